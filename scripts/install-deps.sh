@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the tests and the window need.
+# Safe to run again: apt skips what is already there.
+set -euo pipefail
+pkgs=(
+  cmake g++ pkg-config ninja-build clang-format
+  libsqlite3-dev libspdlog-dev libfmt-dev libcli11-dev nlohmann-json3-dev libglm-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libglfw3-dev libgles-dev libegl-dev libopenal-dev libimgui-dev
+  fonts-dejavu-core fonts-wqy-microhei xvfb xauth xdotool libgl1-mesa-dri
+  emscripten nodejs
+)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,101 @@
+#pragma once
+// Behaviour attached to a GameObject. Game classes derive from Component, declare
+// RF_COMPONENT(ClassName) in their body and override the lifecycle steps they need.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/coroutine.h"
+#include "platform/object.h"
+
+namespace rf {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// Which frame steps a component class overrides; the world ticks only those.
+enum StepFlags : uint32_t {
+  kStepUpdate = 1u << 0,
+  kStepLateUpdate = 1u << 1,
+  kStepFixedUpdate = 1u << 2,
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  // Copies settings only: the copy belongs to no object until Instantiate attaches it.
+  Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+  ~Component() override;
+
+  // The object this component is attached to; never null while the component is attached.
+  GameObject* gameObject() const { return owner_; }
+  Transform& transform() const;
+  bool enabled() const { return enabled_; }
+  // Enables or disables; calls OnEnable / OnDisable when the object is active.
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Runs co (already started: its first step ran in the caller) under this component; it is
+  // stopped when the component is destroyed. Returns a handle that can stop or await it.
+  CoroutineHandle StartCoroutine(Co co);
+  void StopCoroutine(const CoroutineHandle& handle);
+  void StopAllCoroutines();
+
+  // Lifecycle steps, called by the world on the main thread.
+  virtual void Awake() {}        // once, when the object is first active (scene load: in order)
+  virtual void OnEnable() {}     // after Awake and at every re-activation
+  virtual void Start() {}        // once, before the first Update
+  virtual void Update() {}       // every frame
+  virtual void LateUpdate() {}   // every frame, after all Updates and sequences
+  virtual void FixedUpdate() {}  // every physics step
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnCollisionEnter(const Collision&) {}  // a contact began
+  virtual void OnTriggerEnter(Collider&) {}          // entered a trigger
+
+  // Lower runs earlier in every step; scene load awakes components in this order.
+  virtual int ExecutionOrder() const { return 0; }
+
+  // Provided by RF_COMPONENT.
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  virtual std::string_view TypeName() const = 0;
+  virtual uint32_t Steps() const = 0;
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool onEnableCalled_ = false;  // OnEnable ran and no OnDisable since
+  bool registered_ = false;
+  uint64_t order_ = 0;  // creation order, for stable stepping
+};
+
+namespace detail {
+template <class T>
+constexpr uint32_t StepsOf() {
+  uint32_t s = 0;
+  if (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) s |= kStepUpdate;
+  if (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) s |= kStepLateUpdate;
+  if (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) s |= kStepFixedUpdate;
+  return s;
+}
+}  // namespace detail
+
+}  // namespace rf
+
+// Declares the type name, copying and frame-step flags of a component class.
+#define RF_COMPONENT(ClassName)                                                                    \
+ public:                                                                                          \
+  static constexpr std::string_view kTypeName = #ClassName;                                       \
+  std::unique_ptr<::rf::Component> Clone() const override { return std::make_unique<ClassName>(*this); } \
+  std::string_view TypeName() const override { return kTypeName; }                                \
+  uint32_t Steps() const override { return ::rf::detail::StepsOf<ClassName>(); }                  \
+                                                                                                  \
+ public:

@@ -1,0 +1,35 @@
+#include "platform/object.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace rf {
+
+namespace {
+std::atomic<uint64_t> g_nextId{1};
+thread_local RefCopyLog* t_copyLog = nullptr;
+}  // namespace
+
+Object::Object() : token_(std::make_shared<LifeToken>()), id_(g_nextId++) { token_->target = this; }
+
+Object::Object(const Object& other) : Object() { name = other.name; }
+
+Object::~Object() { token_->target = nullptr; }
+
+RefBase::RefBase(const RefBase& other) : token_(other.token_) {
+  if (t_copyLog) t_copyLog->copies_.push_back(this);
+}
+
+RefBase::~RefBase() {
+  if (t_copyLog) {
+    auto& v = t_copyLog->copies_;
+    auto it = std::find(v.rbegin(), v.rend(), this);
+    if (it != v.rend()) v.erase(std::next(it).base());
+  }
+}
+
+RefCopyLog::RefCopyLog() : previous_(t_copyLog) { t_copyLog = this; }
+
+RefCopyLog::~RefCopyLog() { t_copyLog = previous_; }
+
+}  // namespace rf

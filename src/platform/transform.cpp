@@ -1,0 +1,135 @@
+#include "platform/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "platform/game_object.h"
+#include "platform/world.h"
+
+namespace rf {
+
+glm::quat EulerDegrees(glm::vec3 d) {
+  glm::mat4 m = glm::eulerAngleYXZ(glm::radians(d.y), glm::radians(d.x), glm::radians(d.z));
+  return glm::normalize(glm::quat_cast(m));
+}
+
+glm::quat EulerDegrees(float x, float y, float z) { return EulerDegrees(glm::vec3(x, y, z)); }
+
+glm::vec3 ToEulerDegrees(glm::quat q) {
+  float y = 0, x = 0, z = 0;
+  glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
+  auto wrap = [](float rad) {
+    float deg = std::fmod(glm::degrees(rad), 360.0f);
+    if (deg < 0) deg += 360.0f;
+    if (deg >= 359.9995f) deg = 0;  // keep -0.0004 reading as 0, not 359.9996
+    return deg;
+  };
+  return {wrap(x), wrap(y), wrap(z)};
+}
+
+glm::quat AngleAxis(float degrees, glm::vec3 axis) {
+  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+Transform* Transform::GetChild(int index) const {
+  RF_ASSERT(index >= 0 && index < ChildCount(), "child index out of range");
+  return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& c = parent_->children_;
+  return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                    glm::scale(glm::mat4(1.0f), localScale);
+  return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+glm::vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(glm::vec3 world) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(glm::quat world) {
+  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+glm::vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
+
+void Transform::Rotate(glm::vec3 axis, float degrees) {
+  SetRotation(glm::normalize(AngleAxis(degrees, axis) * rotation()));
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  RF_ASSERT(!newParent || !newParent->IsChildOf(this), "cannot parent an object under itself");
+  GameObject* self = owner_;
+  World* world = self->world();
+  RF_ASSERT(!newParent || newParent->owner_->world() == world,
+            "parent and child must belong to the same world (or both be templates)");
+  const bool wasActive = self->activeInHierarchy();
+  const glm::vec3 worldPos = position();
+  const glm::quat worldRot = rotation();
+  const glm::vec3 worldScale = lossyScale();
+
+  std::unique_ptr<GameObject> owned;
+  if (parent_) {
+    auto& list = parent_->owner_->ownedChildren_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == self; });
+    owned = std::move(*it);
+    list.erase(it);
+    auto& kids = parent_->children_;
+    kids.erase(std::find(kids.begin(), kids.end(), this));
+  } else {
+    RF_ASSERT(world != nullptr, "a template root is owned by its holder and cannot be re-parented");
+    owned = world->ReleaseRoot(self);
+  }
+  parent_ = newParent;
+  if (newParent) {
+    newParent->children_.push_back(this);
+    newParent->owner_->ownedChildren_.push_back(std::move(owned));
+  } else {
+    world->TakeRoot(std::move(owned));
+  }
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+    localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                           ps.z != 0 ? worldScale.z / ps.z : 0);
+  }
+  const bool nowActive = self->activeInHierarchy();
+  if (world && wasActive != nowActive) world->OnActivityChanged(self, nowActive);
+}
+
+}  // namespace rf

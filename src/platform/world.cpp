@@ -1,0 +1,554 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/dispatcher.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/store.h"
+#include "platform/time.h"
+
+namespace rf {
+
+namespace {
+World* g_current = nullptr;
+
+}  // namespace
+
+std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, std::unordered_map<const Object*, Object*>& map) {
+  auto go = std::make_unique<GameObject>(src.name);
+  go->tag = src.tag;
+  go->layer = src.layer;
+  go->transform.localPosition = src.transform.localPosition;
+  go->transform.localRotation = src.transform.localRotation;
+  go->transform.localScale = src.transform.localScale;
+  if (!src.activeSelf()) go->SetActive(false);  // not yet in a world: no lifecycle
+  map[&src] = go.get();
+  for (const auto& c : src.components()) {
+    if (c->IsDestroying()) continue;
+    std::unique_ptr<Component> copy = c->Clone();
+    map[c.get()] = copy.get();
+    go->AttachComponent(std::move(copy));
+  }
+  for (Transform* child : src.transform.children()) {
+    if (child->gameObject()->IsDestroying()) continue;
+    go->AdoptChild(CloneTree(*child->gameObject(), map));
+  }
+  return go;
+}
+
+World::World() : previous_(g_current) {
+  g_current = this;
+  Time::Reset();
+}
+
+World::~World() {
+  // Sequence frames go first: their locals may name objects that are about to die.
+  for (auto& s : coroutines_)
+    if (s->handle) {
+      s->handle.destroy();
+      s->handle = nullptr;
+    }
+  coroutines_.clear();
+  roots_.clear();
+  resources_.clear();
+  g_current = previous_;
+}
+
+World& World::Current() {
+  RF_ASSERT(g_current != nullptr, "no world is current");
+  return *g_current;
+}
+
+bool World::HasCurrent() { return g_current != nullptr; }
+
+// --- Objects ---------------------------------------------------------------------------------
+
+void World::SetWorld(GameObject* root, World* world) {
+  root->world_ = world;
+  for (Transform* child : root->transform.children()) SetWorld(child->gameObject(), world);
+}
+
+void World::TakeRoot(std::unique_ptr<GameObject> object) {
+  object->transform.parent_ = nullptr;
+  roots_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> World::ReleaseRoot(GameObject* object) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == object; });
+  RF_ASSERT(it != roots_.end(), "object is not a root of this world");
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  roots_.erase(it);
+  return owned;
+}
+
+GameObject* World::Create(std::string name, Transform* parent) {
+  auto go = std::make_unique<GameObject>(std::move(name));
+  GameObject* raw = go.get();
+  raw->world_ = this;
+  if (parent) {
+    RF_ASSERT(parent->gameObject()->world() == this, "parent belongs to another world");
+    parent->gameObject()->AdoptChild(std::move(go));
+  } else {
+    TakeRoot(std::move(go));
+  }
+  return raw;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+  std::unordered_map<const Object*, Object*> map;
+  std::unique_ptr<GameObject> copy;
+  {
+    RefCopyLog log;
+    copy = CloneTree(original, map);
+    for (RefBase* ref : log.Copies()) {
+      auto it = map.find(ref->GetObject());
+      if (it != map.end()) ref->Retarget(it->second);
+    }
+  }
+  GameObject* raw = copy.get();
+  SetWorld(raw, this);
+  if (parent) {
+    RF_ASSERT(parent->gameObject()->world() == this, "parent belongs to another world");
+    parent->gameObject()->AdoptChild(std::move(copy));
+  } else {
+    TakeRoot(std::move(copy));
+  }
+  std::vector<Component*> comps;
+  CollectTree(raw, comps);
+  for (Component* c : comps) Register(c);
+  if (!loading_) AwakeTree(raw);
+  return raw;
+}
+
+GameObject* World::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                               Transform* parent) {
+  // Placed before it awakes, so creation steps see their final pose.
+  bool wasLoading = loading_;
+  loading_ = true;
+  GameObject* go = Instantiate(original, parent);
+  loading_ = wasLoading;
+  go->transform.SetPosition(position);
+  go->transform.SetRotation(rotation);
+  if (!loading_) AwakeTree(go);
+  return go;
+}
+
+void World::MarkDestroying(GameObject* root) {
+  root->destroying_ = true;
+  for (auto& c : root->components_) c->destroying_ = true;
+  for (Transform* child : root->transform.children()) MarkDestroying(child->gameObject());
+}
+
+void World::Destroy(Object* object) {
+  if (!object || object->IsDestroying()) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    RF_ASSERT(go->world() == this, "Destroy of an object that is not in this world");
+    MarkDestroying(go);
+  } else {
+    object->destroying_ = true;
+  }
+  pendingDestroy_.push_back(object);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  RF_ASSERT(object && object->world() == this, "DontDestroyOnLoad of an object outside this world");
+  GameObject* root = object;
+  while (root->transform.parent()) root = root->transform.parent()->gameObject();
+  root->keepOnLoad_ = true;
+}
+
+GameObject* World::Find(std::string_view name) const {
+  // Depth first over the roots, active objects only.
+  std::vector<const GameObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const GameObject* go = stack.back();
+    stack.pop_back();
+    if (!go->activeSelf_ || go->destroying_) continue;
+    if (go->name == name) return const_cast<GameObject*>(go);
+    const auto& kids = go->transform.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+  }
+  return nullptr;
+}
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void World::Register(Component* c) {
+  if (c->registered_) return;
+  c->registered_ = true;
+  c->order_ = nextOrder_++;
+  registry_.push_back(c);
+  registryDirty_ = true;
+}
+
+void World::OnComponentAttached(Component* c) {
+  Register(c);
+  if (!loading_ && c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
+}
+
+void World::AwakeAndEnable(Component* c) {
+  if (c->IsDestroying()) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->enabled_ && !c->onEnableCalled_ && c->gameObject()->activeInHierarchy() && !c->IsDestroying()) {
+    c->onEnableCalled_ = true;
+    c->OnEnable();
+  }
+  if (!c->started_) pendingStart_.push_back(c);
+}
+
+void World::CollectTree(GameObject* root, std::vector<Component*>& out) {
+  for (auto& c : root->components_) out.push_back(c.get());
+  for (Transform* child : root->transform.children()) CollectTree(child->gameObject(), out);
+}
+
+void World::AwakeTree(GameObject* root) {
+  if (!root->activeInHierarchy()) return;
+  std::vector<Component*> comps;
+  // Active part of the tree only; inactive branches awake when they are switched on.
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    if (!go->activeSelf_) continue;
+    for (auto& c : go->components_) comps.push_back(c.get());
+    const auto& kids = go->transform.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+  }
+  for (Component* c : comps) AwakeAndEnable(c);
+}
+
+void World::OnActivityChanged(GameObject* root, bool nowActive) {
+  if (loading_) return;
+  if (nowActive) {
+    AwakeTree(root);
+    return;
+  }
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    if (go != root && !go->activeSelf_) continue;
+    for (auto& c : go->components_)
+      if (c->onEnableCalled_) {
+        c->onEnableCalled_ = false;
+        c->OnDisable();
+      }
+    for (Transform* child : go->transform.children()) stack.push_back(child->gameObject());
+  }
+}
+
+void World::RunPendingStarts() {
+  // Starts may create objects whose starts then run in this same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  pendingStart_.clear();
+}
+
+void World::SortRegistry() {
+  if (!registryDirty_) return;
+  std::stable_sort(registry_.begin(), registry_.end(), [](Component* a, Component* b) {
+    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    return oa != ob ? oa < ob : a->order_ < b->order_;
+  });
+  registryDirty_ = false;
+}
+
+// --- Destruction -----------------------------------------------------------------------------
+
+void World::DestroyComponentNow(Component* c) {
+  if (c->onEnableCalled_) {
+    c->onEnableCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+  StopCoroutinesOf(c);
+  c->registered_ = false;
+  compactPending_ = true;
+}
+
+void World::DestroyTreeNow(GameObject* root) {
+  std::vector<Component*> comps;
+  CollectTree(root, comps);
+  for (Component* c : comps) DestroyComponentNow(c);
+  StopCoroutinesOf(root);
+}
+
+void World::Compact() {
+  if (!compactPending_) return;
+  std::erase_if(registry_, [](Component* c) { return !c->registered_; });
+  std::erase_if(pendingStart_, [](Component* c) { return !c->registered_; });
+  compactPending_ = false;
+}
+
+void World::FlushDestroyed() {
+  while (!pendingDestroy_.empty()) {
+    std::vector<Object*> batch;
+    batch.swap(pendingDestroy_);
+    // Callbacks first, while every object of the batch still exists.
+    std::vector<GameObject*> objects;
+    std::vector<Component*> comps;
+    for (Object* o : batch) {
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        DestroyTreeNow(go);
+        objects.push_back(go);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        if (!c->registered_) continue;  // died with its object already
+        DestroyComponentNow(c);
+        comps.push_back(c);
+      }
+    }
+    Compact();
+    for (Component* c : comps) {
+      if (!c->gameObject() || c->gameObject()->IsDestroying()) continue;
+      auto& list = c->gameObject()->components_;
+      std::erase_if(list, [&](auto& p) { return p.get() == c; });
+    }
+    // An object inside another destroyed tree dies with that tree.
+    for (GameObject* go : objects) {
+      bool insideOther = false;
+      for (Transform* p = go->transform.parent(); p; p = p->parent())
+        if (std::find(objects.begin(), objects.end(), p->gameObject()) != objects.end()) insideOther = true;
+      if (insideOther) continue;
+      if (Transform* parent = go->transform.parent()) {
+        GameObject* owner = parent->gameObject();
+        auto& kids = parent->children_;
+        kids.erase(std::find(kids.begin(), kids.end(), &go->transform));
+        std::erase_if(owner->ownedChildren_, [&](auto& p) { return p.get() == go; });
+      } else {
+        std::erase_if(roots_, [&](auto& p) { return p.get() == go; });
+      }
+    }
+  }
+}
+
+// --- Scenes ----------------------------------------------------------------------------------
+
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+  std::erase_if(scenes_, [&](auto& s) { return s.buildIndex == buildIndex; });
+  scenes_.push_back({buildIndex, std::move(name), std::move(builder)});
+}
+
+void World::LoadScene(int buildIndex) {
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.buildIndex == buildIndex; });
+  if (it == scenes_.end()) {
+    Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+    return;
+  }
+  pendingLoad_ = buildIndex;
+}
+
+void World::LoadScene(std::string_view name) {
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.name == name; });
+  if (it == scenes_.end()) {
+    Debug::LogError("Scene '" + std::string(name) + "' is not registered");
+    return;
+  }
+  pendingLoad_ = it->buildIndex;
+}
+
+void World::ClearScene() {
+  for (auto& root : roots_)
+    if (!root->keepOnLoad_) Destroy(root.get());
+  FlushDestroyed();
+  // Sequences owned by the world itself belong to no scene object and keep running.
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.buildIndex == buildIndex; });
+  if (it == scenes_.end()) {
+    Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+    return false;
+  }
+  pendingLoad_ = -1;
+  ClearScene();
+  active_ = {it->buildIndex, it->name};
+  ++loadCount_;
+  const size_t firstNew = registry_.size();
+  loading_ = true;
+  it->builder(*this);
+  loading_ = false;
+  // The scene's creation steps run in execution order, then creation order.
+  std::vector<Component*> fresh(registry_.begin() + static_cast<std::ptrdiff_t>(firstNew), registry_.end());
+  std::stable_sort(fresh.begin(), fresh.end(), [](Component* a, Component* b) {
+    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    return oa != ob ? oa < ob : a->order_ < b->order_;
+  });
+  for (Component* c : fresh)
+    if (c->registered_ && c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
+  return true;
+}
+
+// --- Templates -------------------------------------------------------------------------------
+
+void World::AddResource(std::string name, std::unique_ptr<GameObject> tmpl) {
+  RF_ASSERT(tmpl && tmpl->world() == nullptr, "a resource must be a template outside any world");
+  resources_[std::move(name)] = std::move(tmpl);
+}
+
+GameObject* World::LoadResource(std::string_view name) const {
+  auto it = resources_.find(std::string(name));
+  return it == resources_.end() ? nullptr : it->second.get();
+}
+
+// --- Sequences -------------------------------------------------------------------------------
+
+CoroutineHandle World::StartCoroutine(Co co, const Object* owner) {
+  auto state = std::make_shared<CoroutineState>();
+  if (co.Done()) return CoroutineHandle(state);  // finished within its first step
+  state->handle = co.Release();
+  if (owner) {
+    state->owner = owner->Token();
+  } else {
+    state->ownerless = true;
+  }
+  coroutines_.push_back(state);
+  return CoroutineHandle(state);
+}
+
+void World::StopCoroutine(const CoroutineHandle& handle) {
+  if (handle.State()) handle.State()->stopped = true;
+}
+
+void World::StopCoroutinesOf(const Object* owner) {
+  for (auto& s : coroutines_)
+    if (!s->ownerless && s->owner && s->owner->target == owner) s->stopped = true;
+}
+
+int World::RunningCoroutines() const {
+  int n = 0;
+  for (auto& s : coroutines_)
+    if (!s->Done()) ++n;
+  return n;
+}
+
+void World::ResumeCoroutines(bool endOfFrame) {
+  const size_t count = coroutines_.size();  // started during this pass: next pass
+  for (size_t i = 0; i < count; ++i) {
+    auto s = coroutines_[i];
+    if (s->Done()) continue;
+    if (!s->ownerless && (!s->owner || !s->owner->target || s->owner->target->IsDestroying())) {
+      s->stopped = true;
+      continue;
+    }
+    WaitState& w = s->handle.promise().wait;
+    bool ready = false;
+    if (endOfFrame) {
+      ready = w.kind == WaitKind::EndOfFrame;
+    } else {
+      switch (w.kind) {
+        case WaitKind::None:
+        case WaitKind::NextFrame:
+          ready = Time::frameCount > w.frame;
+          break;
+        case WaitKind::GameSeconds:
+          ready = Time::time >= w.until && Time::frameCount > w.frame;
+          break;
+        case WaitKind::RealSeconds:
+          ready = Time::unscaledTime >= w.until && Time::frameCount > w.frame;
+          break;
+        case WaitKind::Until:
+          ready = Time::frameCount > w.frame && w.condition && w.condition();
+          break;
+        case WaitKind::EndOfFrame:
+          break;
+      }
+    }
+    if (!ready) continue;
+    w = WaitState{};
+    s->handle.resume();
+  }
+  // Frames of finished or stopped sequences are freed here, never while they run.
+  for (auto& s : coroutines_)
+    if (s->Done() && s->handle) {
+      s->handle.destroy();
+      s->handle = nullptr;
+    }
+  std::erase_if(coroutines_, [](auto& s) { return !s->handle; });
+}
+
+// --- Frame loop ------------------------------------------------------------------------------
+
+void World::Step(float realDelta) {
+  if (realDelta < 0) realDelta = 0;
+  ++Time::frameCount;
+  if (beforeFrame) beforeFrame();
+  Input::BeginFrame();
+  Time::unscaledDeltaTime = realDelta;
+  Time::unscaledTime += realDelta;
+  const float scale = Time::timeScale < 0 ? 0 : Time::timeScale;
+  const float frameDelta = std::min(realDelta * scale, Time::maximumDeltaTime);
+
+  RunPendingStarts();
+  SortRegistry();
+
+  // Physics at a fixed step, catching up with game time.
+  fixedAccumulator_ += frameDelta;
+  while (fixedAccumulator_ >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
+    fixedAccumulator_ -= Time::fixedDeltaTime;
+    Time::deltaTime = Time::fixedDeltaTime;
+    const size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = registry_[i];
+      if ((c->Steps() & kStepFixedUpdate) && c->registered_ && c->started_ && !c->IsDestroying() &&
+          c->isActiveAndEnabled())
+        c->FixedUpdate();
+    }
+    if (physicsStep) physicsStep(Time::fixedDeltaTime);
+  }
+
+  Time::deltaTime = frameDelta;
+  Time::time += frameDelta;
+  MainThreadDispatcher::Drain();
+  RunPendingStarts();
+  SortRegistry();
+  {
+    const size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = registry_[i];
+      if ((c->Steps() & kStepUpdate) && c->registered_ && c->started_ && !c->IsDestroying() &&
+          c->isActiveAndEnabled())
+        c->Update();
+    }
+  }
+  ResumeCoroutines(false);
+  SortRegistry();
+  {
+    const size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = registry_[i];
+      if ((c->Steps() & kStepLateUpdate) && c->registered_ && c->started_ && !c->IsDestroying() &&
+          c->isActiveAndEnabled())
+        c->LateUpdate();
+    }
+  }
+  ResumeCoroutines(true);
+  FlushDestroyed();
+  if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
+  if (Store::Backend().Dirty()) Store::Flush();
+}
+
+void World::RunFrames(int count, float deltaSeconds) {
+  for (int i = 0; i < count; ++i) Step(deltaSeconds);
+}
+
+void World::Quit() {
+  SortRegistry();
+  const size_t n = registry_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = registry_[i];
+    if (c->registered_ && c->awoken_ && !c->IsDestroying()) c->OnApplicationQuit();
+  }
+  Store::Flush();
+}
+
+}  // namespace rf

@@ -1,0 +1,183 @@
+#pragma once
+// The running world: owns every live scene object, runs the lifecycle steps and the frame loop,
+// schedules sequences, loads scenes and keeps named templates. One world is current at a time
+// (the game's, or a test's); the free functions below act on it. Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/coroutine.h"
+#include "platform/game_object.h"
+
+namespace rf {
+
+struct SceneInfo {
+  int buildIndex = -1;
+  std::string name;
+};
+
+// Fills a freshly cleared world with the objects of one scene.
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+ public:
+  // Becomes the current world (the previous one comes back when this one dies).
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The current world; asserts that there is one.
+  static World& Current();
+  static bool HasCurrent();
+
+  // --- Objects -------------------------------------------------------------------------------
+  // New empty object at the root or under parent; awake rules as for AddComponent.
+  GameObject* Create(std::string name, Transform* parent = nullptr);
+  // Deep copy of original (a template or a live object) keeping its local transform, under parent.
+  // References inside the copied hierarchy point at the copies; others are kept.
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  // Deep copy placed at a world position and rotation, under parent.
+  GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                          Transform* parent = nullptr);
+  // Destroys a GameObject (with its children) or a Component at the end of the frame.
+  void Destroy(Object* object);
+  // Keeps a root object (and its children) alive across scene loads.
+  void DontDestroyOnLoad(GameObject* object);
+  const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+  // First component of type T on an active object, in creation order; nullptr when none.
+  template <class T>
+  T* FindObjectOfType() const {
+    for (Component* c : registry_)
+      if (auto* t = dynamic_cast<T*>(c); t && c->registered_ && !c->IsDestroying() &&
+                                         c->gameObject()->activeInHierarchy())
+        return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Component* c : registry_)
+      if (auto* t = dynamic_cast<T*>(c); t && c->registered_ && !c->IsDestroying() &&
+                                         c->gameObject()->activeInHierarchy())
+        out.push_back(t);
+    return out;
+  }
+  GameObject* Find(std::string_view name) const;
+
+  // --- Scenes --------------------------------------------------------------------------------
+  void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+  // Requests a load at the end of the current frame (the last request wins).
+  void LoadScene(int buildIndex);
+  void LoadScene(std::string_view name);
+  // Loads now: destroys every object not kept across loads, builds the scene, awakes it.
+  // False (and a logged error) when no such scene is registered.
+  bool LoadSceneNow(int buildIndex);
+  const SceneInfo& ActiveScene() const { return active_; }
+  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+  // Number of scene loads so far (tests and tools).
+  int LoadCount() const { return loadCount_; }
+
+  // --- Templates loaded by name --------------------------------------------------------------
+  // Keeps tmpl under name for the life of the world (replacing any earlier one).
+  void AddResource(std::string name, std::unique_ptr<GameObject> tmpl);
+  // The template of that name, or nullptr.
+  GameObject* LoadResource(std::string_view name) const;
+
+  // --- Sequences -----------------------------------------------------------------------------
+  // Schedules an already started sequence; owner (may be null: the world) stops it by dying.
+  CoroutineHandle StartCoroutine(Co co, const Object* owner);
+  void StopCoroutine(const CoroutineHandle& handle);
+  void StopCoroutinesOf(const Object* owner);
+  int RunningCoroutines() const;
+
+  // --- Frame loop ----------------------------------------------------------------------------
+  // Runs one frame of realDeltaSeconds: input latch, physics steps, starts, Updates, sequences,
+  // LateUpdates, end-of-frame sequences, deferred destruction, scene load, store flush.
+  void Step(float realDeltaSeconds);
+  // Steps count frames of deltaSeconds each, as fast as the CPU allows.
+  void RunFrames(int count, float deltaSeconds);
+  // Calls OnApplicationQuit everywhere and flushes the store.
+  void Quit();
+  // Called once per physics step after every FixedUpdate (the physics system sets it).
+  std::function<void(float fixedDeltaSeconds)> physicsStep;
+  // Called at the start of every frame before input is latched (bots and recorders feed input).
+  std::function<void()> beforeFrame;
+
+  // Internal hooks used by GameObject.
+  void OnComponentAttached(Component* c);
+  void OnActivityChanged(GameObject* root, bool nowActive);
+  void TakeRoot(std::unique_ptr<GameObject> object);
+  std::unique_ptr<GameObject> ReleaseRoot(GameObject* object);
+
+ private:
+  static std::unique_ptr<GameObject> CloneTree(const GameObject& src,
+                                               std::unordered_map<const Object*, Object*>& map);
+  void Register(Component* c);
+  void AwakeAndEnable(Component* c);
+  void AwakeTree(GameObject* root);
+  void CollectTree(GameObject* root, std::vector<Component*>& out);
+  void RunPendingStarts();
+  void SortRegistry();
+  void ResumeCoroutines(bool endOfFrame);
+  void FlushDestroyed();
+  void DestroyTreeNow(GameObject* root);
+  void DestroyComponentNow(Component* c);
+  void Compact();
+  void ClearScene();
+  void SetWorld(GameObject* root, World* world);
+  static void MarkDestroying(GameObject* root);
+
+  World* previous_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> registry_;  // every attached component, sorted by (order, creation)
+  bool registryDirty_ = false;
+  bool compactPending_ = false;
+  std::vector<Component*> pendingStart_;
+  std::vector<Object*> pendingDestroy_;
+  std::vector<std::shared_ptr<CoroutineState>> coroutines_;
+  bool loading_ = false;
+  uint64_t nextOrder_ = 0;
+  double fixedAccumulator_ = 0;
+
+  struct SceneEntry {
+    int buildIndex;
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::vector<SceneEntry> scenes_;
+  SceneInfo active_;
+  int pendingLoad_ = -1;
+  int loadCount_ = 0;
+  std::unordered_map<std::string, std::unique_ptr<GameObject>> resources_;
+};
+
+// Shorthands on the current world.
+inline GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr) {
+  return World::Current().Instantiate(original, parent);
+}
+inline GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                               Transform* parent = nullptr) {
+  return World::Current().Instantiate(original, position, rotation, parent);
+}
+inline void Destroy(Object* object) { World::Current().Destroy(object); }
+inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+template <class T>
+T* FindObjectOfType() {
+  return World::Current().FindObjectOfType<T>();
+}
+
+namespace SceneManager {
+inline void LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
+inline void LoadScene(std::string_view name) { World::Current().LoadScene(name); }
+inline const SceneInfo& GetActiveScene() { return World::Current().ActiveScene(); }
+}  // namespace SceneManager
+
+namespace Resources {
+inline GameObject* Load(std::string_view name) { return World::Current().LoadResource(name); }
+}  // namespace Resources
+
+}  // namespace rf

@@ -1,0 +1,219 @@
+#include "platform/world.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "managers/base_game_manager.h"
+#include "managers/base_scene_manager.h"
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+class Probe : public rf::Component {
+  RF_COMPONENT(Probe)
+  std::string label = "probe";
+  rf::Ref<rf::GameObject> target;
+  rf::Ref<Probe> peer;
+  int updates = 0;
+  void Awake() override { g_events.push_back(label + ".Awake"); }
+  void OnEnable() override { g_events.push_back(label + ".OnEnable"); }
+  void Start() override { g_events.push_back(label + ".Start"); }
+  void Update() override {
+    if (updates++ == 0) g_events.push_back(label + ".Update");
+  }
+  void OnDisable() override { g_events.push_back(label + ".OnDisable"); }
+  void OnDestroy() override { g_events.push_back(label + ".OnDestroy"); }
+};
+
+class First : public Probe {
+  RF_COMPONENT(First)
+  int ExecutionOrder() const override { return -100; }
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_events.clear(); }
+  rf::World world;
+};
+
+TEST_F(EngineTest, StartRunsBeforeTheFirstUpdateAndCreatedObjectsAwakeAtOnce) {
+  rf::GameObject* go = world.Create("a");
+  auto* p = go->AddComponent<Probe>();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
+  world.Step(0.016f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"probe.Awake", "probe.OnEnable", "probe.Start", "probe.Update"}));
+  EXPECT_EQ(p->updates, 1);
+}
+
+TEST_F(EngineTest, DestroyIsDeferredAndReferencesThenReadAsNone) {
+  rf::GameObject* go = world.Create("a");
+  go->CreateChild("child")->AddComponent<Probe>()->label = "child";
+  rf::Ref<rf::GameObject> ref = go;
+  rf::Ref<Probe> childProbe = go->GetComponentInChildren<Probe>();
+  world.Destroy(go);
+  EXPECT_TRUE(ref);  // still there until the end of the frame
+  EXPECT_TRUE(go->IsDestroying());
+  world.Step(0.016f);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childProbe);
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_TRUE(world.Roots().empty());
+  EXPECT_EQ(g_events.back(), "child.OnDestroy");
+}
+
+TEST_F(EngineTest, InstantiateRemapsReferencesInsideTheCopyOnly) {
+  auto tmpl = std::make_unique<rf::GameObject>("platform");
+  rf::GameObject* outside = world.Create("outside");
+  rf::GameObject* piece = tmpl->CreateChild("piece");
+  piece->tag = "Fail";
+  piece->transform.localPosition = {1, 2, 3};
+  auto* rootProbe = tmpl->AddComponent<Probe>();
+  auto* pieceProbe = piece->AddComponent<Probe>();
+  rootProbe->target = piece;
+  rootProbe->peer = pieceProbe;
+  pieceProbe->target = outside;
+
+  rf::GameObject* copy = world.Instantiate(*tmpl, {0, -15, 0}, rf::AngleAxis(90, {0, 1, 0}));
+  ASSERT_EQ(copy->transform.ChildCount(), 1);
+  rf::GameObject* copiedPiece = copy->transform.GetChild(0)->gameObject();
+  auto* copiedRoot = copy->GetComponent<Probe>();
+  EXPECT_EQ(copiedRoot->target.get(), copiedPiece);
+  EXPECT_EQ(copiedRoot->peer.get(), copiedPiece->GetComponent<Probe>());
+  EXPECT_EQ(copiedPiece->GetComponent<Probe>()->target.get(), outside);
+  EXPECT_EQ(copiedPiece->tag, "Fail");
+  glm::vec3 p = copiedPiece->transform.position();
+  EXPECT_NEAR(p.x, 3, 1e-4);  // (1,2,3) turned 90 degrees about y, then lowered
+  EXPECT_NEAR(p.y, -13, 1e-4);
+  EXPECT_NEAR(p.z, -1, 1e-4);
+  // The template itself never ran.
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "probe.Awake"), 2);
+}
+
+TEST_F(EngineTest, InactiveObjectsAwakeWhenSwitchedOn) {
+  rf::GameObject* go = world.Create("a");
+  go->SetActive(false);
+  go->AddComponent<Probe>();
+  EXPECT_TRUE(g_events.empty());
+  go->SetActive(true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
+  go->SetActive(false);
+  EXPECT_EQ(g_events.back(), "probe.OnDisable");
+}
+
+TEST_F(EngineTest, SceneLoadAwakesInExecutionOrderAndKeepsPersistentObjects) {
+  world.RegisterScene(0, "Game", [](rf::World& w) {
+    w.Create("late")->AddComponent<Probe>()->label = "late";
+    w.Create("first")->AddComponent<First>()->label = "first";
+  });
+  rf::GameObject* kept = world.Create("kept");
+  world.DontDestroyOnLoad(kept);
+  rf::GameObject* dropped = world.Create("dropped");
+  rf::Ref<rf::GameObject> droppedRef = dropped;
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  EXPECT_EQ(g_events[0], "first.Awake");
+  EXPECT_EQ(g_events[2], "late.Awake");
+  EXPECT_FALSE(droppedRef);
+  EXPECT_EQ(world.Find("kept"), kept);
+
+  // A scene singleton is found again after a reload.
+  auto* before = BaseSceneManager<First>::Instance();
+  ASSERT_NE(before, nullptr);
+  world.LoadScene("Game");
+  world.Step(0.016f);
+  auto* after = BaseSceneManager<First>::Instance();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->gameObject()->name, "first");
+  EXPECT_EQ(world.LoadCount(), 2);
+}
+
+class Sequencer : public rf::Component {
+  RF_COMPONENT(Sequencer)
+  std::vector<std::string> log;
+  rf::Co Run() {
+    log.push_back("step1");
+    co_await rf::WaitForSeconds{1.0f};
+    log.push_back("game");
+    co_await rf::WaitForSecondsRealtime{0.5f};
+    log.push_back("real");
+    co_await rf::NextFrame{};
+    log.push_back("frame");
+  }
+  rf::Co Realtime() {
+    co_await rf::WaitForSecondsRealtime{0.1f};
+    log.push_back("realtime");
+  }
+};
+
+TEST_F(EngineTest, SequencesStartInTheCallerAndWaitOnGameOrRealTime) {
+  auto* s = world.Create("s")->AddComponent<Sequencer>();
+  s->StartCoroutine(s->Run());
+  EXPECT_EQ(s->log, (std::vector<std::string>{"step1"}));
+  rf::Time::timeScale = 0;
+  s->StartCoroutine(s->Realtime());
+  world.RunFrames(120, 0.05f);  // six real seconds, no game time
+  EXPECT_EQ(s->log, (std::vector<std::string>{"step1", "realtime"}));
+  rf::Time::timeScale = 1;
+  world.RunFrames(19, 0.05f);
+  EXPECT_EQ(s->log.back(), "realtime");
+  world.Step(0.05f);  // one game second
+  EXPECT_EQ(s->log.back(), "game");
+  world.RunFrames(10, 0.05f);
+  EXPECT_EQ(s->log.back(), "real");
+  world.Step(0.05f);
+  EXPECT_EQ(s->log.back(), "frame");
+}
+
+TEST_F(EngineTest, SequencesStopWithTheirOwnerOrTheirHandle) {
+  auto* s = world.Create("s")->AddComponent<Sequencer>();
+  auto handle = s->StartCoroutine(s->Run());
+  world.StopCoroutine(handle);
+  world.RunFrames(100, 0.05f);
+  EXPECT_EQ(s->log.size(), 1u);
+  s->StartCoroutine(s->Run());
+  EXPECT_EQ(world.RunningCoroutines(), 1);
+  world.Destroy(s->gameObject());
+  world.RunFrames(100, 0.05f);
+  EXPECT_EQ(world.RunningCoroutines(), 0);
+}
+
+class Fixed : public rf::Component {
+  RF_COMPONENT(Fixed)
+  int steps = 0;
+  void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(EngineTest, PhysicsStepsAccumulateGameTime) {
+  auto* f = world.Create("f")->AddComponent<Fixed>();
+  world.Step(0.0f);  // Start
+  world.RunFrames(10, 0.05f);  // 0.5 s: 25 steps of 0.02 s
+  EXPECT_EQ(f->steps, 25);
+  rf::Time::timeScale = 0;
+  world.RunFrames(10, 0.05f);
+  EXPECT_EQ(f->steps, 25);
+}
+
+class Manager : public BaseGameManager<Manager> {
+  RF_COMPONENT(Manager)
+  int value = 0;
+};
+
+TEST_F(EngineTest, GameManagersComeFromTheirTemplateAndSurviveLoads) {
+  rf::LogCapture capture;
+  EXPECT_EQ(Manager::GetInstance(), nullptr);
+  EXPECT_TRUE(capture.Contains("Prefab for game manager Manager is not found"));
+  RegisterGameManagerTemplate<Manager>()->value = 7;
+  world.RegisterScene(0, "Game", [](rf::World&) {});
+  Manager* m = Manager::GetInstance();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->value, 7);
+  EXPECT_EQ(m->gameObject()->transform.parent()->gameObject()->name, "GameManagers");
+  world.LoadSceneNow(0);
+  EXPECT_EQ(Manager::GetInstance(), m);
+}
+
+}  // namespace
