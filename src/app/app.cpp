@@ -1,0 +1,42 @@
+#include "app/app.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/game_type.h"
+#include "core/saved_keys.h"
+#include "platform/data_dir.h"
+#include "platform/events_file.h"
+#include "platform/sqlite/sqlite_store.h"
+
+bool App::Init(const CommonOptions& options) {
+  std::string error;
+  if (!LoadGameAssets(options.contentDir, assets_, error)) {
+    std::fprintf(stderr, "ringfall: %s\n", error.c_str());
+    return false;
+  }
+  dataDir_ = options.dataDir.empty() ? rf::DefaultDataDir() : options.dataDir;
+  if (options.memoryStore || dataDir_.empty()) {
+    rf::Store::SetBackend(rf::MakeMemoryStore());
+  } else {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec) {
+      std::fprintf(stderr, "ringfall: cannot create the data directory %s: %s\n", dataDir_.c_str(),
+                   ec.message().c_str());
+      return false;
+    }
+    rf::Store::SetBackend(rf::OpenSqliteStore(dataDir_ + "/store.sqlite3"));
+    rf::EventsFile::SetPath(dataDir_ + "/events.jsonl");
+  }
+  if (options.cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *options.cohort);
+  rf::Random::InitState(options.seed.value_or(1));
+  world_ = std::make_unique<rf::World>();
+  InstallGame(*world_, assets_);
+  return true;
+}
+
+std::string VariantName(int gameId) {
+  if (gameId < 0 || gameId >= GAME_TYPE_MAX) return "";
+  return std::string(kCohortNames[static_cast<size_t>(gameId)]);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Shared set-up of the program's commands: options every command takes, the data directory,
+// the store, the content and the world with the game installed.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/game_scene.h"
+#include "platform/engine.h"
+
+struct CommonOptions {
+  std::string dataDir;     // player data (store, events); empty: the XDG data directory
+  std::string contentDir;  // game content (data/ of the source tree by default)
+  std::optional<std::string> cohort;
+  std::optional<uint64_t> seed;
+  bool memoryStore = false;  // keep the player's saved state untouched
+};
+
+// The running game: world, assets and store set up from options. Reports problems on stderr.
+class App {
+ public:
+  // False (after printing why) when the content or the data directory cannot be used.
+  bool Init(const CommonOptions& options);
+  rf::World& world() { return *world_; }
+  GameAssets& assets() { return assets_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+ private:
+  std::string dataDir_;
+  GameAssets assets_;
+  std::unique_ptr<rf::World> world_;
+};
+
+// The variant's cohort name for a GameType value, or "" for none.
+std::string VariantName(int gameId);
+
+int RunTowerCommand(const CommonOptions& options, int level, bool json);

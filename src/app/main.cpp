@@ -1,0 +1,42 @@
+// The ringfall program: one command per job, all of them headless except `play`.
+#include <CLI/CLI.hpp>
+
+#include "app/app.h"
+#include "platform/log.h"
+
+#ifndef RINGFALL_DATA_DIR
+#define RINGFALL_DATA_DIR "data"
+#endif
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Ringfall: drag to turn the tower, drop the ball through the gaps."};
+  cli.set_version_flag("--version", std::string("ringfall ") + RINGFALL_VERSION);
+  cli.require_subcommand(0, 1);
+  cli.fallthrough();  // common options may also follow the command
+
+  CommonOptions common;
+  common.contentDir = RINGFALL_DATA_DIR;
+  std::string cohort;
+  uint64_t seed = 1;
+  cli.add_option("--data-dir", common.dataDir, "Player data directory (default: $XDG_DATA_HOME/ringfall)");
+  cli.add_option("--content", common.contentDir, "Game content directory")->check(CLI::ExistingDirectory);
+  auto* cohortOpt = cli.add_option("--cohort", cohort, "Publisher cohort name (selects the game variant)");
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
+
+  CLI::App* tower = cli.add_subcommand("tower", "Build the level's tower headless and print it");
+  int level = -1;
+  bool json = false;
+  tower->add_option("--level", level, "Level index (default: the saved level)")->check(CLI::NonNegativeNumber);
+  tower->add_option("--cohort", cohort, "Publisher cohort name");
+  tower->add_option("--seed", seed, "Seed of the random generator");
+  tower->add_flag("--json", json, "Print JSON");
+
+  CLI11_PARSE(cli, argc, argv);
+  if (!cohort.empty() || *cohortOpt) common.cohort = cohort;
+  if (*seedOpt || tower->count("--seed")) common.seed = seed;
+  rf::Debug::SetConsoleEnabled(false);
+
+  if (*tower) return RunTowerCommand(common, level, json);
+  std::puts(cli.help().c_str());
+  return 0;
+}

@@ -1,0 +1,326 @@
+#include "core/game_scene.h"
+
+#include "core/ab_test.h"
+#include "core/base.h"
+#include "core/main_camera.h"
+#include "core/mc.h"
+#include "platform/camera.h"
+#include "platform/collider.h"
+#include "platform/particle_system.h"
+#include "platform/rigidbody.h"
+
+namespace {
+
+glm::quat Yaw(float degrees) { return rf::AngleAxis(degrees, {0, 1, 0}); }
+
+std::shared_ptr<rf::Material> MakeMaterial(std::string name, rf::Color main, rf::Color mid, rf::Color spec) {
+  auto m = std::make_shared<rf::Material>();
+  m->name = std::move(name);
+  m->shader = rf::Shader::Register("Ringfall/Toon");
+  m->SetColor("_ColorMain", main);
+  m->SetColor("_MidColor", mid);
+  m->SetColor("_SpecColor", spec);
+  return m;
+}
+
+// The piece's shape in its own frame: centred on angle 0, so the piece object carries the turn.
+rf::RingSector Centred(const rf::RingSector& s) {
+  rf::RingSector c = s;
+  const float span = s.SpanDeg();
+  if (span >= 360.0f) {
+    c.startDeg = 0;
+    c.endDeg = 360;
+  } else {
+    c.startDeg = rf::NormalizeDeg(-span * 0.5f);
+    c.endDeg = span * 0.5f;
+  }
+  return c;
+}
+
+class Builder {
+ public:
+  explicit Builder(GameAssets& a) : assets(a) {}
+  GameAssets& assets;
+
+  std::shared_ptr<rf::Material> MaterialFor(rf::PieceKind kind) const {
+    switch (kind) {
+      case rf::PieceKind::Fail: return assets.badassRef;
+      case rf::PieceKind::Finish: return assets.finishRef;
+      case rf::PieceKind::Safe: break;
+    }
+    return assets.platformRef;
+  }
+
+  void AddPiece(rf::GameObject& layer, const rf::PieceContent& piece, int index) {
+    rf::GameObject* go = layer.CreateChild("piece" + std::to_string(index));
+    AddPieceComponents(*go, piece);
+  }
+
+  void AddPieceComponents(rf::GameObject& go, const rf::PieceContent& piece) {
+    if (!piece.tag.empty()) go.tag = piece.tag;
+    const bool full = piece.shape.SpanDeg() >= 360.0f;
+    go.transform.localRotation = full ? glm::quat(1, 0, 0, 0) : Yaw(piece.shape.MidDeg());
+    const rf::RingSector shape = Centred(piece.shape);
+    go.AddComponent<rf::MeshFilter>()->mesh = assets.SectorMesh(shape);
+    go.AddComponent<rf::MeshRenderer>()->sharedMaterial = MaterialFor(piece.kind);
+    go.AddComponent<rf::RingSectorCollider>()->sector = shape;
+  }
+
+  std::unique_ptr<rf::GameObject> Layer(const rf::LayerContent& layer) {
+    auto go = std::make_unique<rf::GameObject>(layer.name);
+    for (size_t i = 0; i < layer.pieces.size(); ++i) AddPiece(*go, layer.pieces[i], static_cast<int>(i));
+    return go;
+  }
+
+  std::unique_ptr<rf::GameObject> Boost() {
+    const rf::BoostContent& b = assets.tower.objects.boost;
+    auto go = std::make_unique<rf::GameObject>("boost");
+    go->tag = b.tag;
+    auto* trigger = go->AddComponent<rf::SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->center = b.offset;
+    trigger->radius = b.radius;
+    rf::GameObject* visual = go->CreateChild("visual");
+    visual->transform.localPosition = b.offset;
+    return go;
+  }
+
+  // Coin: a trigger tagged "CN"; child 0 its visual, child 1 its collect effect.
+  void FillCoin(rf::GameObject& go) {
+    const rf::CoinContent& c = assets.tower.objects.coin;
+    go.tag = c.tag;
+    auto* trigger = go.AddComponent<rf::SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->radius = c.radius;
+    go.CreateChild(c.visual.empty() ? "visual" : c.visual);
+    go.CreateChild(c.collectEffect.empty() ? "collect" : c.collectEffect)->AddComponent<rf::ParticleSystem>();
+  }
+
+  std::unique_ptr<rf::GameObject> Coin() {
+    auto go = std::make_unique<rf::GameObject>("coin");
+    FillCoin(*go);
+    return go;
+  }
+
+  std::unique_ptr<rf::GameObject> CoinSet() {
+    auto go = std::make_unique<rf::GameObject>("coinSet");
+    for (const glm::vec3& p : assets.tower.objects.finishCoinSet.coins) {
+      rf::GameObject* coin = go->CreateChild("coin");
+      coin->transform.localPosition = p;
+      FillCoin(*coin);
+    }
+    return go;
+  }
+
+  std::unique_ptr<rf::GameObject> WholeTower(const rf::WholeTowerContent& tower) {
+    auto go = std::make_unique<rf::GameObject>(tower.name);
+    for (const rf::TowerChildContent& child : tower.children) {
+      rf::GameObject* c = nullptr;
+      if (child.type == rf::TowerChildContent::Type::Boost) {
+        c = go->CreateChild("boost");
+        c->tag = "Boost";
+        auto* trigger = c->AddComponent<rf::SphereCollider>();
+        trigger->isTrigger = true;
+        trigger->center = assets.tower.objects.boost.offset;
+        trigger->radius = assets.tower.objects.boost.radius;
+      } else {
+        c = go->CreateChild(child.layer.name);
+        for (size_t i = 0; i < child.layer.pieces.size(); ++i)
+          AddPiece(*c, child.layer.pieces[i], static_cast<int>(i));
+      }
+      c->transform.localPosition = {0, child.layer.y, 0};
+      c->transform.localRotation = Yaw(child.layer.angleDeg);
+    }
+    return go;
+  }
+};
+
+// Template names in the world's resources.
+std::string GroupResource(std::string_view group, const std::string& name) {
+  return "tower/" + std::string(group) + "/" + name;
+}
+
+void AddTemplates(rf::World& world, GameAssets& assets) {
+  Builder b(assets);
+  for (std::string_view group : rf::TowerGroupNames()) {
+    for (const rf::LayerContent& layer : *assets.tower.Group(group)) {
+      auto t = b.Layer(layer);
+      t->name = std::string(group) + "/" + layer.name;
+      world.AddResource(GroupResource(group, layer.name), std::move(t));
+    }
+  }
+  auto finish = b.Layer(assets.tower.objects.finish);
+  finish->name = "finish";
+  world.AddResource("tower/finish", std::move(finish));
+  auto revive = b.Layer(assets.tower.objects.reviveBlock);
+  revive->name = "reviveBlock";
+  world.AddResource("tower/reviveBlock", std::move(revive));
+  world.AddResource("tower/boost", b.Boost());
+  world.AddResource("tower/coin", b.Coin());
+  world.AddResource("tower/coinSet", b.CoinSet());
+  for (size_t i = 0; i < assets.tower.tutorials.size(); ++i)
+    world.AddResource("tower/tutorial/" + std::to_string(i), b.WholeTower(assets.tower.tutorials[i]));
+  for (size_t i = 0; i < assets.tower.tasks.size(); ++i)
+    world.AddResource("tower/task/" + std::to_string(i), b.WholeTower(assets.tower.tasks[i].tower));
+}
+
+std::vector<rf::Ref<rf::GameObject>> GroupRefs(rf::World& world, const GameAssets& assets, std::string_view group) {
+  std::vector<rf::Ref<rf::GameObject>> out;
+  for (const rf::LayerContent& layer : *assets.tower.Group(group))
+    out.emplace_back(world.LoadResource(GroupResource(group, layer.name)));
+  return out;
+}
+
+void BuildGameScene(rf::World& world, GameAssets& assets) {
+  const rf::TowerContent& content = assets.tower;
+  Builder b(assets);
+
+  // The ball.
+  rf::GameObject* ball = world.Create("Ball");
+  ball->transform.SetPosition({0, BallStartHeight(assets), -content.ball.pathRadius});
+  ball->transform.localScale = glm::vec3(1.816f);
+  auto* ballController = ball->AddComponent<mc>();
+  (void)ballController;
+  auto* body = ball->AddComponent<rf::Rigidbody>();
+  body->useGravity = true;
+  auto* ballCollider = ball->AddComponent<rf::SphereCollider>();
+  ballCollider->radius = content.ball.radius / 1.816f;
+  rf::GameObject* model = ball->CreateChild("model");
+  model->AddComponent<rf::MeshFilter>()->mesh = assets.ballMesh;
+  model->AddComponent<rf::MeshRenderer>()->sharedMaterial = assets.mcRef;
+
+  // The tower.
+  rf::GameObject* tower = world.Create("Tower");
+  auto* base = tower->AddComponent<Base>();
+  base->currentYOffset = content.settings.currentYOffset;
+  base->rotateSpeed = content.settings.rotateSpeed;
+  base->minSwipeDistX = content.settings.minSwipeDistX;
+  base->maxRotSpeed = content.settings.maxRotSpeed;
+  base->beginCount = content.beginCount;
+  base->easyCount = content.easyCount;
+  base->midCount = content.midCount;
+  base->hardCount = content.hardCount;
+  base->begin = GroupRefs(world, assets, "begin");
+  base->easy = GroupRefs(world, assets, "easy");
+  base->mid = GroupRefs(world, assets, "mid");
+  base->hard = GroupRefs(world, assets, "hard");
+  base->beginAdd = GroupRefs(world, assets, "beginAdd");
+  base->easyAdd = GroupRefs(world, assets, "easyAdd");
+  base->midAdd = GroupRefs(world, assets, "midAdd");
+  base->hardAdd = GroupRefs(world, assets, "hardAdd");
+  base->beginAddnew = GroupRefs(world, assets, "beginAddnew");
+  base->easyAddnew = GroupRefs(world, assets, "easyAddnew");
+  base->midAddnew = GroupRefs(world, assets, "midAddnew");
+  base->hardAddnew = GroupRefs(world, assets, "hardAddnew");
+  base->finish = world.LoadResource("tower/finish");
+  base->reviveBlock = world.LoadResource("tower/reviveBlock");
+  base->boost = world.LoadResource("tower/boost");
+  base->coin = world.LoadResource("tower/coin");
+  base->finishCoinSet = world.LoadResource("tower/coinSet");
+  for (size_t i = 0; i < content.tutorials.size(); ++i)
+    base->tutorialLevels.emplace_back(world.LoadResource("tower/tutorial/" + std::to_string(i)));
+  for (size_t i = 0; i < content.tasks.size(); ++i)
+    base->levels.emplace_back(world.LoadResource("tower/task/" + std::to_string(i)));
+  base->roundedHalfPlatformMesh = assets.roundedHalfPlatformMesh;
+  base->roundedQuarterPlatformMesh = assets.roundedQuarterPlatformMesh;
+
+  // The starting platform: pieces 0 to 2, the coin holder as child 3, then the other pieces.
+  const rf::StartingPlatformContent& sp = content.objects.startingPlatform;
+  rf::GameObject* start = tower->CreateChild("startPlatform");
+  start->transform.localPosition = {0, sp.y, 0};
+  for (size_t i = 0; i < sp.pieces.size(); ++i) {
+    if (static_cast<int>(i) == rf::StartingPlatformContent::kCoinHolderChildIndex) {
+      rf::GameObject* holder = start->CreateChild("coinHolder");
+      holder->transform.localPosition = sp.coinHolder.position;
+      holder->CreateChild("coinPoint")->transform.localPosition = sp.coinHolder.coinPoint;
+      holder->SetActive(sp.coinHolder.active);
+    }
+    b.AddPiece(*start, sp.pieces[i], static_cast<int>(i));
+  }
+  base->platforms.emplace_back(start);
+
+  rf::GameObject* column = tower->CreateChild("mainBranch");
+  column->AddComponent<rf::MeshFilter>()->mesh = assets.columnMesh;
+  column->AddComponent<rf::MeshRenderer>()->sharedMaterial = assets.baseCylinderRef;
+  base->mainBranch = column;
+
+  const rf::NewRecordMarkerContent& nr = content.objects.newRecordMarker;
+  rf::GameObject* marker = tower->CreateChild("newRecordMarker");
+  rf::PieceContent ring;
+  ring.shape = nr.shape;
+  ring.shape.startDeg = 0;
+  ring.shape.endDeg = 360;
+  marker->AddComponent<rf::MeshFilter>()->mesh = assets.SectorMesh(ring.shape);
+  marker->AddComponent<rf::MeshRenderer>()->sharedMaterial = assets.finishRef;
+  marker->SetActive(nr.active);
+  base->newRecordMarker = marker;
+
+  rf::GameObject* confetti = world.Create("pdEffectsContainer");
+  for (int i = 0; i < content.objects.confettiEffects; ++i) {
+    rf::GameObject* fx = confetti->CreateChild("confetti" + std::to_string(i));
+    fx->AddComponent<rf::ParticleSystem>()->playOnAwake = true;
+    fx->SetActive(false);
+  }
+  base->pdEffectsContainer = confetti;
+
+  // The camera.
+  rf::GameObject* cameraObject = world.Create("Main Camera");
+  cameraObject->tag = "MainCamera";
+  cameraObject->AddComponent<rf::Camera>();
+  auto* cam = cameraObject->AddComponent<MainCamera>();
+  cam->mc = ball;
+  cameraObject->transform.SetPosition({0, BallStartHeight(assets) + cam->Yoffset, -50});
+  cameraObject->transform.localRotation = rf::EulerDegrees(20, 0, 0);
+
+  // Variant content and the A/B test manager.
+  rf::GameObject* abContent = world.Create("ABTestContent");
+  auto* ab = abContent->AddComponent<ABTestContent>();
+  rf::GameObject* bg = abContent->CreateChild("bgPicture");
+  bg->SetActive(false);
+  ab->bgPicture = bg;
+  ab->newUiFont = "DejaVuSans-Bold";
+  world.Create("ABTestManager")->AddComponent<ABTestManager>();
+}
+
+}  // namespace
+
+std::shared_ptr<rf::Mesh> GameAssets::SectorMesh(const rf::RingSector& centred) {
+  const std::string name = rf::RingSectorMeshName(centred);
+  auto it = meshes.find(name);
+  if (it != meshes.end()) return it->second;
+  auto mesh = std::make_shared<rf::Mesh>();
+  mesh->name = name;
+  mesh->vertexCount = rf::RingSectorVertexCount(centred);
+  mesh->ringSector = centred;
+  meshes.emplace(name, mesh);
+  return mesh;
+}
+
+bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string& error) {
+  if (!rf::LoadTowerContent(dataDir, assets.tower, error)) return false;
+  assets.mcRef = MakeMaterial("mcRef", {1, 0.35f, 0.45f, 1}, {1, 0.6f, 0.65f, 1}, {1, 1, 1, 1});
+  assets.platformRef = MakeMaterial("platformRef", {0.95f, 0.55f, 0.2f, 1}, {1, 0.7f, 0.35f, 1}, {1, 1, 1, 1});
+  assets.badassRef = MakeMaterial("badassRef", {0.15f, 0.12f, 0.2f, 1}, {0.25f, 0.2f, 0.3f, 1}, {0.8f, 0.8f, 0.9f, 1});
+  assets.finishRef = MakeMaterial("finishRef", {0.3f, 0.85f, 0.45f, 1}, {0.5f, 1, 0.6f, 1}, {1, 1, 1, 1});
+  assets.baseCylinderRef = MakeMaterial("baseCylinderRef", {0.9f, 0.9f, 0.95f, 1}, {0.8f, 0.8f, 0.9f, 1}, {1, 1, 1, 1});
+  assets.backgroundRef = MakeMaterial("backgroundRef", {0.2f, 0.3f, 0.5f, 1}, {0.3f, 0.45f, 0.7f, 1}, {1, 1, 1, 1});
+  const rf::RingSector& ringShape = assets.tower.objects.finish.pieces.front().shape;
+  rf::RingSector half{ringShape.innerRadius, ringShape.outerRadius, 270, 90, ringShape.thickness};
+  rf::RingSector quarter{ringShape.innerRadius, ringShape.outerRadius, 315, 45, ringShape.thickness};
+  assets.roundedHalfPlatformMesh = std::make_shared<rf::Mesh>(rf::Mesh{"rounded_half", rf::RingSectorVertexCount(half), half});
+  assets.roundedQuarterPlatformMesh =
+      std::make_shared<rf::Mesh>(rf::Mesh{"rounded_quarter", rf::RingSectorVertexCount(quarter), quarter});
+  assets.columnMesh = std::make_shared<rf::Mesh>(rf::Mesh{"column", 0, std::nullopt});
+  assets.ballMesh = std::make_shared<rf::Mesh>(rf::Mesh{"ball", 0, std::nullopt});
+  return true;
+}
+
+float BallStartHeight(const GameAssets& assets) {
+  const rf::TowerContent& t = assets.tower;
+  return t.objects.startingPlatform.y + 10.0f + t.ball.radius;
+}
+
+void InstallGame(rf::World& world, GameAssets& assets) {
+  AddTemplates(world, assets);
+  world.RegisterScene(kGameSceneIndex, kGameSceneName, [&assets](rf::World& w) { BuildGameScene(w, assets); });
+}

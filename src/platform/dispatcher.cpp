@@ -1,0 +1,69 @@
+#include "platform/dispatcher.h"
+
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/log.h"
+
+namespace rf::MainThreadDispatcher {
+namespace {
+
+struct Queue {
+  std::mutex mutex;
+  std::deque<std::function<void()>> actions;
+};
+
+Queue& TheQueue() {
+  static Queue queue;
+  return queue;
+}
+
+}  // namespace
+
+void Enqueue(std::function<void()> action) {
+  if (!action) return;
+  Queue& q = TheQueue();
+  std::lock_guard lock(q.mutex);
+  q.actions.push_back(std::move(action));
+}
+
+void Drain() {
+  Queue& q = TheQueue();
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(q.mutex);
+    batch.swap(q.actions);
+  }
+  // Run outside the lock: actions may enqueue more (they wait for the next drain).
+  for (auto& action : batch) {
+    try {
+      action();
+    } catch (const std::exception& e) {
+      // One faulty action must not drop the rest of the batch or escape into the frame loop.
+      Debug::LogError(std::string("Main-thread action failed: ") + e.what());
+    } catch (...) {
+      Debug::LogError("Main-thread action failed");
+    }
+  }
+}
+
+int Pending() {
+  Queue& q = TheQueue();
+  std::lock_guard lock(q.mutex);
+  return static_cast<int>(q.actions.size());
+}
+
+void Clear() {
+  std::deque<std::function<void()>> dropped;
+  Queue& q = TheQueue();
+  {
+    std::lock_guard lock(q.mutex);
+    dropped.swap(q.actions);
+  }
+  // Destroyed outside the lock: a captured object's destructor may enqueue.
+}
+
+}  // namespace rf::MainThreadDispatcher

@@ -1,0 +1,95 @@
+#include "platform/input.h"
+
+namespace rf {
+namespace {
+
+struct InputState {
+  InputFeed feed;      // written by the device side
+  InputFeed current;   // latched at the start of this frame
+  InputFeed previous;  // latched at the start of the previous frame
+};
+
+InputState& State() {
+  static InputState state;
+  return state;
+}
+
+int KeyIndex(Key key) {
+  int i = static_cast<int>(key);
+  return (i > 0 && i < static_cast<int>(Key::Count)) ? i : -1;
+}
+
+int screenWidth = 720;
+int screenHeight = 1280;
+
+}  // namespace
+
+namespace Input {
+
+InputFeed& Feed() {
+  return State().feed;
+}
+
+void BeginFrame() {
+  InputState& s = State();
+  s.previous = s.current;
+  s.current = s.feed;
+}
+
+void Reset() {
+  State() = InputState{};
+}
+
+bool GetMouseButtonDown(int button) {
+  const InputState& s = State();
+  return button == 0 && s.current.pointerDown && !s.previous.pointerDown;
+}
+
+bool GetMouseButton(int button) {
+  return button == 0 && State().current.pointerDown;
+}
+
+bool GetMouseButtonUp(int button) {
+  const InputState& s = State();
+  return button == 0 && !s.current.pointerDown && s.previous.pointerDown;
+}
+
+glm::vec2 MousePosition() {
+  return State().current.pointer;
+}
+
+bool GetKeyDown(Key key) {
+  int i = KeyIndex(key);
+  const InputState& s = State();
+  return i >= 0 && s.current.keys[i] && !s.previous.keys[i];
+}
+
+bool GetKey(Key key) {
+  int i = KeyIndex(key);
+  return i >= 0 && State().current.keys[i];
+}
+
+glm::vec3 Gravity() {
+  return State().current.gravity;
+}
+
+}  // namespace Input
+
+namespace Screen {
+
+int Width() {
+  return screenWidth;
+}
+int Height() {
+  return screenHeight;
+}
+
+void SetSize(int width, int height) {
+  // A minimised window reports 0 x 0; keep the last real size so nothing divides by zero.
+  if (width <= 0 || height <= 0) return;
+  screenWidth = width;
+  screenHeight = height;
+}
+
+}  // namespace Screen
+}  // namespace rf

@@ -1,0 +1,377 @@
+#include "platform/sqlite/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/log.h"
+
+namespace rf {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct StmtDeleter {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+Stmt Prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(s);
+    return nullptr;
+  }
+  return Stmt(s);
+}
+
+// Steps a statement to its end; false on any error.
+bool RunToEnd(sqlite3_stmt* s) {
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+  }
+  sqlite3_reset(s);
+  return rc == SQLITE_DONE;
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+  Stmt s = Prepare(db, sql);
+  return s && RunToEnd(s.get());
+}
+
+std::string ColumnText(sqlite3_stmt* s, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
+}
+
+// Why a file could not be opened as a store.
+struct OpenFailure {
+  std::string reason;
+  bool fileAtFault = true;  // false for passing conditions (locked by another process, no memory)
+};
+
+bool Transient(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+         primary == SQLITE_INTERRUPT;
+}
+
+OpenFailure Failure(sqlite3* db, const std::string& what) {
+  int rc = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
+  return OpenFailure{fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : "no connection"), !Transient(rc)};
+}
+
+struct Opened {
+  sqlite3* db = nullptr;
+  int skippedRows = 0;
+};
+
+void CloseDb(sqlite3*& db) {
+  if (db) sqlite3_close_v2(db);
+  db = nullptr;
+}
+
+// Opens path as a store and reads every entry into cache. On failure returns nullptr db and
+// fills failure; the cache is then left empty.
+Opened TryOpen(const std::string& path, KvCache& cache, OpenFailure& failure) {
+  Opened out;
+  sqlite3*& db = out.db;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    failure = db ? Failure(db, "cannot open") : OpenFailure{sqlite3_errstr(rc), !Transient(rc)};
+    CloseDb(db);
+    return out;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 2000);
+
+  // Check the file before anything is written to it.
+  {
+    Stmt check = Prepare(db, "PRAGMA quick_check");
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) {
+      failure = Failure(db, "cannot read");
+      CloseDb(db);
+      return out;
+    }
+    std::string verdict = ColumnText(check.get(), 0);
+    if (verdict != "ok") {
+      failure = OpenFailure{"damaged: " + verdict, true};
+      CloseDb(db);
+      return out;
+    }
+  }
+
+  std::vector<std::string> tables;
+  {
+    Stmt list =
+        Prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    if (!list) {
+      failure = Failure(db, "cannot read the schema");
+      CloseDb(db);
+      return out;
+    }
+    while ((rc = sqlite3_step(list.get())) == SQLITE_ROW) tables.push_back(ColumnText(list.get(), 0));
+    if (rc != SQLITE_DONE) {
+      failure = Failure(db, "cannot read the schema");
+      CloseDb(db);
+      return out;
+    }
+  }
+
+  bool hasKv = false;
+  for (const auto& t : tables) hasKv = hasKv || t == "kv";
+  if (hasKv) {
+    Stmt info = Prepare(db, "PRAGMA table_info(kv)");
+    bool key = false, ival = false, sval = false;
+    while (info && sqlite3_step(info.get()) == SQLITE_ROW) {
+      std::string column = ColumnText(info.get(), 1);
+      key = key || column == "key";
+      ival = ival || column == "ival";
+      sval = sval || column == "sval";
+    }
+    if (!(key && ival && sval)) {
+      failure = OpenFailure{"table kv has the wrong columns", true};
+      CloseDb(db);
+      return out;
+    }
+  } else if (!tables.empty()) {
+    failure = OpenFailure{fmt::format("unexpected table \"{}\"", tables.front()), true};
+    CloseDb(db);
+    return out;
+  } else if (!Exec(db,
+                   "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, ival INTEGER, sval TEXT, "
+                   "CHECK ((ival IS NULL) <> (sval IS NULL)))")) {
+    failure = Failure(db, "cannot create the table");
+    CloseDb(db);
+    return out;
+  }
+
+  // WAL keeps a commit to one append; NORMAL sync survives a crash of the program (a power cut
+  // may lose the last commits but never corrupts). A connection that cannot switch keeps going.
+  Exec(db, "PRAGMA journal_mode=WAL");
+  Exec(db, "PRAGMA synchronous=NORMAL");
+
+  Stmt all = Prepare(db, "SELECT key, ival, sval FROM kv");
+  if (!all) {
+    failure = Failure(db, "cannot read the entries");
+    CloseDb(db);
+    return out;
+  }
+  while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = all.get();
+    int keyType = sqlite3_column_type(row, 0);
+    int ivalType = sqlite3_column_type(row, 1);
+    int svalType = sqlite3_column_type(row, 2);
+    if (keyType != SQLITE_TEXT) {
+      ++out.skippedRows;
+      continue;
+    }
+    std::string key = ColumnText(row, 0);
+    if (ivalType == SQLITE_INTEGER && svalType == SQLITE_NULL) {
+      sqlite3_int64 v = sqlite3_column_int64(row, 1);
+      if (v < INT32_MIN || v > INT32_MAX) {
+        ++out.skippedRows;
+        continue;
+      }
+      cache.Load(std::move(key), static_cast<int32_t>(v));
+    } else if (ivalType == SQLITE_NULL && svalType == SQLITE_TEXT) {
+      cache.Load(std::move(key), ColumnText(row, 2));
+    } else {
+      ++out.skippedRows;
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    failure = Failure(db, "cannot read the entries");
+    cache = KvCache{};
+    CloseDb(db);
+    return out;
+  }
+  return out;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Renames path (and SQLite's side files) out of the way; returns the new name, or empty when the
+// file could not be moved (error then says why).
+std::string MoveAside(const std::string& path, std::string& error) {
+  std::string base = path + ".corrupt-" + UtcStamp();
+  std::string target = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
+    target = fmt::format("{}-{}", base, n);
+  }
+  fs::rename(path, target, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
+  }
+  // A leftover journal belongs to the moved file: keep it with that file, never with the fresh one.
+  for (const char* side : {"-wal", "-shm", "-journal"}) {
+    std::error_code sideEc;
+    if (fs::exists(path + side, sideEc)) fs::rename(path + side, target + side, sideEc);
+  }
+  return target;
+}
+
+}  // namespace
+
+struct SqliteStore::Statements {
+  Stmt begin, commit, rollback, upsert, erase, eraseAll;
+};
+
+SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {}
+
+SqliteStore::~SqliteStore() {
+  // Normally flushed by the frame loop already; this saves writes made after the last frame.
+  if (cache_.Dirty() && db_) Flush();
+  statements_.reset();
+  CloseDb(db_);
+}
+
+bool SqliteStore::HasKey(std::string_view key) const {
+  return cache_.Has(key);
+}
+int32_t SqliteStore::GetInt(std::string_view key, int32_t fallback) const {
+  return cache_.GetInt(key, fallback);
+}
+std::string SqliteStore::GetString(std::string_view key, std::string_view fallback) const {
+  return cache_.GetString(key, fallback);
+}
+void SqliteStore::SetInt(std::string_view key, int32_t value) {
+  cache_.Set(key, value);
+}
+void SqliteStore::SetString(std::string_view key, std::string_view value) {
+  cache_.Set(key, std::string(value));
+}
+void SqliteStore::DeleteKey(std::string_view key) {
+  cache_.Erase(key);
+}
+void SqliteStore::DeleteAll() {
+  cache_.EraseAll();
+}
+bool SqliteStore::Dirty() const {
+  return cache_.Dirty();
+}
+
+bool SqliteStore::Flush() {
+  if (!cache_.Dirty()) return true;
+  if (!db_) {
+    if (!flushFailing_) {
+      Debug::LogError(fmt::format("Store \"{}\" is not open; saved values are kept in memory only", path_));
+      flushFailing_ = true;
+    }
+    return false;
+  }
+  Statements& st = *statements_;
+  bool ok = RunToEnd(st.begin.get());
+  if (ok && cache_.PendingEraseAll()) ok = RunToEnd(st.eraseAll.get());
+  for (const auto& [key, value] : cache_.PendingChanges()) {
+    if (!ok) break;
+    sqlite3_stmt* s = value ? st.upsert.get() : st.erase.get();
+    sqlite3_clear_bindings(s);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) {
+      if (const int32_t* i = std::get_if<int32_t>(&*value)) {
+        sqlite3_bind_int(s, 2, *i);
+        sqlite3_bind_null(s, 3);
+      } else {
+        const std::string& text = std::get<std::string>(*value);
+        sqlite3_bind_null(s, 2);
+        sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      }
+    }
+    ok = RunToEnd(s);
+  }
+  if (ok) ok = RunToEnd(st.commit.get());
+  if (!ok) {
+    std::string why = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) RunToEnd(st.rollback.get());
+    if (!flushFailing_) {
+      Debug::LogError(fmt::format("Store \"{}\" could not be written ({}); will retry", path_, why));
+      flushFailing_ = true;
+    }
+    return false;
+  }
+  cache_.MarkFlushed();
+  flushFailing_ = false;
+  return true;
+}
+
+std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path) {
+  std::unique_ptr<SqliteStore> store(new SqliteStore(path));
+  std::error_code ec;
+  fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+
+  OpenFailure failure;
+  Opened opened = TryOpen(path, store->cache_, failure);
+  if (!opened.db) {
+    bool exists = fs::exists(fs::symlink_status(path, ec));
+    if (!exists || !failure.fileAtFault) {
+      Debug::LogError(fmt::format("Store \"{}\" cannot be opened ({}); saved values are kept in memory only",
+                                  path, failure.reason));
+      return store;
+    }
+    std::string moveError;
+    std::string moved = MoveAside(path, moveError);
+    if (moved.empty()) {
+      Debug::LogError(
+          fmt::format("Store \"{}\" is not a valid store ({}) and could not be moved aside ({}); it is left "
+                      "untouched and "
+                      "saved values are kept in memory only",
+                      path, failure.reason, moveError));
+      return store;
+    }
+    OpenFailure fresh;
+    opened = TryOpen(path, store->cache_, fresh);
+    if (!opened.db) {
+      Debug::LogError(
+          fmt::format("Store \"{}\" is not a valid store ({}); moved it to \"{}\", but a fresh store cannot "
+                      "be opened ({}); "
+                      "saved values are kept in memory only",
+                      path, failure.reason, moved, fresh.reason));
+      return store;
+    }
+    Debug::LogError(
+        fmt::format("Store \"{}\" is not a valid store ({}); moved it to \"{}\" and started a fresh store",
+                    path, failure.reason, moved));
+  }
+  if (opened.skippedRows > 0) {
+    Debug::LogWarning(fmt::format("Store \"{}\": skipped {} unreadable entries", path, opened.skippedRows));
+  }
+
+  auto st = std::make_unique<SqliteStore::Statements>();
+  sqlite3* db = opened.db;
+  st->begin = Prepare(db, "BEGIN IMMEDIATE");
+  st->commit = Prepare(db, "COMMIT");
+  st->rollback = Prepare(db, "ROLLBACK");
+  st->upsert = Prepare(db, "INSERT OR REPLACE INTO kv(key, ival, sval) VALUES(?1, ?2, ?3)");
+  st->erase = Prepare(db, "DELETE FROM kv WHERE key = ?1");
+  st->eraseAll = Prepare(db, "DELETE FROM kv");
+  if (!st->begin || !st->commit || !st->rollback || !st->upsert || !st->erase || !st->eraseAll) {
+    Debug::LogError(
+        fmt::format("Store \"{}\" cannot prepare its statements ({}); saved values are kept in memory only",
+                    path, sqlite3_errmsg(db)));
+    st.reset();
+    CloseDb(db);
+    return store;
+  }
+  store->db_ = db;
+  store->statements_ = std::move(st);
+  return store;
+}
+
+}  // namespace rf

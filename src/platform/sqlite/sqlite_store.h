@@ -1,0 +1,58 @@
+#pragma once
+// Key-value store kept in one SQLite file. Every value is read into memory at open, so reads
+// never touch the disk; writes are visible at once and reach the file, all together in one
+// transaction, at the next Flush. A crash therefore loses at most the writes since the last
+// flush and never leaves a half-written state. Main thread only.
+#include <memory>
+#include <string>
+
+#include "platform/kv_cache.h"
+#include "platform/store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rf {
+
+class SqliteStore final : public KeyValueBackend {
+ public:
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  bool HasKey(std::string_view key) const override;
+  int32_t GetInt(std::string_view key, int32_t fallback) const override;
+  std::string GetString(std::string_view key, std::string_view fallback) const override;
+  void SetInt(std::string_view key, int32_t value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  void DeleteKey(std::string_view key) override;
+  void DeleteAll() override;
+  bool Flush() override;
+  bool Dirty() const override;
+
+  // False when no file could be opened: values then live in memory only and Flush fails.
+  bool Persistent() const { return db_ != nullptr; }
+  // The file this store was opened on.
+  const std::string& Path() const { return path_; }
+  // The open connection (nullptr when not persistent); owned by the store, for tools and tests.
+  sqlite3* Handle() const { return db_; }
+
+ private:
+  friend std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path);
+  struct Statements;
+  explicit SqliteStore(std::string path);
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<Statements> statements_;
+  KvCache cache_;
+  bool flushFailing_ = false;  // so a lasting failure is logged once, not every frame
+};
+
+// Opens (creating it and its parent directories when missing) the store file at path. A file
+// that is not a valid store is renamed to "<path>.corrupt-<UTC timestamp>" with one log line and
+// a fresh store is started; nothing is ever deleted. Never returns nullptr: when no file can be
+// used at all, the store keeps its values in memory and logs why. Main thread.
+std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path);
+
+}  // namespace rf

@@ -1,0 +1,52 @@
+#pragma once
+// A world with the game installed on a memory store, for tests that load the game scene.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/base.h"
+#include "core/game_scene.h"
+#include "core/mc.h"
+#include "core/saved_keys.h"
+#include "platform/engine.h"
+#include "publisher/halcyra.h"
+
+class GameSceneTest : public ::testing::Test {
+ protected:
+  static GameAssets& Assets() {
+    static GameAssets assets = [] {
+      GameAssets a;
+      std::string error;
+      if (!LoadGameAssets(RINGFALL_DATA_DIR, a, error)) ADD_FAILURE() << error;
+      return a;
+    }();
+    return assets;
+  }
+
+  void SetUp() override {
+    rf::Store::SetBackend(rf::MakeMemoryStore());
+    rf::Random::InitState(1);
+    Halcyra::Reset();
+    rf::Input::Reset();
+    world_ = std::make_unique<rf::World>();
+    InstallGame(*world_, Assets());
+  }
+  void TearDown() override {
+    world_.reset();
+    rf::MainThreadDispatcher::Clear();
+  }
+
+  // Loads the game scene for level index `level` (absent: leave "currentLevel" as stored).
+  void Load(std::optional<int> level = 0, std::optional<std::string> cohort = std::nullopt) {
+    if (level) rf::Store::SetInt(Keys::currentLevel, *level);
+    if (cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *cohort);
+    ASSERT_TRUE(world_->LoadSceneNow(kGameSceneIndex));
+  }
+  rf::World& world() { return *world_; }
+  Base& base() { return *Base::Instance(); }
+  mc& ball() { return *mc::Instance(); }
+
+ private:
+  std::unique_ptr<rf::World> world_;
+};

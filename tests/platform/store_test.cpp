@@ -1,0 +1,353 @@
+#include "platform/store.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/log.h"
+#include "platform/sqlite/sqlite_store.h"
+
+namespace rf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory of its own for every test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    path_ = fs::path(::testing::TempDir()) / "ringfall_store" / name;
+    fs::remove_all(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::vector<fs::path> CorruptCopies(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path());
+  }
+  return out;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// ---- Behaviour every backend shares ----
+
+using Factory = std::function<std::unique_ptr<KeyValueBackend>(const TempDir&)>;
+
+struct BackendCase {
+  const char* name;
+  Factory make;
+};
+
+class BackendTest : public ::testing::TestWithParam<BackendCase> {
+ protected:
+  TempDir dir_;
+  std::unique_ptr<KeyValueBackend> store_ = GetParam().make(dir_);
+};
+
+TEST_P(BackendTest, TypesDoNotMixAndAbsentKeysGiveTheFallback) {
+  KeyValueBackend& s = *store_;
+  EXPECT_FALSE(s.HasKey("currentLevel"));
+  EXPECT_EQ(s.GetInt("currentLevel", 7), 7);
+  s.SetInt("currency", 3);
+  s.SetString("DateInitialized", "2024-01-02 03:04:05");
+  EXPECT_TRUE(s.HasKey("currency"));
+  EXPECT_EQ(s.GetInt("currency", 0), 3);
+  EXPECT_EQ(s.GetString("currency", "none"), "none");
+  EXPECT_EQ(s.GetInt("DateInitialized", -1), -1);
+  EXPECT_EQ(s.GetString("DateInitialized", ""), "2024-01-02 03:04:05");
+  // A key changes type when written with the other type.
+  s.SetString("currency", "x");
+  EXPECT_EQ(s.GetInt("currency", -2), -2);
+  EXPECT_EQ(s.GetString("currency", ""), "x");
+  s.DeleteKey("currency");
+  EXPECT_FALSE(s.HasKey("currency"));
+  s.DeleteAll();
+  EXPECT_FALSE(s.HasKey("DateInitialized"));
+}
+
+TEST_P(BackendTest, DirtyOnlyAfterAChange) {
+  KeyValueBackend& s = *store_;
+  EXPECT_FALSE(s.Dirty());
+  s.DeleteKey("absent");
+  s.DeleteAll();
+  EXPECT_FALSE(s.Dirty());
+  s.SetInt("a", 1);
+  EXPECT_TRUE(s.Dirty());
+  EXPECT_TRUE(s.Flush());
+  EXPECT_FALSE(s.Dirty());
+  s.SetInt("a", 1);  // same value
+  EXPECT_FALSE(s.Dirty());
+  s.SetString("a", "1");  // same digits, other type
+  EXPECT_TRUE(s.Dirty());
+  EXPECT_TRUE(s.Flush());
+  s.DeleteAll();
+  EXPECT_TRUE(s.Dirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, BackendTest,
+    ::testing::Values(BackendCase{"Memory", [](const TempDir&) { return MakeMemoryStore(); }},
+                      BackendCase{"Sqlite",
+                                  [](const TempDir& d) -> std::unique_ptr<KeyValueBackend> {
+                                    return OpenSqliteStore(d.File("player.db"));
+                                  }}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(StoreFacade, UsesAMemoryStoreUntilABackendIsSet) {
+  Store::SetBackend(MakeMemoryStore());
+  Store::SetInt("bestScore", 12);
+  EXPECT_EQ(Store::GetInt("bestScore"), 12);
+  EXPECT_EQ(Store::GetString("missing"), "");
+  EXPECT_TRUE(Store::Backend().Dirty());
+  EXPECT_TRUE(Store::Flush());
+  Store::SetBackend(MakeMemoryStore());
+  EXPECT_FALSE(Store::HasKey("bestScore"));
+}
+
+// ---- The SQLite file ----
+
+TEST(SqliteStore, ValuesSurviveReopenIncludingDeletesAndOddTexts) {
+  TempDir dir;
+  const std::string path = dir.File("nested/deeper/player.db");
+  const std::string odd = "it's \"quoted\"; DROP TABLE kv; -- \xC3\xA9\n";
+  {
+    auto s = OpenSqliteStore(path);
+    ASSERT_TRUE(s->Persistent());
+    s->SetInt("min", std::numeric_limits<int32_t>::min());
+    s->SetInt("max", std::numeric_limits<int32_t>::max());
+    s->SetString("empty", "");
+    s->SetString(odd, odd);
+    s->SetInt("gone", 1);
+    ASSERT_TRUE(s->Flush());
+    s->DeleteKey("gone");
+    ASSERT_TRUE(s->Flush());
+  }
+  auto s = OpenSqliteStore(path);
+  EXPECT_EQ(s->GetInt("min", 0), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(s->GetInt("max", 0), std::numeric_limits<int32_t>::max());
+  EXPECT_TRUE(s->HasKey("empty"));
+  EXPECT_EQ(s->GetString("empty", "fallback"), "");
+  EXPECT_EQ(s->GetString(odd, ""), odd);
+  EXPECT_FALSE(s->HasKey("gone"));
+  EXPECT_FALSE(s->Dirty());
+}
+
+TEST(SqliteStore, DeleteAllThenWritesReachTheFileTogether) {
+  TempDir dir;
+  const std::string path = dir.File("player.db");
+  {
+    auto s = OpenSqliteStore(path);
+    s->SetInt("currentLevel", 9);
+    s->SetInt("currency", 50);
+    ASSERT_TRUE(s->Flush());
+    s->DeleteAll();
+    s->SetString("Halcyra_Cohort", "B");
+    ASSERT_TRUE(s->Flush());
+  }
+  auto s = OpenSqliteStore(path);
+  EXPECT_FALSE(s->HasKey("currentLevel"));
+  EXPECT_FALSE(s->HasKey("currency"));
+  EXPECT_EQ(s->GetString("Halcyra_Cohort", ""), "B");
+}
+
+int CountRows(const std::string& path) {
+  sqlite3* db = nullptr;
+  int rows = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM kv", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+      rows = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST(SqliteStore, NothingReachesTheFileBeforeFlushThenOneCommitCarriesEverything) {
+  TempDir dir;
+  const std::string path = dir.File("player.db");
+  auto s = OpenSqliteStore(path);
+  int commits = 0;
+  sqlite3_commit_hook(
+      s->Handle(),
+      [](void* n) {
+        ++*static_cast<int*>(n);
+        return 0;
+      },
+      &commits);
+  for (int i = 0; i < 50; ++i) s->SetInt("challengeCounter" + std::to_string(i), i);
+  s->SetString("DateInitialized", "today");
+  s->DeleteKey("challengeCounter0");
+  EXPECT_EQ(CountRows(path), 0);
+  ASSERT_TRUE(s->Flush());
+  EXPECT_EQ(commits, 1);
+  EXPECT_EQ(CountRows(path), 50);
+  ASSERT_TRUE(s->Flush());  // nothing new: no transaction at all
+  EXPECT_EQ(commits, 1);
+}
+
+TEST(SqliteStore, FailedFlushKeepsValuesLogsOnceAndRetries) {
+  TempDir dir;
+  const std::string path = dir.File("player.db");
+  auto s = OpenSqliteStore(path);
+  sqlite3_busy_timeout(s->Handle(), 0);
+  s->SetInt("currency", 10);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture log;
+    EXPECT_FALSE(s->Flush());
+    EXPECT_FALSE(s->Flush());
+    EXPECT_EQ(log.Lines().size(), 1u);
+  }
+  EXPECT_TRUE(s->Dirty());
+  EXPECT_EQ(s->GetInt("currency", 0), 10);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(s->Flush());
+  EXPECT_FALSE(s->Dirty());
+  s.reset();
+  EXPECT_EQ(OpenSqliteStore(path)->GetInt("currency", 0), 10);
+}
+
+TEST(SqliteStore, ClosingSavesWritesMadeAfterTheLastFlush) {
+  TempDir dir;
+  const std::string path = dir.File("player.db");
+  OpenSqliteStore(path)->SetInt("FailsCount", 2);
+  EXPECT_EQ(OpenSqliteStore(path)->GetInt("FailsCount", 0), 2);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+void MakeDb(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+TEST(SqliteStore, InvalidFileIsMovedAsideIntactAndAFreshStoreStarts) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"text", [](const std::string& p) { WriteFile(p, "this is not a database, just notes\n"); }},
+      {"header only",
+       [](const std::string& p) { WriteFile(p, std::string("SQLite format 3\0", 16) + "garbage"); }},
+      {"other tables",
+       [](const std::string& p) {
+         MakeDb(p, "CREATE TABLE settings(a, b); INSERT INTO settings VALUES(1,2);");
+       }},
+      {"wrong columns", [](const std::string& p) { MakeDb(p, "CREATE TABLE kv(k TEXT, v INTEGER);"); }},
+      {"directory", [](const std::string& p) { fs::create_directories(fs::path(p) / "inside"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::create_directories(dir.Path());
+    const std::string path = dir.File("player.db");
+    c.make(path);
+    const bool wasFile = fs::is_regular_file(path);
+    const std::string before = wasFile ? ReadAll(path) : "";
+
+    LogCapture log;
+    auto s = OpenSqliteStore(path);
+    ASSERT_TRUE(s->Persistent());
+    EXPECT_FALSE(s->HasKey("currentLevel"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find("moved it to"), std::string::npos) << log.Lines()[0].text;
+
+    auto copies = CorruptCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 1u);
+    if (wasFile) {
+      EXPECT_EQ(ReadAll(copies[0]), before);
+    }
+
+    s->SetInt("currentLevel", 4);
+    ASSERT_TRUE(s->Flush());
+    s.reset();
+    EXPECT_EQ(OpenSqliteStore(path)->GetInt("currentLevel", 0), 4);
+  }
+}
+
+TEST(SqliteStore, SecondInvalidFileGetsItsOwnName) {
+  TempDir dir;
+  fs::create_directories(dir.Path());
+  const std::string path = dir.File("player.db");
+  WriteFile(path, "first");
+  OpenSqliteStore(path).reset();
+  fs::remove(path);
+  WriteFile(path, "second");
+  OpenSqliteStore(path).reset();
+  auto copies = CorruptCopies(dir.Path());
+  ASSERT_EQ(copies.size(), 2u);
+  std::vector<std::string> contents{ReadAll(copies[0]), ReadAll(copies[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(SqliteStore, LockedStoreIsNotMovedAside) {
+  TempDir dir;
+  const std::string path = dir.File("player.db");
+  {
+    auto s = OpenSqliteStore(path);
+    s->SetInt("currentLevel", 3);
+  }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  {
+    LogCapture log;
+    auto s = OpenSqliteStore(path);
+    EXPECT_FALSE(s->Persistent());
+    EXPECT_TRUE(CorruptCopies(dir.Path()).empty());
+    s->SetInt("currency", 1);
+    EXPECT_FALSE(s->Flush());
+  }
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(OpenSqliteStore(path)->GetInt("currentLevel", 0), 3);
+}
+
+}  // namespace
+}  // namespace rf
