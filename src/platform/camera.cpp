@@ -1,0 +1,69 @@
+#include "platform/camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/world.h"
+
+namespace rf {
+
+namespace {
+// Keeps the perspective divide finite for points in the camera's plane.
+constexpr float kMinDepth = 1e-6f;
+}  // namespace
+
+int Camera::pixelWidth() const {
+  return targetTexture ? targetTexture->width : Screen::Width();
+}
+
+int Camera::pixelHeight() const {
+  return targetTexture ? targetTexture->height : Screen::Height();
+}
+
+float Camera::aspect() const {
+  const int h = pixelHeight();
+  return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+  const Transform& t = transform();
+  const glm::vec3 local = glm::inverse(t.rotation()) * (world - t.position());
+  float halfHeight;
+  if (orthographic) {
+    halfHeight = orthographicSize;
+  } else {
+    float depth = local.z;
+    if (std::fabs(depth) < kMinDepth) depth = depth < 0.0f ? -kMinDepth : kMinDepth;
+    halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * depth;
+  }
+  const float halfWidth = halfHeight * aspect();
+  const float ndcX = local.x / halfWidth;
+  const float ndcY = local.y / halfHeight;
+  return {(ndcX + 1.0f) * 0.5f * static_cast<float>(pixelWidth()),
+          (ndcY + 1.0f) * 0.5f * static_cast<float>(pixelHeight()), local.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
+  const Transform& t = transform();
+  const float w = static_cast<float>(pixelWidth());
+  const float h = static_cast<float>(pixelHeight());
+  const float ndcX = w > 0 ? screen.x / w * 2.0f - 1.0f : 0.0f;
+  const float ndcY = h > 0 ? screen.y / h * 2.0f - 1.0f : 0.0f;
+  const float halfHeight =
+      orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * screen.z;
+  const glm::vec3 local(ndcX * halfHeight * aspect(), ndcY * halfHeight, screen.z);
+  return t.position() + t.rotation() * local;
+}
+
+Camera* Camera::main() {
+  if (!World::HasCurrent()) return nullptr;
+  for (Camera* c : World::Current().FindObjectsOfType<Camera>())
+    if (c->enabled() && c->gameObject()->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+}  // namespace rf
