@@ -41,6 +41,8 @@ class KvCache {
   void MarkFlushed();
 
   size_t Size() const { return values_.size(); }
+  // Every key and value, in key order.
+  const std::map<std::string, StoreValue, std::less<>>& Values() const { return values_; }
 
  private:
   std::map<std::string, StoreValue, std::less<>> values_;

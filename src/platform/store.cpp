@@ -28,6 +28,7 @@ class MemoryStore final : public KeyValueBackend {
     return true;
   }
   bool Dirty() const override { return cache_.Dirty(); }
+  const std::map<std::string, StoreValue, std::less<>>& Entries() const override { return cache_.Values(); }
 
  private:
   KvCache cache_;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kv_cache.h"
+
 namespace rf {
 
 // A storage medium. The facade below keeps one of these as the active store.
@@ -23,8 +25,10 @@ class KeyValueBackend {
   virtual void DeleteAll() = 0;
   // Makes every write so far permanent; true on success (a failure is logged, data stays in memory).
   virtual bool Flush() = 0;
-  // True when a write happened since the last flush.
+  // True when a value changed since the last flush.
   virtual bool Dirty() const = 0;
+  // Every key and value, in key order (digests, tools).
+  virtual const std::map<std::string, StoreValue, std::less<>>& Entries() const = 0;
 };
 
 // Volatile store for tests and for runs with no data directory.

@@ -29,6 +29,7 @@ class SqliteStore final : public KeyValueBackend {
   void DeleteAll() override;
   bool Flush() override;
   bool Dirty() const override;
+  const std::map<std::string, StoreValue, std::less<>>& Entries() const override { return cache_.Values(); }
 
   // False when no file could be opened: values then live in memory only and Flush fails.
   bool Persistent() const { return db_ != nullptr; }
