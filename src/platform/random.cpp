@@ -30,59 +30,36 @@ constexpr Random::State Seeded(uint64_t seed) {
 constexpr uint64_t kDefaultSeed = 1;
 
 // xoroshiro128+ (24, 16, 37).
-struct Generator {
-  uint64_t s0, s1;
-
-  constexpr uint64_t Next() {
-    uint64_t a = s0, b = s1;
-    uint64_t result = a + b;
-    b ^= a;
-    s0 = Rotl(a, 24) ^ b ^ (b << 16);
-    s1 = Rotl(b, 37);
-    return result;
-  }
-  // The high half: the low bits of xoroshiro128+ are its weakest.
-  constexpr uint32_t NextU32() { return static_cast<uint32_t>(Next() >> 32); }
-};
-
-Generator& Gen() {
-  static Generator gen{Seeded(kDefaultSeed).s0, Seeded(kDefaultSeed).s1};
-  return gen;
+uint64_t Next(uint64_t& s0, uint64_t& s1) {
+  uint64_t a = s0, b = s1;
+  uint64_t result = a + b;
+  b ^= a;
+  s0 = Rotl(a, 24) ^ b ^ (b << 16);
+  s1 = Rotl(b, 37);
+  return result;
 }
 
-}  // namespace
-
-namespace Random {
-
-void InitState(uint64_t seed) {
-  State s = Seeded(seed);
-  Gen() = Generator{s.s0, s.s1};
-}
-
-uint32_t NextU32() {
-  return Gen().NextU32();
-}
-
-int32_t Range(int32_t minInclusive, int32_t maxExclusive) {
+// Multiply-and-shift with rejection of the biased low part: unbiased for every span up to 2^32-1.
+template <class NextFn>
+int32_t MapRange(int32_t minInclusive, int32_t maxExclusive, NextFn next) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  // Multiply-and-shift with rejection of the biased low part: unbiased for every span up to 2^32-1.
   auto span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-  uint64_t m = static_cast<uint64_t>(NextU32()) * span;
+  uint64_t m = static_cast<uint64_t>(next()) * span;
   auto low = static_cast<uint32_t>(m);
   if (low < span) {
     uint32_t threshold = (0u - span) % span;
     while (low < threshold) {
-      m = static_cast<uint64_t>(NextU32()) * span;
+      m = static_cast<uint64_t>(next()) * span;
       low = static_cast<uint32_t>(m);
     }
   }
   return static_cast<int32_t>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(m >> 32));
 }
 
-float Range(float minInclusive, float maxInclusive) {
-  // 0 and 2^32-1 map to the two ends exactly; the sum is done in double so that rounding
-  // cannot step outside the range, and clamped for ranges too wide for double to be exact.
-  double u = static_cast<double>(NextU32()) / 4294967295.0;
+// 0 and 2^32-1 map to the two ends exactly; the sum is done in double so that rounding
+// cannot step outside the range, and clamped for ranges too wide for double to be exact.
+float MapRange(float minInclusive, float maxInclusive, uint32_t raw) {
+  double u = static_cast<double>(raw) / 4294967295.0;
   double a = minInclusive, b = maxInclusive;
   double r = a + (b - a) * u;
   double lo = a < b ? a : b;
@@ -92,13 +69,51 @@ float Range(float minInclusive, float maxInclusive) {
   return static_cast<float>(r);
 }
 
-float Value() {
-  return Range(0.0f, 1.0f);
+RandomStream& Gen() {
+  static RandomStream gen(kDefaultSeed);
+  return gen;
 }
 
-State GetState() {
-  return State{Gen().s0, Gen().s1};
+}  // namespace
+
+struct RandomAccess {
+  static Random::State Get(const RandomStream& r) { return {r.s0_, r.s1_}; }
+  static void Set(RandomStream& r, Random::State s) {
+    r.s0_ = s.s0;
+    r.s1_ = s.s1;
+  }
+};
+
+RandomStream::RandomStream(uint64_t seed) {
+  Random::State s = Seeded(seed);
+  s0_ = s.s0;
+  s1_ = s.s1;
 }
+
+// The high half: the low bits of xoroshiro128+ are its weakest.
+uint32_t RandomStream::NextU32() { return static_cast<uint32_t>(Next(s0_, s1_) >> 32); }
+
+int32_t RandomStream::Range(int32_t minInclusive, int32_t maxExclusive) {
+  return MapRange(minInclusive, maxExclusive, [this] { return NextU32(); });
+}
+
+float RandomStream::Range(float minInclusive, float maxInclusive) {
+  return MapRange(minInclusive, maxInclusive, NextU32());
+}
+
+namespace Random {
+
+void InitState(uint64_t seed) { Gen() = RandomStream(seed); }
+
+uint32_t NextU32() { return Gen().NextU32(); }
+
+int32_t Range(int32_t minInclusive, int32_t maxExclusive) { return Gen().Range(minInclusive, maxExclusive); }
+
+float Range(float minInclusive, float maxInclusive) { return Gen().Range(minInclusive, maxInclusive); }
+
+float Value() { return Range(0.0f, 1.0f); }
+
+State GetState() { return RandomAccess::Get(Gen()); }
 
 void SetState(State state) {
   if (state.s0 == 0 && state.s1 == 0) {
@@ -107,7 +122,7 @@ void SetState(State state) {
     InitState(kDefaultSeed);
     return;
   }
-  Gen() = Generator{state.s0, state.s1};
+  RandomAccess::Set(Gen(), state);
 }
 
 }  // namespace Random

@@ -128,3 +128,16 @@ TEST(Noise, StaysInUnitRangeAndIsDeterministic) {
 
 }  // namespace
 }  // namespace rf
+
+TEST(RandomStream, MatchesTheGlobalSequenceWithoutDisturbingIt) {
+  rf::Random::InitState(99);
+  rf::RandomStream stream(99);
+  rf::Random::InitState(99);
+  const rf::Random::State before = rf::Random::GetState();
+  std::vector<int32_t> fromStream;
+  for (int i = 0; i < 8; ++i) fromStream.push_back(stream.Range(0, 1000));
+  const rf::Random::State after = rf::Random::GetState();
+  EXPECT_EQ(before.s0, after.s0);
+  EXPECT_EQ(before.s1, after.s1);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(rf::Random::Range(0, 1000), fromStream[static_cast<size_t>(i)]);
+}
