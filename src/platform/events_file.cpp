@@ -25,7 +25,8 @@ void Append(std::string_view source, std::string_view name, const nlohmann::json
   nlohmann::json line = {{"source", source}, {"event", name}};
   if (fields.is_object())
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-  const std::string text = line.dump();
+  // Replacement characters stand in for invalid UTF-8, so a bad name never throws.
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::lock_guard lock(g_mutex);
   if (g_path.empty()) return;
   std::ofstream out(g_path, std::ios::app);
