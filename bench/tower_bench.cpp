@@ -1,0 +1,57 @@
+// Building the tower of level index 90, and a whole load of the game scene with that tower.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/base.h"
+#include "core/game_scene.h"
+#include "core/saved_keys.h"
+#include "platform/engine.h"
+
+namespace {
+
+GameAssets& Assets() {
+  static GameAssets assets = [] {
+    GameAssets a;
+    std::string error;
+    if (!LoadGameAssets(RINGFALL_DATA_DIR, a, error)) std::abort();
+    return a;
+  }();
+  return assets;
+}
+
+struct GameWorld {
+  GameWorld() {
+    rf::Debug::SetConsoleEnabled(false);
+    rf::Store::SetBackend(rf::MakeMemoryStore());
+    rf::Store::SetInt(Keys::currentLevel, 90);
+    InstallGame(world, Assets());
+    world.LoadSceneNow(kGameSceneIndex);
+  }
+  rf::World world;
+};
+
+void BM_GameSceneLoadLevel90(benchmark::State& state) {
+  GameWorld g;
+  for (auto _ : state) {
+    g.world.LoadSceneNow(kGameSceneIndex);
+    benchmark::DoNotOptimize(Base::Instance());
+  }
+  state.counters["layers"] = static_cast<double>(Base::Instance()->platforms.size());
+}
+BENCHMARK(BM_GameSceneLoadLevel90)->Unit(benchmark::kMicrosecond);
+
+void BM_CreateLevel90(benchmark::State& state) {
+  GameWorld g;
+  Base* base = Base::Instance();
+  for (auto _ : state) {
+    base->currentYOffset = Assets().tower.settings.currentYOffset;
+    base->CreateLevel();
+    g.world.Step(0);  // the replaced layers die at the end of the frame
+  }
+}
+BENCHMARK(BM_CreateLevel90)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
