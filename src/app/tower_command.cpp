@@ -54,12 +54,13 @@ nlohmann::json Describe(const Base& base, const mc& ball) {
 }
 
 void PrintText(const nlohmann::json& t) {
-  std::printf("Variant %s (%d), level index %d%s\n", t["variant"].get<std::string>().c_str(), t["gameId"].get<int>(),
-              t["level"].get<int>(), t["bonus"].get<bool>() ? ", bonus level" : "");
+  std::printf("Variant %s (%d), level index %d%s\n", t["variant"].get<std::string>().c_str(),
+              t["gameId"].get<int>(), t["level"].get<int>(), t["bonus"].get<bool>() ? ", bonus level" : "");
   std::printf("%5s  %-12s %-16s %9s %8s\n", "layer", "group", "template", "height", "turn");
   for (const auto& l : t["layers"])
-    std::printf("%5d  %-12s %-16s %9.1f %8.1f\n", l["index"].get<int>(), l["group"].get<std::string>().c_str(),
-                l["template"].get<std::string>().c_str(), l["y"].get<double>(), l["turn"].get<double>());
+    std::printf("%5d  %-12s %-16s %9.1f %8.1f\n", l["index"].get<int>(),
+                l["group"].get<std::string>().c_str(), l["template"].get<std::string>().c_str(),
+                l["y"].get<double>(), l["turn"].get<double>());
   for (const auto& b : t["boosts"])
     std::printf("boost at height %.1f, turn %.1f\n", b["y"].get<double>(), b["turn"].get<double>());
   std::printf("finish height %.1f\n", t["finishY"].get<double>());

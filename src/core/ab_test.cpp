@@ -4,11 +4,16 @@
 
 std::optional<std::string> CohortName(int32_t value) {
   switch (value) {
-    case 0: return "Default";
-    case 1: return "Hollow";
-    case 2: return "GAME_T_ROAD";
-    case 3: return "Base";
-    default: return std::nullopt;
+    case 0:
+      return "Default";
+    case 1:
+      return "Hollow";
+    case 2:
+      return "GAME_T_ROAD";
+    case 3:
+      return "Base";
+    default:
+      return std::nullopt;
   }
 }
 

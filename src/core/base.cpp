@@ -10,9 +10,13 @@
 namespace {
 
 // Sign of a random integer in [-5, 5): +1 for 0..4, -1 for -5..-1.
-float RandomSign() { return rf::Random::Range(-5, 5) >= 0 ? 1.0f : -1.0f; }
+float RandomSign() {
+  return rf::Random::Range(-5, 5) >= 0 ? 1.0f : -1.0f;
+}
 
-bool Roll5Percent() { return rf::Random::Range(0, 100) < 5; }
+bool Roll5Percent() {
+  return rf::Random::Range(0, 100) < 5;
+}
 
 const rf::GameObject* RandomTemplate(const std::vector<rf::Ref<rf::GameObject>>& group) {
   if (group.empty()) return nullptr;
@@ -28,7 +32,9 @@ int32_t CountAt(const std::vector<int32_t>& table, int n) {
   return table[static_cast<size_t>(std::clamp(n, 0, static_cast<int>(table.size()) - 1))];
 }
 
-glm::quat Yaw(float degrees) { return rf::AngleAxis(degrees, {0, 1, 0}); }
+glm::quat Yaw(float degrees) {
+  return rf::AngleAxis(degrees, {0, 1, 0});
+}
 
 }  // namespace
 
@@ -74,7 +80,8 @@ void Base::Awake() {
     CreateRewardLevel(rf::Random::Range(30, 50));
   } else if (gameId == GAME_ONBOARD && L >= 0 && L < static_cast<int>(tutorialLevels.size()) &&
              tutorialLevels[static_cast<size_t>(L)]) {
-    rf::Debug::Log("--- Current Level: " + std::to_string(L + 1) + " / " + std::to_string(tutorialLevels.size()));
+    rf::Debug::Log("--- Current Level: " + std::to_string(L + 1) + " / " +
+                   std::to_string(tutorialLevels.size()));
     CreateLevel(*tutorialLevels[static_cast<size_t>(L)]);
   } else {
     CreateLevel();
@@ -155,8 +162,8 @@ void Base::CreateLevel() {
         rf::GameObject* layer = GeneratePlatform(*finish);
         finishCoordY = layer->transform.position().y;
         if ((gameId == GAME_COINS || gameId == GAME_T_ROAD_COINS) && finishCoinSet) {
-          rf::GameObject* set =
-              rf::Instantiate(*finishCoinSet, layer->transform.position(), glm::quat(1, 0, 0, 0), &layer->transform);
+          rf::GameObject* set = rf::Instantiate(*finishCoinSet, layer->transform.position(),
+                                                glm::quat(1, 0, 0, 0), &layer->transform);
           coinSetInstance = set;
         }
       }
@@ -203,7 +210,8 @@ void Base::CreateRewardLevel(int length) {
   rf::Ref<rf::GameObject> coinPoint;
   for (int i = 0; i < length; ++i) {
     const float p = rf::Noise::Perlin(static_cast<float>(i) * 0.25f, seed);
-    rf::GameObject* layer = rf::Instantiate(*start, {0, currentYOffset, 0}, Yaw((p - 0.5f) * 180.0f), &Tower());
+    rf::GameObject* layer =
+        rf::Instantiate(*start, {0, currentYOffset, 0}, Yaw((p - 0.5f) * 180.0f), &Tower());
     if (coins && layer->transform.ChildCount() > 3) {
       rf::GameObject* holder = layer->transform.GetChild(3)->gameObject();
       holder->transform.SetParent(&Tower());
@@ -225,7 +233,8 @@ void Base::CreateRewardLevel(int length) {
   platforms.emplace_back(fin);
   if (coins) {
     if (finishCoinSet)
-      coinSetInstance = rf::Instantiate(*finishCoinSet, fin->transform.position(), glm::quat(1, 0, 0, 0), &fin->transform);
+      coinSetInstance =
+          rf::Instantiate(*finishCoinSet, fin->transform.position(), glm::quat(1, 0, 0, 0), &fin->transform);
     if (MainCamera* cam = MainCamera::Instance()) cam->SetBloom(true);
   }
 }
@@ -275,7 +284,8 @@ void Base::TryActivateNewRecord() {
   if (!rf::Store::HasKey(Keys::NR_L) || rf::Store::GetInt(Keys::NR_L) != currentLevel) return;
   const int p = rf::Store::GetInt(Keys::NR_P, -1);
   // A stored index outside the tower (a revive lengthened an earlier attempt) leaves it off.
-  if (p < 0 || p >= static_cast<int>(platforms.size()) || !platforms[static_cast<size_t>(p)] || !newRecordMarker)
+  if (p < 0 || p >= static_cast<int>(platforms.size()) || !platforms[static_cast<size_t>(p)] ||
+      !newRecordMarker)
     return;
   newRecordMarker->transform.SetPosition(platforms[static_cast<size_t>(p)]->transform.position());
   newRecordMarker->SetActive(true);

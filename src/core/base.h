@@ -16,7 +16,7 @@
 class Base : public BaseSceneManager<Base> {
   RF_COMPONENT(Base)
 
-  static inline int32_t currentLevel = 0;  // zero-based level index, shown to the player + 1
+  static inline int32_t currentLevel = 0;             // zero-based level index, shown to the player + 1
   static constexpr int32_t kMaxLevelIndex = 1000000;  // stored levels are read clamped to [0, this]
 
   // --- Tower ---
@@ -44,9 +44,9 @@ class Base : public BaseSceneManager<Base> {
   rf::Ref<rf::GameObject> coinSetInstance;
 
   // --- Turning ---
-  float rotateSpeed = 270;     // degrees for a drag across the whole screen width
+  float rotateSpeed = 270;      // degrees for a drag across the whole screen width
   float minSwipeDistX = 0.01f;  // fling threshold
-  float maxRotSpeed = 60;      // pixels counted per frame at most
+  float maxRotSpeed = 60;       // pixels counted per frame at most
   float currentAngle = 0;
   float currentAngleSpeed = 0;  // degrees per second
   glm::vec2 startPos{0, 0};

@@ -9,28 +9,28 @@ namespace Keys {
 
 inline constexpr std::string_view currentLevel = "currentLevel";              // int, 0; absence: first run
 inline constexpr std::string_view currentObjectLevel = "currentObjectLevel";  // int, 0
-inline constexpr std::string_view currency = "currency";                      // int, 0 (3 in GAME_REVIVE_MONEY)
-inline constexpr std::string_view bestScore = "bestScore";                    // int, 0
-inline constexpr std::string_view FailsCount = "FailsCount";                  // int, 0
-inline constexpr std::string_view sessionsCount = "sessionsCount";            // int, presence
-inline constexpr std::string_view NR_L = "NR.L";                              // int, presence
-inline constexpr std::string_view NR_P = "NR.P";                              // int, read only with NR.L
-inline constexpr std::string_view MapFlag = "MapFlag";                        // int, 1; only 1 means show
-inline constexpr std::string_view soundsOn = "soundsOn";                      // int, presence; absent: on
-inline constexpr std::string_view DateInitialized = "DateInitialized";        // text, presence
-inline constexpr std::string_view skinUnlockCount = "skinUnlockCount";        // int, 0
-inline constexpr std::string_view currentLanguage = "currentLanguage";        // int, written only
-inline constexpr std::string_view taskDonePrefix = "taskDone";                // + task index; int, 0
-inline constexpr std::string_view ScreenShotNumber = "ScreenShotNumber";      // int, presence
+inline constexpr std::string_view currency = "currency";                  // int, 0 (3 in GAME_REVIVE_MONEY)
+inline constexpr std::string_view bestScore = "bestScore";                // int, 0
+inline constexpr std::string_view FailsCount = "FailsCount";              // int, 0
+inline constexpr std::string_view sessionsCount = "sessionsCount";        // int, presence
+inline constexpr std::string_view NR_L = "NR.L";                          // int, presence
+inline constexpr std::string_view NR_P = "NR.P";                          // int, read only with NR.L
+inline constexpr std::string_view MapFlag = "MapFlag";                    // int, 1; only 1 means show
+inline constexpr std::string_view soundsOn = "soundsOn";                  // int, presence; absent: on
+inline constexpr std::string_view DateInitialized = "DateInitialized";    // text, presence
+inline constexpr std::string_view skinUnlockCount = "skinUnlockCount";    // int, 0
+inline constexpr std::string_view currentLanguage = "currentLanguage";    // int, written only
+inline constexpr std::string_view taskDonePrefix = "taskDone";            // + task index; int, 0
+inline constexpr std::string_view ScreenShotNumber = "ScreenShotNumber";  // int, presence
 inline constexpr std::string_view challengeCounterPrefix = "challengeCounter";    // + 0..18; int, presence
 inline constexpr std::string_view challengeDonePrefix = "challengeDone";          // + 0..18; int, > 0 done
 inline constexpr std::string_view challengeRewardedPrefix = "challengeRewarded";  // + 0..18; int, > 0 true
-inline constexpr std::string_view skinCounterPrefix = "SC_";      // + SkinChallenge member name; int, 0
-inline constexpr std::string_view skinDonePrefix = "SCD_";        // + condition 4..11; int, only 1 done
-inline constexpr std::string_view currentSkin = "currentSkin";                  // int, presence; absent 0
+inline constexpr std::string_view skinCounterPrefix = "SC_";    // + SkinChallenge member name; int, 0
+inline constexpr std::string_view skinDonePrefix = "SCD_";      // + condition 4..11; int, only 1 done
+inline constexpr std::string_view currentSkin = "currentSkin";  // int, presence; absent 0
 inline constexpr std::string_view currentSkinPlatform = "currentSkinPlatform";  // int, presence; absent 0
 inline constexpr std::string_view currentSkinColumn = "currentSkinColumn";      // int, presence; absent 0
-inline constexpr std::string_view shopMenuPrefix = "SMenu_";      // + "Skin" or "Splash"; int, 0
+inline constexpr std::string_view shopMenuPrefix = "SMenu_";              // + "Skin" or "Splash"; int, 0
 inline constexpr std::string_view TIME_SHOW_INTERS = "TIME_SHOW_INTERS";  // int, 20
 inline constexpr std::string_view ENABLE_BANNER = "ENABLE_BANNER";        // int, 1; non-zero true
 inline constexpr std::string_view ENABLE_RATE = "ENABLE_RATE";            // int, 1
@@ -53,7 +53,9 @@ inline constexpr int kEnableRateDefault = 1;
 inline constexpr int kReviveMoneyCurrencyDefault = 3;
 
 // Prefix followed directly by a decimal index (no separator, no leading zeros).
-inline std::string Indexed(std::string_view prefix, int index) { return std::string(prefix) + std::to_string(index); }
+inline std::string Indexed(std::string_view prefix, int index) {
+  return std::string(prefix) + std::to_string(index);
+}
 // Prefix followed directly by a member name.
 inline std::string Named(std::string_view prefix, std::string_view member) {
   return std::string(prefix) + std::string(member);

@@ -6,7 +6,7 @@ namespace rf {
 [[noreturn]] void AssertFailed(const char* condition, const char* message, const char* file, int line);
 }
 
-#define RF_ASSERT(cond, msg)                                               \
-  do {                                                                     \
-    if (!(cond)) ::rf::AssertFailed(#cond, (msg), __FILE__, __LINE__);     \
+#define RF_ASSERT(cond, msg)                                           \
+  do {                                                                 \
+    if (!(cond)) ::rf::AssertFailed(#cond, (msg), __FILE__, __LINE__); \
   } while (0)

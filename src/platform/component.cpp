@@ -12,7 +12,9 @@ Transform& Component::transform() const {
   return owner_->transform;
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
@@ -27,10 +29,16 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-CoroutineHandle Component::StartCoroutine(Co co) { return World::Current().StartCoroutine(std::move(co), this); }
+CoroutineHandle Component::StartCoroutine(Co co) {
+  return World::Current().StartCoroutine(std::move(co), this);
+}
 
-void Component::StopCoroutine(const CoroutineHandle& handle) { World::Current().StopCoroutine(handle); }
+void Component::StopCoroutine(const CoroutineHandle& handle) {
+  World::Current().StopCoroutine(handle);
+}
 
-void Component::StopAllCoroutines() { World::Current().StopCoroutinesOf(this); }
+void Component::StopAllCoroutines() {
+  World::Current().StopCoroutinesOf(this);
+}
 
 }  // namespace rf

@@ -55,7 +55,7 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
   virtual void OnCollisionEnter(const Collision&) {}  // a contact began
-  virtual void OnTriggerEnter(Collider&) {}          // entered a trigger
+  virtual void OnTriggerEnter(Collider&) {}           // entered a trigger
 
   // Lower runs earlier in every step; scene load awakes components in this order.
   virtual int ExecutionOrder() const { return 0; }
@@ -91,11 +91,17 @@ constexpr uint32_t StepsOf() {
 }  // namespace rf
 
 // Declares the type name, copying and frame-step flags of a component class.
-#define RF_COMPONENT(ClassName)                                                                    \
- public:                                                                                          \
-  static constexpr std::string_view kTypeName = #ClassName;                                       \
-  std::unique_ptr<::rf::Component> Clone() const override { return std::make_unique<ClassName>(*this); } \
-  std::string_view TypeName() const override { return kTypeName; }                                \
-  uint32_t Steps() const override { return ::rf::detail::StepsOf<ClassName>(); }                  \
-                                                                                                  \
+#define RF_COMPONENT(ClassName)                             \
+ public:                                                    \
+  static constexpr std::string_view kTypeName = #ClassName; \
+  std::unique_ptr<::rf::Component> Clone() const override { \
+    return std::make_unique<ClassName>(*this);              \
+  }                                                         \
+  std::string_view TypeName() const override {              \
+    return kTypeName;                                       \
+  }                                                         \
+  uint32_t Steps() const override {                         \
+    return ::rf::detail::StepsOf<ClassName>();              \
+  }                                                         \
+                                                            \
  public:

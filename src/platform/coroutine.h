@@ -17,8 +17,8 @@ enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Unt
 // What a suspended sequence waits for; read by the scheduler.
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  double until = 0;                // game or real time at which the wait ends, seconds
-  int frame = 0;                   // frame in which the wait began
+  double until = 0;                 // game or real time at which the wait ends, seconds
+  int frame = 0;                    // frame in which the wait began
   std::function<bool()> condition;  // for WaitKind::Until
 };
 

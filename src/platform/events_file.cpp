@@ -19,7 +19,9 @@ void SetPath(std::string path) {
   g_failureLogged = false;
 }
 
-const std::string& Path() { return g_path; }
+const std::string& Path() {
+  return g_path;
+}
 
 void Append(std::string_view source, std::string_view name, const nlohmann::json& fields) {
   nlohmann::json line = {{"source", source}, {"event", name}};

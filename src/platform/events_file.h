@@ -13,6 +13,7 @@ void SetPath(std::string path);
 const std::string& Path();
 // Appends {"source": source, "event": name, ...fields} as one line.
 // A write failure is logged once and the event dropped: events never stop the game.
-void Append(std::string_view source, std::string_view name, const nlohmann::json& fields = nlohmann::json::object());
+void Append(std::string_view source, std::string_view name,
+            const nlohmann::json& fields = nlohmann::json::object());
 
 }  // namespace rf::EventsFile

@@ -4,7 +4,9 @@
 
 namespace rf {
 
-GameObject::GameObject(std::string objectName) { name = std::move(objectName); }
+GameObject::GameObject(std::string objectName) {
+  name = std::move(objectName);
+}
 
 GameObject::~GameObject() {
   // Children first, so that no child outlives the transform it points at.
@@ -47,6 +49,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   if (world_) world_->OnComponentAttached(raw);
 }
 
-GameObject* GameObject::Find(std::string_view objectName) { return World::Current().Find(objectName); }
+GameObject* GameObject::Find(std::string_view objectName) {
+  return World::Current().Find(objectName);
+}
 
 }  // namespace rf

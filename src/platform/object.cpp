@@ -10,11 +10,17 @@ std::atomic<uint64_t> g_nextId{1};
 thread_local RefCopyLog* t_copyLog = nullptr;
 }  // namespace
 
-Object::Object() : token_(std::make_shared<LifeToken>()), id_(g_nextId++) { token_->target = this; }
+Object::Object() : token_(std::make_shared<LifeToken>()), id_(g_nextId++) {
+  token_->target = this;
+}
 
-Object::Object(const Object& other) : Object() { name = other.name; }
+Object::Object(const Object& other) : Object() {
+  name = other.name;
+}
 
-Object::~Object() { token_->target = nullptr; }
+Object::~Object() {
+  token_->target = nullptr;
+}
 
 RefBase::RefBase(const RefBase& other) : token_(other.token_) {
   if (t_copyLog) t_copyLog->copies_.push_back(this);
@@ -28,8 +34,12 @@ RefBase::~RefBase() {
   }
 }
 
-RefCopyLog::RefCopyLog() : previous_(t_copyLog) { t_copyLog = this; }
+RefCopyLog::RefCopyLog() : previous_(t_copyLog) {
+  t_copyLog = this;
+}
 
-RefCopyLog::~RefCopyLog() { t_copyLog = previous_; }
+RefCopyLog::~RefCopyLog() {
+  t_copyLog = previous_;
+}
 
 }  // namespace rf

@@ -63,9 +63,7 @@ class RefBase {
   // The target, or nullptr when there is none or it was destroyed.
   Object* GetObject() const { return token_ && token_->target ? token_->target : nullptr; }
   // Points this reference at target (nullptr clears it).
-  void Retarget(const Object* target) {
-    token_ = target ? target->Token() : nullptr;
-  }
+  void Retarget(const Object* target) { token_ = target ? target->Token() : nullptr; }
 
  private:
   std::shared_ptr<LifeToken> token_;
@@ -79,8 +77,7 @@ class Ref : public RefBase {
   Ref(std::nullptr_t) {}
   Ref(const T* target) : RefBase(target) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : RefBase(other) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : RefBase(other) {}
 
   // The target, or nullptr once it is destroyed.
   T* get() const { return static_cast<T*>(GetObject()); }

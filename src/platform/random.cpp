@@ -91,7 +91,9 @@ RandomStream::RandomStream(uint64_t seed) {
 }
 
 // The high half: the low bits of xoroshiro128+ are its weakest.
-uint32_t RandomStream::NextU32() { return static_cast<uint32_t>(Next(s0_, s1_) >> 32); }
+uint32_t RandomStream::NextU32() {
+  return static_cast<uint32_t>(Next(s0_, s1_) >> 32);
+}
 
 int32_t RandomStream::Range(int32_t minInclusive, int32_t maxExclusive) {
   return MapRange(minInclusive, maxExclusive, [this] { return NextU32(); });
@@ -103,17 +105,29 @@ float RandomStream::Range(float minInclusive, float maxInclusive) {
 
 namespace Random {
 
-void InitState(uint64_t seed) { Gen() = RandomStream(seed); }
+void InitState(uint64_t seed) {
+  Gen() = RandomStream(seed);
+}
 
-uint32_t NextU32() { return Gen().NextU32(); }
+uint32_t NextU32() {
+  return Gen().NextU32();
+}
 
-int32_t Range(int32_t minInclusive, int32_t maxExclusive) { return Gen().Range(minInclusive, maxExclusive); }
+int32_t Range(int32_t minInclusive, int32_t maxExclusive) {
+  return Gen().Range(minInclusive, maxExclusive);
+}
 
-float Range(float minInclusive, float maxInclusive) { return Gen().Range(minInclusive, maxInclusive); }
+float Range(float minInclusive, float maxInclusive) {
+  return Gen().Range(minInclusive, maxInclusive);
+}
 
-float Value() { return Range(0.0f, 1.0f); }
+float Value() {
+  return Range(0.0f, 1.0f);
+}
 
-State GetState() { return RandomAccess::Get(Gen()); }
+State GetState() {
+  return RandomAccess::Get(Gen());
+}
 
 void SetState(State state) {
   if (state.s0 == 0 && state.s1 == 0) {

@@ -17,7 +17,9 @@ glm::quat EulerDegrees(glm::vec3 d) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-glm::quat EulerDegrees(float x, float y, float z) { return EulerDegrees(glm::vec3(x, y, z)); }
+glm::quat EulerDegrees(float x, float y, float z) {
+  return EulerDegrees(glm::vec3(x, y, z));
+}
 
 glm::vec3 ToEulerDegrees(glm::quat q) {
   float y = 0, x = 0, z = 0;

@@ -16,7 +16,8 @@ World* g_current = nullptr;
 
 }  // namespace
 
-std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, std::unordered_map<const Object*, Object*>& map) {
+std::unique_ptr<GameObject> World::CloneTree(const GameObject& src,
+                                             std::unordered_map<const Object*, Object*>& map) {
   auto go = std::make_unique<GameObject>(src.name);
   go->tag = src.tag;
   go->layer = src.layer;
@@ -61,7 +62,9 @@ World& World::Current() {
   return *g_current;
 }
 
-bool World::HasCurrent() { return g_current != nullptr; }
+bool World::HasCurrent() {
+  return g_current != nullptr;
+}
 
 // --- Objects ---------------------------------------------------------------------------------
 

@@ -52,8 +52,8 @@ class World {
   template <class T>
   T* FindObjectOfType() const {
     for (Component* c : registry_)
-      if (auto* t = dynamic_cast<T*>(c); t && c->registered_ && !c->IsDestroying() &&
-                                         c->gameObject()->activeInHierarchy())
+      if (auto* t = dynamic_cast<T*>(c);
+          t && c->registered_ && !c->IsDestroying() && c->gameObject()->activeInHierarchy())
         return t;
     return nullptr;
   }
@@ -61,8 +61,8 @@ class World {
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
     for (Component* c : registry_)
-      if (auto* t = dynamic_cast<T*>(c); t && c->registered_ && !c->IsDestroying() &&
-                                         c->gameObject()->activeInHierarchy())
+      if (auto* t = dynamic_cast<T*>(c);
+          t && c->registered_ && !c->IsDestroying() && c->gameObject()->activeInHierarchy())
         out.push_back(t);
     return out;
   }
@@ -163,21 +163,33 @@ inline GameObject* Instantiate(const GameObject& original, glm::vec3 position, g
                                Transform* parent = nullptr) {
   return World::Current().Instantiate(original, position, rotation, parent);
 }
-inline void Destroy(Object* object) { World::Current().Destroy(object); }
-inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+inline void Destroy(Object* object) {
+  World::Current().Destroy(object);
+}
+inline void DontDestroyOnLoad(GameObject* object) {
+  World::Current().DontDestroyOnLoad(object);
+}
 template <class T>
 T* FindObjectOfType() {
   return World::Current().FindObjectOfType<T>();
 }
 
 namespace SceneManager {
-inline void LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
-inline void LoadScene(std::string_view name) { World::Current().LoadScene(name); }
-inline const SceneInfo& GetActiveScene() { return World::Current().ActiveScene(); }
+inline void LoadScene(int buildIndex) {
+  World::Current().LoadScene(buildIndex);
+}
+inline void LoadScene(std::string_view name) {
+  World::Current().LoadScene(name);
+}
+inline const SceneInfo& GetActiveScene() {
+  return World::Current().ActiveScene();
+}
 }  // namespace SceneManager
 
 namespace Resources {
-inline GameObject* Load(std::string_view name) { return World::Current().LoadResource(name); }
+inline GameObject* Load(std::string_view name) {
+  return World::Current().LoadResource(name);
+}
 }  // namespace Resources
 
 }  // namespace rf

@@ -16,7 +16,9 @@ std::optional<std::string> Halcyra::GetPlayerCohort() {
   return rf::Store::GetString(Keys::Halcyra_Cohort);
 }
 
-std::vector<std::string> Halcyra::GetAbTests() { return settings.abTests; }
+std::vector<std::string> Halcyra::GetAbTests() {
+  return settings.abTests;
+}
 
 void Halcyra::SetPlayerCohort(const std::optional<std::string>& cohortName) {
   if (cohortName) {
@@ -24,7 +26,8 @@ void Halcyra::SetPlayerCohort(const std::optional<std::string>& cohortName) {
   } else {
     rf::Store::DeleteKey(Keys::Halcyra_Cohort);
   }
-  rf::EventsFile::Append(kSource, "set_cohort", {{"cohort", cohortName ? nlohmann::json(*cohortName) : nullptr}});
+  rf::EventsFile::Append(kSource, "set_cohort",
+                         {{"cohort", cohortName ? nlohmann::json(*cohortName) : nullptr}});
 }
 
 void Halcyra::OnGameStarted() {
@@ -32,7 +35,8 @@ void Halcyra::OnGameStarted() {
   rf::EventsFile::Append(kSource, "game_started");
 }
 
-void Halcyra::OnGameFinished(bool levelComplete, float score, const std::optional<Properties>& eventProperties) {
+void Halcyra::OnGameFinished(bool levelComplete, float score,
+                             const std::optional<Properties>& eventProperties) {
   ++gamesFinished;
   nlohmann::json fields = {{"levelComplete", levelComplete}, {"score", score}};
   if (eventProperties) fields["properties"] = *eventProperties;
@@ -50,7 +54,9 @@ void Halcyra::ShowCrossPromo(std::function<void()> onSuccess, std::function<void
   (void)onFailure;
 }
 
-void Halcyra::HideCrossPromo() { crossPromoShown = false; }
+void Halcyra::HideCrossPromo() {
+  crossPromoShown = false;
+}
 
 void Halcyra::ShowGDPRSettings(std::function<void()> onSettingsClosed) {
   gdprSettingsShown = true;

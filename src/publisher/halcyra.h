@@ -34,9 +34,11 @@ class Halcyra {
   // Assigns the cohort (absent clears it); the next GetPlayerCohort returns it.
   static void SetPlayerCohort(const std::optional<std::string>& cohortName);
   static void OnGameStarted();
-  static void OnGameFinished(bool levelComplete, float score, const std::optional<Properties>& eventProperties);
+  static void OnGameFinished(bool levelComplete, float score,
+                             const std::optional<Properties>& eventProperties);
   static void TrackCustomEvent(const std::string& eventName, const Properties& eventProperties);
-  static void ShowCrossPromo(std::function<void()> onSuccess = nullptr, std::function<void()> onFailure = nullptr);
+  static void ShowCrossPromo(std::function<void()> onSuccess = nullptr,
+                             std::function<void()> onFailure = nullptr);
   static void HideCrossPromo();
   static void ShowGDPRSettings(std::function<void()> onSettingsClosed = nullptr);
   // The callback runs once, at the next frame, with whether consent rules apply.

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string GroupOf(const rf::GameObject& layer) { return layer.name.substr(0, layer.name.find('/')); }
+std::string GroupOf(const rf::GameObject& layer) {
+  return layer.name.substr(0, layer.name.find('/'));
+}
 
 // Slot counts of a level, as the builder derives them from the tables.
 struct Slots {
@@ -31,10 +33,18 @@ TEST_F(TowerTest, BonusLevelScheduleFollowsTheVariant) {
     bool bonus;
   };
   const Case cases[] = {
-      {"Base", 0, false},           {"Base", 5, true},           {"Base", 11, true},
-      {"Base", 4, false},           {"GAME_REWARD_EACH", 1, true}, {"GAME_REWARD_EACH", 2, false},
-      {"GAME_REWARD_2", 2, true},   {"GAME_REWARD_2", 5, true},  {"GAME_REWARD_2", 3, false},
-      {"GAME_WOF_RL_2", 8, true},   {"GAME_REWARD_5", 5, true},  {"GAME_REWARD_5", 2, false},
+      {"Base", 0, false},
+      {"Base", 5, true},
+      {"Base", 11, true},
+      {"Base", 4, false},
+      {"GAME_REWARD_EACH", 1, true},
+      {"GAME_REWARD_EACH", 2, false},
+      {"GAME_REWARD_2", 2, true},
+      {"GAME_REWARD_2", 5, true},
+      {"GAME_REWARD_2", 3, false},
+      {"GAME_WOF_RL_2", 8, true},
+      {"GAME_REWARD_5", 5, true},
+      {"GAME_REWARD_5", 2, false},
       {"GAME_WOF_RL_5", 5, true},
   };
   for (const Case& c : cases) {
@@ -104,7 +114,8 @@ TEST_F(TowerTest, LevelOneTwentyUsesEntryNinety) {
 TEST_F(TowerTest, EmptyCountsBuildOnlyTheFinish) {
   // A level whose four counts are all below 3: T = 0.
   GameAssets& a = Assets();
-  const auto saved = std::make_tuple(a.tower.beginCount, a.tower.easyCount, a.tower.midCount, a.tower.hardCount);
+  const auto saved =
+      std::make_tuple(a.tower.beginCount, a.tower.easyCount, a.tower.midCount, a.tower.hardCount);
   for (auto* table : {&a.tower.beginCount, &a.tower.easyCount, &a.tower.midCount, &a.tower.hardCount})
     (*table)[0] = 2;
   Load(0);
@@ -159,7 +170,8 @@ TEST_F(TowerTest, BoostsNeverStandInTheLastSevenSlots) {
   const auto savedEasy = a.tower.easyCount;
   const auto savedMid = a.tower.midCount;
   const auto savedHard = a.tower.hardCount;
-  a.tower.beginCount[0] = 9, a.tower.easyCount[0] = 9, a.tower.midCount[0] = 0, a.tower.hardCount[0] = 0;  // T = 6
+  a.tower.beginCount[0] = 9, a.tower.easyCount[0] = 9, a.tower.midCount[0] = 0,
+  a.tower.hardCount[0] = 0;  // T = 6
   for (int seed = 1; seed <= 60; ++seed) {
     rf::Random::InitState(static_cast<uint64_t>(seed));
     Load(0);
@@ -197,7 +209,8 @@ TEST_F(TowerTest, NewRecordMarkerShowsWhereTheLastDeathOnThisLevelWas) {
     int nrPlatform;
     bool shown;
   };
-  const Case cases[] = {{4, 3, true}, {5, 3, false}, {std::nullopt, 3, false}, {4, 99, false}, {4, -1, false}};
+  const Case cases[] = {
+      {4, 3, true}, {5, 3, false}, {std::nullopt, 3, false}, {4, 99, false}, {4, -1, false}};
   for (const Case& c : cases) {
     rf::Store::DeleteAll();
     if (c.nrLevel.has_value()) {
@@ -226,11 +239,13 @@ TEST_F(TowerTest, DamagedStoredValuesNeverBreakTheBuild) {
       {"negative level", [] { rf::Store::SetInt(Keys::currentLevel, -7); }, 0},
       {"huge level", [] { rf::Store::SetInt(Keys::currentLevel, INT32_MAX); }, Base::kMaxLevelIndex},
       {"text level", [] { rf::Store::SetString(Keys::currentLevel, "seven"); }, 0},
-      {"text marker", [] {
+      {"text marker",
+       [] {
          rf::Store::SetInt(Keys::currentLevel, 2);
          rf::Store::SetInt(Keys::NR_L, 2);
          rf::Store::SetString(Keys::NR_P, "x");
-       }, 2},
+       },
+       2},
   };
   for (const Case& c : cases) {
     rf::Store::DeleteAll();
@@ -249,11 +264,13 @@ TEST_F(TowerTest, GoldenTowerForOneSeed) {
   nlohmann::json layers = nlohmann::json::array();
   for (const auto& layer : base().platforms) {
     const glm::vec3 e = layer->transform.localEulerAngles();
-    layers.push_back({layer->name, std::round(layer->transform.position().y * 100) / 100, std::round(e.y * 100) / 100});
+    layers.push_back(
+        {layer->name, std::round(layer->transform.position().y * 100) / 100, std::round(e.y * 100) / 100});
   }
   nlohmann::json boosts = nlohmann::json::array();
   for (const rf::Transform* child : base().transform().children())
-    if (child->gameObject()->CompareTag("Boost")) boosts.push_back(std::round(child->position().y * 100) / 100);
+    if (child->gameObject()->CompareTag("Boost"))
+      boosts.push_back(std::round(child->position().y * 100) / 100);
   const nlohmann::json actual = {{"layers", layers}, {"boosts", boosts}, {"finish", base().finishCoordY}};
   const std::string path = std::string(RINGFALL_TEST_DATA_DIR) + "/golden_tower.json";
   if (std::getenv("RINGFALL_UPDATE_GOLDEN")) {

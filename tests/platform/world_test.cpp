@@ -46,7 +46,8 @@ TEST_F(EngineTest, StartRunsBeforeTheFirstUpdateAndCreatedObjectsAwakeAtOnce) {
   auto* p = go->AddComponent<Probe>();
   EXPECT_EQ(g_events, (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
   world.Step(0.016f);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"probe.Awake", "probe.OnEnable", "probe.Start", "probe.Update"}));
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"probe.Awake", "probe.OnEnable", "probe.Start", "probe.Update"}));
   EXPECT_EQ(p->updates, 1);
 }
 
@@ -189,7 +190,7 @@ class Fixed : public rf::Component {
 
 TEST_F(EngineTest, PhysicsStepsAccumulateGameTime) {
   auto* f = world.Create("f")->AddComponent<Fixed>();
-  world.Step(0.0f);  // Start
+  world.Step(0.0f);            // Start
   world.RunFrames(10, 0.05f);  // 0.5 s: 25 steps of 0.02 s
   EXPECT_EQ(f->steps, 25);
   rf::Time::timeScale = 0;

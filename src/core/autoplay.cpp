@@ -1,0 +1,181 @@
+#include "core/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/base.h"
+#include "core/mc.h"
+#include "platform/collider.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float Wrap180(float deg) {
+  float d = std::fmod(deg, 360.0f);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
+float YawOf(const glm::quat& q) {
+  return rf::ToEulerDegrees(q).y;
+}
+
+struct Arc {
+  float from, to;  // degrees in the layer's frame, from < to, to - from <= 360
+  bool fail;
+};
+
+// The pieces of a layer as arcs in the layer's own frame.
+std::vector<Arc> ArcsOf(const rf::GameObject& layer) {
+  std::vector<Arc> arcs;
+  for (const rf::Transform* child : layer.transform.children()) {
+    const rf::GameObject* piece = child->gameObject();
+    if (!piece->activeSelf()) continue;
+    const auto* collider = piece->GetComponent<rf::RingSectorCollider>();
+    if (!collider || collider->isTrigger) continue;
+    const float span = collider->sector.SpanDeg();
+    const float mid = YawOf(child->localRotation) + collider->sector.MidDeg();
+    arcs.push_back({mid - span * 0.5f, mid + span * 0.5f, piece->CompareTag("Fail")});
+  }
+  return arcs;
+}
+
+// Centres of the free stretches between arcs that are at least minWidth wide.
+std::vector<float> GapCentres(const std::vector<Arc>& arcs, float minWidth) {
+  // Sample the circle once per degree: simple, and exact enough for a player's aim.
+  bool covered[360] = {};
+  for (const Arc& a : arcs)
+    for (float d = a.from; d <= a.to; d += 1.0f) covered[static_cast<int>(rf::NormalizeDeg(d)) % 360] = true;
+  std::vector<float> centres;
+  int start = -1;
+  for (int i = 0; i < 360; ++i)
+    if (covered[i]) {
+      start = i;
+      break;
+    }
+  if (start < 0) return {0.0f};  // no pieces at all
+  int run = 0;
+  for (int k = 1; k <= 360; ++k) {
+    const int i = (start + k) % 360;
+    if (!covered[i]) {
+      ++run;
+    } else if (run > 0) {
+      if (static_cast<float>(run) >= minWidth)
+        centres.push_back(static_cast<float>(i) - static_cast<float>(run) * 0.5f);
+      run = 0;
+    }
+  }
+  return centres;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(uint64_t seed, float skill)
+    : rng_(seed ^ 0xB07B07ull), skill_(std::clamp(skill, 0.0f, 1.0f)) {}
+
+void AutoplayBot::Tap(glm::vec2 point) {
+  tapAt_ = point;
+  tapFrames_ = 2;
+}
+
+void AutoplayBot::Release(rf::InputFeed& feed) {
+  // The pointer lifts where it last was: a release without movement never flings.
+  feed.pointerDown = false;
+  holding_ = false;
+}
+
+void AutoplayBot::Drive(rf::InputFeed& feed) {
+  if (tapFrames_ > 0) {
+    if (holding_) {
+      Release(feed);
+      return;
+    }
+    feed.pointer = tapAt_;
+    feed.pointerDown = tapFrames_ == 2;
+    --tapFrames_;
+    return;
+  }
+  mc* ball = mc::Instance();
+  Base* tower = Base::Instance();
+  if (!ball || !tower || !ball->isActive || !ball->isGameStarted) {
+    if (holding_) Release(feed);
+    plannedLayer_ = -1;
+    return;
+  }
+  Turn(feed);
+}
+
+void AutoplayBot::PlanLayer() {
+  mc* ball = mc::Instance();
+  Base* tower = Base::Instance();
+  plannedLayer_ = ball->currentPlatformId;
+  hasTarget_ = false;
+  const rf::GameObject* layer = tower->platforms[static_cast<size_t>(plannedLayer_)].get();
+  if (!layer) return;
+  const std::vector<Arc> arcs = ArcsOf(*layer);
+  const glm::vec3 p = ball->transform().position();
+  const float pathRadius = std::max(1.0f, std::sqrt(p.x * p.x + p.z * p.z));
+  const float ballDeg = std::atan2(p.x, p.z) * 180.0f / kPi;
+  const float layerDeg = YawOf(layer->transform.rotation());
+  const float halfWidth = std::asin(std::min(1.0f, 1.25f / pathRadius)) * 180.0f / kPi;
+  std::vector<float> targets = GapCentres(arcs, 2 * halfWidth + 2);
+  if (rng_.Value() > skill_) {
+    // A mistake: aim at a dangerous piece when there is one, else anywhere.
+    std::vector<float> fails;
+    for (const Arc& a : arcs)
+      if (a.fail) fails.push_back((a.from + a.to) * 0.5f);
+    targets = fails.empty() ? std::vector<float>{rng_.Range(0.0f, 360.0f)} : fails;
+  }
+  if (targets.empty()) {
+    // No gap (a finish layer, or a full ring): land on the nearest safe piece, which is where we are.
+    return;
+  }
+  float best = 0, bestTurn = 1e9f;
+  for (float c : targets) {
+    const float turn = std::fabs(Wrap180(ballDeg - layerDeg - c));
+    if (turn < bestTurn) bestTurn = turn, best = c;
+  }
+  targetDeg_ = best;
+  hasTarget_ = true;
+}
+
+void AutoplayBot::Turn(rf::InputFeed& feed) {
+  mc* ball = mc::Instance();
+  Base* tower = Base::Instance();
+  if (ball->currentPlatformId < 0 || ball->currentPlatformId >= static_cast<int>(tower->platforms.size())) {
+    if (holding_) Release(feed);
+    return;
+  }
+  if (plannedLayer_ != ball->currentPlatformId) PlanLayer();
+  const float w = static_cast<float>(rf::Screen::Width());
+  if (!holding_) {
+    // Press in the middle of the screen; the press frame itself turns nothing.
+    x_ = w * 0.5f;
+    feed.pointer = {x_, static_cast<float>(rf::Screen::Height()) * 0.3f};
+    feed.pointerDown = true;
+    holding_ = true;
+    return;
+  }
+  if (!hasTarget_) return;
+  const rf::GameObject* layer = tower->platforms[static_cast<size_t>(plannedLayer_)].get();
+  if (!layer) return;
+  const glm::vec3 p = ball->transform().position();
+  const float ballDeg = std::atan2(p.x, p.z) * 180.0f / kPi;
+  const float delta = Wrap180(ballDeg - YawOf(layer->transform.rotation()) - targetDeg_);
+  if (std::fabs(delta) < 1.0f) return;
+  const float dir = ball->direction < 0 ? -1.0f : 1.0f;
+  const float perPixel = tower->rotateSpeed / w;  // degrees per pixel of drag
+  float dx = -delta / (perPixel * dir);
+  const float cap = tower->maxRotSpeed * 0.9f;
+  dx = std::clamp(dx, -cap, cap);
+  if (x_ + dx < 0 || x_ + dx > w) {
+    // Out of room: lift the finger (still, so no fling) and press again in the middle.
+    Release(feed);
+    return;
+  }
+  x_ += dx;
+  feed.pointer.x = x_;
+}
