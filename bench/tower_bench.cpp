@@ -25,7 +25,7 @@ struct GameWorld {
     rf::Debug::SetConsoleEnabled(false);
     rf::Store::SetBackend(rf::MakeMemoryStore());
     rf::Store::SetInt(Keys::currentLevel, 90);
-    InstallGame(world, Assets());
+    InstallGame(world, Assets(), {.physics = true, .ads = false});
     world.LoadSceneNow(kGameSceneIndex);
   }
   rf::World world;
@@ -54,4 +54,4 @@ BENCHMARK(BM_CreateLevel90)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the window need.
+# Installs the Debian 12 packages the build, the tests, the window, the sanitizer builds (their
+# runtimes come with g++) and the web build (emscripten, nodejs) need.
 # Safe to run again: apt skips what is already there.
 set -euo pipefail
 pkgs=(

@@ -7,9 +7,18 @@
 #include "core/saved_keys.h"
 #include "platform/data_dir.h"
 #include "platform/events_file.h"
+#include "platform/ads_sdk/ad_network.h"
+#include "platform/services/remote_settings.h"
 #include "platform/sqlite/sqlite_store.h"
 
-bool App::Init(const CommonOptions& options) {
+App::~App() {
+  // The world goes first: its ad objects hand their views back to the network as they die.
+  world_.reset();
+  rf::ads::Network::Shutdown();
+  rf::MainThreadDispatcher::Clear();
+}
+
+bool App::Init(const CommonOptions& options, GameOptions game) {
   std::string error;
   if (!LoadGameAssets(options.contentDir, assets_, error)) {
     std::fprintf(stderr, "ringfall: %s\n", error.c_str());
@@ -32,7 +41,8 @@ bool App::Init(const CommonOptions& options) {
   if (options.cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *options.cohort);
   rf::Random::InitState(options.seed.value_or(1));
   world_ = std::make_unique<rf::World>();
-  InstallGame(*world_, assets_);
+  rf::RemoteSettings::SetSourcePath(options.contentDir + "/remote_settings.json");
+  InstallGame(*world_, assets_, game);
   return true;
 }
 

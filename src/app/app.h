@@ -19,8 +19,13 @@ struct CommonOptions {
 // The running game: world, assets and store set up from options. Reports problems on stderr.
 class App {
  public:
+  App() = default;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+  // Ends the world, then stops the sandbox ad network and drops what it still posted.
+  ~App();
   // False (after printing why) when the content or the data directory cannot be used.
-  bool Init(const CommonOptions& options);
+  bool Init(const CommonOptions& options, GameOptions game = {});
   rf::World& world() { return *world_; }
   GameAssets& assets() { return assets_; }
   const std::string& dataDir() const { return dataDir_; }

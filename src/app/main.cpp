@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/app.h"
+#include "app/play_command.h"
 #include "platform/log.h"
 
 #ifndef RINGFALL_DATA_DIR
@@ -31,12 +32,16 @@ int main(int argc, char** argv) {
   tower->add_option("--seed", seed, "Seed of the random generator");
   tower->add_flag("--json", json, "Print JSON");
 
+  PlayCommandOptions play;
+  CLI::App* playCmd = AddPlayCommand(cli, play);
+
   CLI11_PARSE(cli, argc, argv);
   if (!cohort.empty() || *cohortOpt) common.cohort = cohort;
   if (*seedOpt || tower->count("--seed")) common.seed = seed;
   rf::Debug::SetConsoleEnabled(false);
 
   if (*tower) return RunTowerCommand(common, level, json);
+  if (*playCmd) return RunPlayCommand(common, play);
   std::puts(cli.help().c_str());
   return 0;
 }

@@ -85,7 +85,7 @@ int RunTowerCommand(const CommonOptions& options, int level, bool json) {
   CommonOptions copy = options;
   copy.memoryStore = true;
   App app;
-  if (!app.Init(copy)) return 1;
+  if (!app.Init(copy, {.physics = false, .ads = false})) return 1;
   rf::Store::SetInt(Keys::currentLevel, level >= 0 ? level : storedLevel);
   if (!options.cohort && storedCohort) rf::Store::SetString(Keys::Halcyra_Cohort, *storedCohort);
   app.world().LoadSceneNow(kGameSceneIndex);

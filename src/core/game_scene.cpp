@@ -1,17 +1,31 @@
 #include "core/game_scene.h"
 
+#include "ads/ads_manager.h"
+#include "challenges/challenge_manager.h"
+#include "ads/ads_scene_setup.h"
 #include "core/ab_test.h"
 #include "core/base.h"
+#include "core/color_schemen.h"
 #include "core/main_camera.h"
 #include "core/mc.h"
 #include "platform/camera.h"
+#include "platform/event_system.h"
+#include "platform/physics/physics_world.h"
 #include "platform/collider.h"
 #include "platform/particle_system.h"
 #include "platform/rigidbody.h"
+#include "platform/sprite_renderer.h"
+#include "screens/game_screens.h"
+#include "screens/localization_manager.h"
+#include "screens/task_manager.h"
+#include "skins/skin_achievement_manager.h"
+#include "skins/skin_manager.h"
 
 namespace {
 
-glm::quat Yaw(float degrees) { return rf::AngleAxis(degrees, {0, 1, 0}); }
+glm::quat Yaw(float degrees) {
+  return rf::AngleAxis(degrees, {0, 1, 0});
+}
 
 std::shared_ptr<rf::Material> MakeMaterial(std::string name, rf::Color main, rf::Color mid, rf::Color spec) {
   auto m = std::make_shared<rf::Material>();
@@ -44,9 +58,12 @@ class Builder {
 
   std::shared_ptr<rf::Material> MaterialFor(rf::PieceKind kind) const {
     switch (kind) {
-      case rf::PieceKind::Fail: return assets.badassRef;
-      case rf::PieceKind::Finish: return assets.finishRef;
-      case rf::PieceKind::Safe: break;
+      case rf::PieceKind::Fail:
+        return assets.badassRef;
+      case rf::PieceKind::Finish:
+        return assets.finishRef;
+      case rf::PieceKind::Safe:
+        break;
     }
     return assets.platformRef;
   }
@@ -158,20 +175,70 @@ void AddTemplates(rf::World& world, GameAssets& assets) {
   world.AddResource("tower/boost", b.Boost());
   world.AddResource("tower/coin", b.Coin());
   world.AddResource("tower/coinSet", b.CoinSet());
+  auto decal = std::make_unique<rf::GameObject>("decal");
+  decal->AddComponent<rf::SpriteRenderer>()->sprite = "splash_0";
+  world.AddResource("fx/decal", std::move(decal));
+  auto pickup = std::make_unique<rf::GameObject>("psPickup");
+  pickup->AddComponent<rf::ParticleSystem>()->playOnAwake = true;
+  world.AddResource("fx/pickup", std::move(pickup));
   for (size_t i = 0; i < assets.tower.tutorials.size(); ++i)
     world.AddResource("tower/tutorial/" + std::to_string(i), b.WholeTower(assets.tower.tutorials[i]));
   for (size_t i = 0; i < assets.tower.tasks.size(); ++i)
     world.AddResource("tower/task/" + std::to_string(i), b.WholeTower(assets.tower.tasks[i].tower));
 }
 
-std::vector<rf::Ref<rf::GameObject>> GroupRefs(rf::World& world, const GameAssets& assets, std::string_view group) {
+std::vector<rf::Ref<rf::GameObject>> GroupRefs(rf::World& world, const GameAssets& assets,
+                                               std::string_view group) {
   std::vector<rf::Ref<rf::GameObject>> out;
   for (const rf::LayerContent& layer : *assets.tower.Group(group))
     out.emplace_back(world.LoadResource(GroupResource(group, layer.name)));
   return out;
 }
 
-void BuildGameScene(rf::World& world, GameAssets& assets) {
+rf::ParticleSystem* Effect(rf::GameObject& parent, std::string name, bool active = true) {
+  rf::GameObject* go = parent.CreateChild(std::move(name));
+  auto* ps = go->AddComponent<rf::ParticleSystem>();
+  go->SetActive(active);
+  return ps;
+}
+
+rf::AudioSource* Sound(rf::GameObject& parent, std::string clip) {
+  auto* source = parent.CreateChild("sound_" + clip)->AddComponent<rf::AudioSource>();
+  source->clip = std::move(clip);
+  return source;
+}
+
+// The ball's effects, sounds, spot and animation, and its templates.
+void AddBallParts(rf::World& world, GameAssets& assets, rf::GameObject& ball, mc& controller) {
+  rf::GameObject& model = *ball.transform.GetChild(0)->gameObject();
+  controller.ballModel = &model;
+  controller.anim = model.AddComponent<rf::Animator>();
+  controller.mat = ball.GetComponent<rf::SphereCollider>()->sharedMaterial;
+  controller.mcMat = assets.mcRef;
+  controller.decal = {world.LoadResource("fx/decal")};
+  controller.psPickup = world.LoadResource("fx/pickup");
+  controller.psSplash = Effect(ball, "psSplash");
+  controller.psGlow = Effect(ball, "psGlow", false);
+  controller.extraSplash = Effect(ball, "extraSplash");
+  controller.psBurn = Effect(ball, "psBurn", false);
+  controller.psBurn1 = Effect(ball, "psBurn1", false);
+  controller.extraSplashRecord = Effect(ball, "extraSplashRecord");
+  controller.extraSplashDeath = Effect(ball, "extraSplashDeath");
+  controller.pass = Sound(ball, "pass");
+  controller.splash = Sound(ball, "splash");
+  controller.death = Sound(ball, "death");
+  controller.finishAnimPrefab = world.LoadResource("tower/finish");
+  rf::GameObject* spot = ball.CreateChild("spot");
+  spot->transform.localPosition = {0, -0.5f, 0};
+  auto* sprite = spot->AddComponent<rf::SpriteRenderer>();
+  sprite->sprite = "spot_0";
+  sprite->sortingOrder = 1;
+  // Air drag grows down the tower, so deep falls get no faster than the camera follows well.
+  controller.startDrag = 0.5f;
+  controller.finalDrag = 1.0f;
+}
+
+void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& options) {
   const rf::TowerContent& content = assets.tower;
   Builder b(assets);
 
@@ -180,14 +247,15 @@ void BuildGameScene(rf::World& world, GameAssets& assets) {
   ball->transform.SetPosition({0, BallStartHeight(assets), -content.ball.pathRadius});
   ball->transform.localScale = glm::vec3(1.816f);
   auto* ballController = ball->AddComponent<mc>();
-  (void)ballController;
   auto* body = ball->AddComponent<rf::Rigidbody>();
   body->useGravity = true;
   auto* ballCollider = ball->AddComponent<rf::SphereCollider>();
   ballCollider->radius = content.ball.radius / 1.816f;
+  ballCollider->sharedMaterial = std::make_shared<rf::PhysicMaterial>();
   rf::GameObject* model = ball->CreateChild("model");
   model->AddComponent<rf::MeshFilter>()->mesh = assets.ballMesh;
   model->AddComponent<rf::MeshRenderer>()->sharedMaterial = assets.mcRef;
+  AddBallParts(world, assets, *ball, *ballController);
 
   // The tower.
   rf::GameObject* tower = world.Create("Tower");
@@ -272,6 +340,37 @@ void BuildGameScene(rf::World& world, GameAssets& assets) {
   cameraObject->transform.SetPosition({0, BallStartHeight(assets) + cam->Yoffset, -50});
   cameraObject->transform.localRotation = rf::EulerDegrees(20, 0, 0);
 
+  // Colours, skins and the screens.
+  rf::GameObject* colors = world.Create("ColorScheme");
+  auto* scheme = colors->AddComponent<colorSchemen>();
+  const rf::ColorSchemesContent& cs = assets.colors;
+  scheme->mcRef = assets.mcRef;
+  scheme->platformRef = assets.platformRef;
+  scheme->baseCylinderRef = assets.baseCylinderRef;
+  scheme->badassRef = assets.badassRef;
+  scheme->backgroundRef = assets.backgroundRef;
+  scheme->mcRefSuper = cs.mcRefSuper;
+  scheme->mcRefColored = cs.mcRefColored;
+  scheme->mcRefTransp = cs.mcRefTransp;
+  scheme->trailRef = cs.trailRef;
+  scheme->trailGlobal = cs.trailGlobal;
+  scheme->mcC = cs.schemes[0];
+  scheme->platform = cs.schemes[1];
+  scheme->baseCylinder = cs.schemes[2];
+  scheme->badass = cs.schemes[3];
+  scheme->background = cs.schemes[4];
+  scheme->spot = ball->GetComponentInChildren<rf::SpriteRenderer>(true);
+  scheme->spotMaterials = {"spot_0"};
+  ballController->colorSchemen = scheme;
+
+  rf::GameObject* skins = world.Create("SkinManager");
+  auto* skinManager = skins->AddComponent<SkinManager>();
+  skinManager->skins = {model};
+  skinManager->columnMat = assets.baseCylinderRef;
+  world.Create("SkinAchievementManager")->AddComponent<SkinAchievementManager>();
+
+  BuildGameScreens(world, *ballController);
+
   // Variant content and the A/B test manager.
   rf::GameObject* abContent = world.Create("ABTestContent");
   auto* ab = abContent->AddComponent<ABTestContent>();
@@ -280,6 +379,8 @@ void BuildGameScene(rf::World& world, GameAssets& assets) {
   ab->bgPicture = bg;
   ab->newUiFont = "DejaVuSans-Bold";
   world.Create("ABTestManager")->AddComponent<ABTestManager>();
+  world.Create("EventSystem")->AddComponent<rf::EventSystem>();
+  if (options.ads) AddAdvertisingObjects(world, assets.ads);
 }
 
 }  // namespace
@@ -298,16 +399,28 @@ std::shared_ptr<rf::Mesh> GameAssets::SectorMesh(const rf::RingSector& centred) 
 
 bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string& error) {
   if (!rf::LoadTowerContent(dataDir, assets.tower, error)) return false;
+  // A malformed ads file is logged and gives safe values: the game runs without ads.
+  assets.ads = LoadAdsFile(dataDir + "/ads.json");
+  if (!rf::LoadColorSchemes(dataDir, rf::Shader::Register("Ringfall/Toon"), assets.colors, error))
+    return false;
+  // The column skins switch the column between these two.
+  rf::Shader::Register("CustomMaterial");
+  rf::Shader::Register("CustomMaterialNormal");
   assets.mcRef = MakeMaterial("mcRef", {1, 0.35f, 0.45f, 1}, {1, 0.6f, 0.65f, 1}, {1, 1, 1, 1});
-  assets.platformRef = MakeMaterial("platformRef", {0.95f, 0.55f, 0.2f, 1}, {1, 0.7f, 0.35f, 1}, {1, 1, 1, 1});
-  assets.badassRef = MakeMaterial("badassRef", {0.15f, 0.12f, 0.2f, 1}, {0.25f, 0.2f, 0.3f, 1}, {0.8f, 0.8f, 0.9f, 1});
+  assets.platformRef =
+      MakeMaterial("platformRef", {0.95f, 0.55f, 0.2f, 1}, {1, 0.7f, 0.35f, 1}, {1, 1, 1, 1});
+  assets.badassRef =
+      MakeMaterial("badassRef", {0.15f, 0.12f, 0.2f, 1}, {0.25f, 0.2f, 0.3f, 1}, {0.8f, 0.8f, 0.9f, 1});
   assets.finishRef = MakeMaterial("finishRef", {0.3f, 0.85f, 0.45f, 1}, {0.5f, 1, 0.6f, 1}, {1, 1, 1, 1});
-  assets.baseCylinderRef = MakeMaterial("baseCylinderRef", {0.9f, 0.9f, 0.95f, 1}, {0.8f, 0.8f, 0.9f, 1}, {1, 1, 1, 1});
-  assets.backgroundRef = MakeMaterial("backgroundRef", {0.2f, 0.3f, 0.5f, 1}, {0.3f, 0.45f, 0.7f, 1}, {1, 1, 1, 1});
+  assets.baseCylinderRef =
+      MakeMaterial("baseCylinderRef", {0.9f, 0.9f, 0.95f, 1}, {0.8f, 0.8f, 0.9f, 1}, {1, 1, 1, 1});
+  assets.backgroundRef =
+      MakeMaterial("backgroundRef", {0.2f, 0.3f, 0.5f, 1}, {0.3f, 0.45f, 0.7f, 1}, {1, 1, 1, 1});
   const rf::RingSector& ringShape = assets.tower.objects.finish.pieces.front().shape;
   rf::RingSector half{ringShape.innerRadius, ringShape.outerRadius, 270, 90, ringShape.thickness};
   rf::RingSector quarter{ringShape.innerRadius, ringShape.outerRadius, 315, 45, ringShape.thickness};
-  assets.roundedHalfPlatformMesh = std::make_shared<rf::Mesh>(rf::Mesh{"rounded_half", rf::RingSectorVertexCount(half), half});
+  assets.roundedHalfPlatformMesh =
+      std::make_shared<rf::Mesh>(rf::Mesh{"rounded_half", rf::RingSectorVertexCount(half), half});
   assets.roundedQuarterPlatformMesh =
       std::make_shared<rf::Mesh>(rf::Mesh{"rounded_quarter", rf::RingSectorVertexCount(quarter), quarter});
   assets.columnMesh = std::make_shared<rf::Mesh>(rf::Mesh{"column", 0, std::nullopt});
@@ -320,7 +433,16 @@ float BallStartHeight(const GameAssets& assets) {
   return t.objects.startingPlatform.y + 10.0f + t.ball.radius;
 }
 
-void InstallGame(rf::World& world, GameAssets& assets) {
+void InstallGame(rf::World& world, GameAssets& assets, GameOptions options) {
+  if (options.physics) rf::InstallPhysics(world);
   AddTemplates(world, assets);
-  world.RegisterScene(kGameSceneIndex, kGameSceneName, [&assets](rf::World& w) { BuildGameScene(w, assets); });
+  AddScreenTemplates(world);
+  RegisterGameManagerTemplate<AdsManager>();
+  RegisterGameManagerTemplate<ChallengeManager>();
+  RegisterGameManagerTemplate<LocalizationManager>();
+  TaskManager* tasks = RegisterGameManagerTemplate<TaskManager>();
+  for (const rf::TaskContent& t : assets.tower.tasks)
+    tasks->taskList.push_back({static_cast<TASK_TYPE>(t.taskType), t.value, t.description, false});
+  world.RegisterScene(kGameSceneIndex, kGameSceneName,
+                      [&assets, options](rf::World& w) { BuildGameScene(w, assets, options); });
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/color_content.h"
+#include "ads/orv_params.h"
 #include "core/content.h"
 #include "platform/engine.h"
 #include "platform/material.h"
@@ -17,7 +19,9 @@ inline constexpr const char* kMapSceneName = "ChallengeMap";
 
 // Everything the game scene is built from. Loaded once; shared by every scene load.
 struct GameAssets {
+  AdsFile ads;  // from data/ads.json
   rf::TowerContent tower;
+  rf::ColorSchemesContent colors;  // from data/colors.json
   // Reference materials: the colour schemes write into these, every piece draws with them, and
   // they keep their colours across scene loads.
   std::shared_ptr<rf::Material> mcRef, platformRef, badassRef, finishRef, baseCylinderRef, backgroundRef;
@@ -28,12 +32,20 @@ struct GameAssets {
   std::shared_ptr<rf::Mesh> SectorMesh(const rf::RingSector& centred);
 };
 
-// Reads data/ into assets. False with error "<file>: <problem>" when the content is malformed.
+// Reads data/ (tower content and colour schemes) into assets. False with error "<file>: <problem>" when the
+// content is malformed.
 bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string& error);
 
-// Registers the game scene (and the challenge map's index) in world and adds the templates
-// made from assets as resources. assets must outlive world.
-void InstallGame(rf::World& world, GameAssets& assets);
+// What a world runs beside the scene objects. The program runs everything; tests that drive
+// contacts or ads by hand switch parts off.
+struct GameOptions {
+  bool physics = true;  // the physics step moves the ball and raises contacts
+  bool ads = true;      // the advertising and analytics objects and the sandbox ad network
+};
+
+// Registers the game scene in world and adds the templates made from assets as resources, among
+// them those of the persistent managers. world must be the current world; assets must outlive it.
+void InstallGame(rf::World& world, GameAssets& assets, GameOptions options = {});
 
 // Height at which the ball starts, above the starting platform.
 float BallStartHeight(const GameAssets& assets);

@@ -10,6 +10,7 @@
 #include "core/mc.h"
 #include "core/saved_keys.h"
 #include "platform/engine.h"
+#include "platform/rigidbody.h"
 #include "publisher/halcyra.h"
 
 class GameSceneTest : public ::testing::Test {
@@ -29,8 +30,15 @@ class GameSceneTest : public ::testing::Test {
     rf::Random::InitState(1);
     Halcyra::Reset();
     rf::Input::Reset();
+    // The challenge map opens at the first game scene of a run; these tests play the game scene.
+    rf::Store::SetInt(Keys::MapFlag, 0);
+    // Values that outlive a scene (and so a test) start fresh.
+    mc::score = 0;
+    mc::needOpenChallenges = mc::needOpenChallengePopUp = false;
+    rf::Physics::gravity = {0, -140, 0};
     world_ = std::make_unique<rf::World>();
-    InstallGame(*world_, Assets());
+    // Contacts and ads are driven by hand here; tests that want the real step install it.
+    InstallGame(*world_, Assets(), {.physics = false, .ads = false});
   }
   void TearDown() override {
     world_.reset();

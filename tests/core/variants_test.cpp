@@ -36,6 +36,7 @@ TEST_F(VariantTest, CohortSelectsTheVariantByExactName) {
 
 TEST_F(VariantTest, DebugSwitchErasesEverythingAndReloadsIntoTheVariant) {
   Load(7);
+  world().Step(0.016f);  // the scene has started (its skin manager stores the skin keys) before the switch
   rf::Store::SetInt(Keys::currency, 50);
   rf::Store::SetInt(Keys::bestScore, 300);
   rf::Store::SetInt(Keys::currentSkin, 4);

@@ -32,6 +32,10 @@ struct State {
   std::thread worker;
   std::shared_ptr<std::promise<void>> done;
   std::future<void> doneFuture;
+  // A read still running at program exit is waited for; it only posts to the dispatcher.
+  ~State() {
+    if (worker.joinable()) worker.join();
+  }
 };
 
 State& S() {

@@ -1,0 +1,57 @@
+# Compile settings shared by every target built from our own sources: warnings (errors unless
+# RINGFALL_WERROR is off) and the sanitizer chosen with RINGFALL_SANITIZE. Third-party headers come in
+# through imported targets or SYSTEM include directories, so their warnings never fail our build.
+
+set(RINGFALL_SANITIZE "" CACHE STRING "Sanitizer for our targets: empty, address (ASan + UBSan) or thread")
+set_property(CACHE RINGFALL_SANITIZE PROPERTY STRINGS "" address thread)
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(RF_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+else()
+  # clang (the browser build) has no -Wshadow=local, and its -Wshadow also flags locals named like
+  # fields, which the object style is full of; g++ checks shadowing for both builds.
+  set(RF_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+endif()
+if(RINGFALL_WERROR)
+  list(APPEND RF_WARNINGS -Werror)
+endif()
+
+set(RF_SANITIZE_COMPILE "")
+set(RF_SANITIZE_LINK "")
+if(RINGFALL_SANITIZE STREQUAL "address")
+  set(RF_SANITIZE_COMPILE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  set(RF_SANITIZE_LINK -fsanitize=address,undefined -fno-sanitize-recover=all)
+elseif(RINGFALL_SANITIZE STREQUAL "thread")
+  set(RF_SANITIZE_COMPILE -fsanitize=thread -fno-omit-frame-pointer)
+  set(RF_SANITIZE_LINK -fsanitize=thread)
+elseif(NOT RINGFALL_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "RINGFALL_SANITIZE must be empty, 'address' or 'thread', not '${RINGFALL_SANITIZE}'")
+endif()
+if(RF_SANITIZE_COMPILE)
+  if(EMSCRIPTEN)
+    message(FATAL_ERROR "RINGFALL_SANITIZE is for the native build only")
+  endif()
+  # g++'s flow-based warnings see the sanitizers' extra checks and report paths that cannot happen;
+  # they stay warnings there and errors in the plain build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND RF_WARNINGS -Wno-error=maybe-uninitialized -Wno-error=stringop-overflow
+      -Wno-error=array-bounds -Wno-error=null-dereference)
+  endif()
+  message(STATUS "ringfall: sanitizer '${RINGFALL_SANITIZE}' on our targets")
+endif()
+
+# rf_setup_target(<target>): warnings, sanitizer and the browser build's code-generation flags for a
+# target built from our sources. Call it for every library, program, test and benchmark of ours.
+function(rf_setup_target target)
+  target_compile_options(${target} PRIVATE ${RF_WARNINGS} ${RF_SANITIZE_COMPILE} ${RF_WEB_FLAGS})
+  set(link_flags ${RF_SANITIZE_LINK} ${RF_WEB_FLAGS})
+  if(link_flags)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      # Whatever links one of our libraries links the sanitizer runtime too.
+      target_link_options(${target} INTERFACE ${link_flags})
+    else()
+      target_link_options(${target} PRIVATE ${link_flags})
+    endif()
+  endif()
+endfunction()

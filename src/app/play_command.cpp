@@ -1,0 +1,151 @@
+// `ringfall play`: opens the window and runs the game scene in it until the window closes (or a
+// frame / time limit), optionally writing a screenshot or printing the renderer's figures.
+#include "app/play_command.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "core/base.h"
+#include "core/mc.h"
+#include "core/saved_keys.h"
+
+#ifdef RINGFALL_HAS_WINDOW
+#include "platform/window/game_window.h"
+#include "platform/window/image_check.h"
+#endif
+
+CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
+  CLI::App* play =
+      cli.add_subcommand("play", "Play in a window (xvfb-run gives one when there is no display)");
+  play->add_option("--width", o.width, "Window width in screen coordinates")->check(CLI::Range(64, 16384));
+  play->add_option("--height", o.height, "Window height in screen coordinates")->check(CLI::Range(64, 16384));
+  play->add_flag("--fullscreen", o.fullscreen, "Full screen on the primary monitor");
+  play->add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
+  play->add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  play->add_option("--seconds", o.seconds, "Stop after this many seconds")->check(CLI::NonNegativeNumber);
+  play->add_option("--level", o.level, "Level index to play (stored as the player's level)")
+      ->check(CLI::NonNegativeNumber);
+  play->add_flag("--bench", o.bench,
+                 "Print the renderer's figures (no vsync; 300 frames of level 90 unless set)");
+  play->add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+  play->add_flag("--overlay", o.overlay, "Show the frame-time overlay from the start (F3 toggles it)");
+  play->add_flag("--start-run", o.startRun, "Start the run at once, as if the player had started it");
+  play->add_option("--fixed-step", o.fixedStep, "Advance the game by this many seconds every frame")
+      ->check(CLI::NonNegativeNumber);
+  return play;
+}
+
+#ifdef RINGFALL_HAS_WINDOW
+
+namespace {
+
+// The colours the tower's layers are drawn in: the main and mid colours of the first piece below
+// the starting platform (or of the starting platform).
+std::vector<rf::Color> TowerColours() {
+  std::vector<rf::Color> out;
+  const Base* base = Base::Instance();
+  if (!base) return out;
+  for (size_t i = base->platforms.size() > 1 ? 1 : 0; i < base->platforms.size() && out.empty(); ++i) {
+    const rf::GameObject* layer = base->platforms[i].get();
+    const auto* renderer = layer ? layer->GetComponentInChildren<rf::MeshRenderer>(true) : nullptr;
+    if (!renderer || !renderer->sharedMaterial) continue;
+    for (const char* name : {"_ColorMain", "_MidColor"})
+      if (renderer->sharedMaterial->HasProperty(name))
+        out.push_back(renderer->sharedMaterial->GetColor(name));
+  }
+  return out;
+}
+
+}  // namespace
+
+int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
+  const auto start = std::chrono::steady_clock::now();
+  App app;
+  if (!app.Init(common)) return 1;
+  const bool bench = o.bench;
+  if (o.level >= 0 || bench) rf::Store::SetInt(Keys::currentLevel, o.level >= 0 ? o.level : 90);
+
+  rf::window::PlayOptions w;
+  w.width = o.width;
+  w.height = o.height;
+  w.fullscreen = o.fullscreen;
+  w.vsync = !(o.noVsync || bench);
+  w.frames = bench && o.frames == 0 && o.seconds == 0 ? 300 : o.frames;
+  w.seconds = o.seconds;
+  w.fixedStep = o.fixedStep > 0 ? o.fixedStep : (bench ? 1.0 / 60 : 0);
+  w.screenshot = o.screenshot;
+  w.debugOverlay = o.overlay;
+  w.honourTargetFrameRate = !bench;
+  rf::window::GameWindow window;
+  std::string error;
+  const double setupMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!window.Open(w, error)) {
+    std::fprintf(stderr, "ringfall: %s\n", error.c_str());
+    return 1;
+  }
+  if (!window.figures().sound) std::fprintf(stderr, "ringfall: no sound device; sound is off\n");
+  // The ads SDK's overlay is wired here (SetAdOverlay) once the sandbox network reports what it shows.
+  if (!app.world().LoadSceneNow(kGameSceneIndex)) return 1;
+
+  // The tower's turn, watched through the game's own state (tests drag and read it back).
+  float maxTurn = 0, lastTurn = 0;
+  bool started = false;
+  window.SetFrameHook([&](int) {
+    mc* ball = mc::Instance();
+    if (o.startRun && !started && ball) {
+      ball->isGameStarted = true;
+      started = true;
+    }
+    if (const Base* base = Base::Instance()) {
+      lastTurn = base->currentAngle;
+      maxTurn = std::max(maxTurn, std::fabs(lastTurn));
+    }
+  });
+  std::printf("ringfall: ready\n");
+  std::fflush(stdout);
+  const int status = window.Run(app.world());
+  std::printf("ringfall: tower turn %.1f degrees (largest %.1f)\n", lastTurn, maxTurn);
+  std::fflush(stdout);
+  if (status == 0 && !o.screenshot.empty()) {
+    rf::window::ImageColours seen;
+    const std::vector<rf::Color> tower = TowerColours();
+    if (rf::window::MeasurePng(o.screenshot, tower, 0.04f, seen)) {
+      float share = 0;
+      for (float s : seen.shares) share += s;
+      std::printf("ringfall: screenshot shows %d colours, %.1f %% in the tower's colours\n",
+                  seen.distinctColours, share * 100.0f);
+    }
+  }
+  if (bench) {
+    const rf::window::PlayFigures& f = window.figures();
+    std::printf("renderer: %s\n", f.renderer.c_str());
+    std::printf(
+        "first frame: %.1f ms after the command started (content and store %.1f ms, window to frame %.1f "
+        "ms)\n",
+        setupMs + f.firstFrameMs, setupMs, f.firstFrameMs);
+    std::printf("frames: %d in %.2f s: %.1f frames/s\n", f.frames, f.seconds,
+                f.frames / std::max(f.seconds, 1e-9));
+    std::printf(
+        "renderer cpu per frame: own work %.3f ms (scene walk %.3f + packing and text %.3f); GL calls %.3f "
+        "ms "
+        "(llvmpipe does vertex work inside them); total %.3f ms, worst %.3f ms, first frame %.1f ms\n",
+        f.walkMs + f.prepareMs, f.walkMs, f.prepareMs, f.submitMs - f.prepareMs, f.walkMs + f.submitMs,
+        f.maxRenderMs, f.firstRenderMs);
+    std::printf("draw calls: %d, instances %d, triangles %ld\n", f.drawCalls, f.instances, f.triangles);
+    std::printf("peak resident memory: %.1f MB\n", static_cast<double>(f.peakRssKb) / 1024.0);
+    std::printf("sound: %s\n", f.sound ? "on" : "off");
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+#else
+
+int RunPlayCommand(const CommonOptions&, const PlayCommandOptions&) {
+  std::fprintf(stderr, "ringfall: this build has no window (configure with -DRINGFALL_WINDOW=ON)\n");
+  return 1;
+}
+
+#endif

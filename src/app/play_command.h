@@ -1,0 +1,26 @@
+#pragma once
+// `ringfall play`: the game in a real window (when built with the window target).
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/app.h"
+
+struct PlayCommandOptions {
+  int width = 720;
+  int height = 1280;
+  bool fullscreen = false;
+  std::string screenshot;
+  int frames = 0;
+  double seconds = 0;
+  int level = -1;
+  bool bench = false;
+  bool noVsync = false;
+  bool overlay = false;
+  bool startRun = false;
+  double fixedStep = 0;
+};
+
+// Adds the `play` command and its options to cli; the options land in options.
+CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& options);
+int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& options);

@@ -1,0 +1,326 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/physic_material.h"
+#include "platform/physics/sphere_sweep.h"
+#include "platform/rigidbody.h"
+#include "platform/world.h"
+
+namespace rf {
+
+namespace {
+
+using PairKey = std::pair<uint64_t, uint64_t>;
+
+const PhysicMaterial& MaterialOf(const Collider& c) {
+  static const PhysicMaterial kDefault;
+  return c.sharedMaterial ? *c.sharedMaterial : kDefault;
+}
+
+float Bounciness(const Collider& a, const Collider& b) {
+  const PhysicMaterial& ma = MaterialOf(a);
+  const PhysicMaterial& mb = MaterialOf(b);
+  return std::clamp(CombinePhysicValues(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine),
+                    0.0f, 1.0f);
+}
+
+// Takes the speed into the surface out of v and gives back the bounced share of it.
+void Respond(glm::vec3& v, glm::vec3 normal, float bounciness) {
+  const float into = glm::dot(v, normal);
+  if (into < 0.0f) v -= (1.0f + bounciness) * into * normal;
+}
+
+void Freeze(const Rigidbody& rb, glm::vec3& v) {
+  if (rb.IsFrozen(kFreezePositionX)) v.x = 0.0f;
+  if (rb.IsFrozen(kFreezePositionY)) v.y = 0.0f;
+  if (rb.IsFrozen(kFreezePositionZ)) v.z = 0.0f;
+}
+
+bool Finite(glm::vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool SolidPair(const Collider& a, const Collider& b) {
+  return !a.isTrigger && !b.isTrigger;
+}
+
+// The collider if it still takes part: enabled, on an active object, not being destroyed.
+Collider* Live(const Ref<Collider>& ref) {
+  Collider* c = ref.get();
+  return c && !c->IsDestroying() && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+// Calls deliver on each enabled component of side's object while both colliders still take
+// part. Re-reads everything between calls: a handler may switch either side off.
+template <class Fn>
+void Send(const Ref<Collider>& side, const Ref<Collider>& partner, Fn deliver) {
+  for (size_t i = 0;; ++i) {
+    Collider* self = Live(side);
+    Collider* other = Live(partner);
+    if (!self || !other) return;
+    const auto& components = self->gameObject()->components();
+    if (i >= components.size()) return;
+    Component& c = *components[i];
+    if (c.enabled() && !c.IsDestroying()) deliver(c, *self, *other);
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::Visit(GameObject& object, const Pose& parent, int body) {
+  if (!object.activeSelf() || object.IsDestroying()) return;
+  const Pose pose = ComposePose(parent, object.transform);
+  const size_t first = colliders_.size();
+  bool ownBody = false;
+  for (const auto& owned : object.components()) {
+    const Component& c = *owned;
+    if (!c.enabled() || c.IsDestroying()) continue;
+    ShapeKind kind;
+    if (ColliderKindOf(c, kind)) {
+      auto* collider = static_cast<Collider*>(owned.get());
+      float lo = 0.0f;
+      float hi = 0.0f;
+      if (ColliderBand(*collider, kind, pose, lo, hi))
+        colliders_.push_back({collider, kind, pose, lo, hi, body, collider->InstanceId()});
+    } else if (c.TypeName() == Rigidbody::kTypeName && !ownBody) {
+      // The first body on an object owns its colliders, those found before it included.
+      ownBody = true;
+      body = static_cast<int>(bodies_.size());
+      bodies_.push_back({static_cast<Rigidbody*>(owned.get()), &object, c.InstanceId()});
+      for (size_t i = first; i < colliders_.size(); ++i) colliders_[i].body = body;
+    }
+  }
+  for (Transform* child : object.transform.children()) Visit(*child->gameObject(), pose, body);
+}
+
+void PhysicsWorld::Gather(World& world) {
+  colliders_.clear();
+  bodies_.clear();
+  order_.clear();
+  for (const auto& root : world.Roots()) Visit(*root, Pose{}, -1);
+  for (int i = 0; i < static_cast<int>(bodies_.size()); ++i) order_.push_back(i);
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) { return bodies_[a].id < bodies_[b].id; });
+}
+
+void PhysicsWorld::Note(const ColliderEntry& self, const ColliderEntry& other, bool trigger, float time,
+                        const SurfacePoint& at, glm::vec3 velocity) {
+  for (const Touch& t : touches_)
+    if (t.selfId == self.id && t.otherId == other.id) return;  // the first moment counts
+  touches_.push_back(
+      {self.collider, other.collider, self.id, other.id, trigger, time, at.point, at.normal, velocity});
+}
+
+void PhysicsWorld::SelectCandidates(int body, float lo, float hi) {
+  candidates_.clear();
+  for (const ColliderEntry& e : colliders_) {
+    if (e.body == body && body >= 0) continue;
+    if (e.maxY < lo || e.minY > hi) continue;
+    Candidate c{&e, {}};
+    if (PoseCollider(*e.collider, e.kind, e.pose, c.shape)) candidates_.push_back(c);
+  }
+  std::sort(candidates_.begin(), candidates_.end(),
+            [](const Candidate& a, const Candidate& b) { return a.entry->id < b.entry->id; });
+}
+
+void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
+  Rigidbody& rb = *body.body;
+  touches_.clear();
+  spheres_.clear();
+  for (const ColliderEntry& e : colliders_) {
+    if (e.body != index || e.kind != ShapeKind::Sphere) continue;
+    PosedShape s;
+    if (PoseCollider(*e.collider, e.kind, e.pose, s) && s.radius > 0.0f)
+      spheres_.push_back({&e, s.origin, s.radius});
+  }
+
+  // Bounds of the body's spheres now.
+  float lo = std::numeric_limits<float>::infinity();
+  float hi = -lo;
+  for (const Sphere& s : spheres_) {
+    lo = std::min(lo, s.centre.y - s.radius);
+    hi = std::max(hi, s.centre.y + s.radius);
+  }
+
+  if (rb.isKinematic) {
+    // Stands still: only the triggers it stands in.
+    if (spheres_.empty()) return;
+    SelectCandidates(index, lo, hi);
+    for (const Sphere& s : spheres_)
+      for (const Candidate& c : candidates_) {
+        if (SolidPair(*s.entry->collider, *c.entry->collider)) continue;
+        const SurfacePoint at = c.shape.Surface(s.centre);
+        if (at.distance - s.radius <= 0.0f) Note(*s.entry, *c.entry, true, 0.0f, at, glm::vec3(0.0f));
+      }
+    return;
+  }
+
+  glm::vec3 v = rb.velocity;
+  if (rb.useGravity) v += Physics::gravity * dt;
+  v *= std::max(0.0f, 1.0f - rb.drag * dt);
+  Freeze(rb, v);
+  if (!Finite(v)) {
+    Debug::LogError(
+        fmt::format("Physics: body \"{}\" had no finite velocity; stopped it", body.object->name));
+    v = glm::vec3(0.0f);
+  }
+
+  glm::vec3 offset(0.0f);  // how far the body has moved in this step
+  if (!spheres_.empty()) {
+    // Everything the spheres can reach this step: no path of length |v| dt leaves this band
+    // (a bounce never speeds the body up).
+    const float reach = glm::length(v) * dt + kContactSkin;
+    SelectCandidates(index, lo - reach, hi + reach);
+
+    // Out of any solid it overlaps before it moves, along the shortest way.
+    for (const Sphere& s : spheres_)
+      for (const Candidate& c : candidates_) {
+        if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
+        const SurfacePoint at = c.shape.Surface(s.centre + offset);
+        const float gap = at.distance - s.radius;
+        if (gap >= kContactTolerance) continue;
+        Note(*s.entry, *c.entry, false, 0.0f, at, v);
+        if (gap < 0.0f) offset -= at.normal * gap;
+        Respond(v, at.normal, Bounciness(*s.entry->collider, *c.entry->collider));
+        Freeze(rb, v);
+      }
+    if (offset != glm::vec3(0.0f)) {
+      const float reachAfter = glm::length(v) * dt + kContactSkin;
+      SelectCandidates(index, std::min(lo, lo + offset.y) - reachAfter,
+                       std::max(hi, hi + offset.y) + reachAfter);
+    }
+
+    float elapsed = 0.0f;  // fraction of the step used
+    for (int move = 0; move < kMaxMovesPerStep && elapsed < 1.0f; ++move) {
+      const glm::vec3 path = v * (dt * (1.0f - elapsed));
+      const float length = glm::length(path);
+      hits_.clear();
+      float first = 1.0f;
+      if (length > 0.0f)
+        for (const Sphere& s : spheres_)
+          for (const Candidate& c : candidates_) {
+            if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
+            const glm::vec3 from = s.centre + offset;
+            const SweepHit h = SweepSphere(c.shape, from, from + path, s.radius, SweepMode::Solid);
+            if (!h.hit) continue;
+            hits_.push_back({&s, &c, h.t, h.surface});
+            first = std::min(first, h.t);
+          }
+      const bool blocked = !hits_.empty();
+      const glm::vec3 travelled = blocked ? path * first : path;
+      // Triggers met on the way (where it stands, when it does not move).
+      for (const Sphere& s : spheres_)
+        for (const Candidate& c : candidates_) {
+          if (SolidPair(*s.entry->collider, *c.entry->collider)) continue;
+          const glm::vec3 from = s.centre + offset;
+          const SweepHit h = SweepSphere(c.shape, from, from + travelled, s.radius, SweepMode::Overlap);
+          if (h.hit) Note(*s.entry, *c.entry, true, elapsed + (1.0f - elapsed) * first * h.t, h.surface, v);
+        }
+      offset += travelled;
+      if (!blocked) break;
+      elapsed += (1.0f - elapsed) * first;
+      // Every solid met at that moment (a seam between two pieces meets both), in id order.
+      std::sort(hits_.begin(), hits_.end(), [](const Hit& x, const Hit& y) {
+        return x.other->entry->id != y.other->entry->id ? x.other->entry->id < y.other->entry->id
+                                                        : x.sphere->entry->id < y.sphere->entry->id;
+      });
+      const float window = kContactTolerance / length;
+      const glm::vec3 before = v;
+      for (const Hit& h : hits_) {
+        if (h.t > first + window) continue;
+        Note(*h.sphere->entry, *h.other->entry, false, elapsed, h.surface, before);
+        Respond(v, h.surface.normal, Bounciness(*h.sphere->entry->collider, *h.other->entry->collider));
+        Freeze(rb, v);
+      }
+    }
+
+    // Pairs left touching at the end of the step.
+    for (const Sphere& s : spheres_)
+      for (const Candidate& c : candidates_) {
+        if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
+        const SurfacePoint at = c.shape.Surface(s.centre + offset);
+        if (at.distance - s.radius <= kContactSkin) Note(*s.entry, *c.entry, false, 1.0f, at, v);
+      }
+  } else {
+    offset = v * dt;
+  }
+
+  rb.velocity = v;
+  if (offset == glm::vec3(0.0f)) return;
+  body.object->transform.SetPosition(body.object->transform.position() + offset);
+  // Later bodies meet this one where it is now.
+  for (ColliderEntry& e : colliders_)
+    if (e.body == index) {
+      e.pose.position += offset;
+      e.minY += offset.y;
+      e.maxY += offset.y;
+    }
+}
+
+bool PhysicsWorld::DeliverNew() {
+  std::sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) {
+    if (a.time != b.time) return a.time < b.time;
+    if (a.otherId != b.otherId) return a.otherId < b.otherId;
+    return a.selfId < b.selfId;
+  });
+  for (const Touch& t : touches_) current_.emplace_back(t.selfId, t.otherId);
+  bool delivered = false;
+  for (const Touch& t : touches_) {
+    if (std::binary_search(previous_.begin(), previous_.end(), PairKey{t.selfId, t.otherId})) continue;
+    // From here on a handler may switch anything off; every use re-reads through references.
+    const Ref<Collider> self(t.self);
+    const Ref<Collider> other(t.other);
+    if (!Live(self) || !Live(other)) continue;
+    delivered = true;
+    if (t.trigger) {
+      Send(self, other, [](Component& c, Collider&, Collider& o) { c.OnTriggerEnter(o); });
+      Send(other, self, [](Component& c, Collider&, Collider& o) { c.OnTriggerEnter(o); });
+      continue;
+    }
+    Send(self, other, [&](Component& c, Collider&, Collider& o) {
+      c.OnCollisionEnter(Collision{&o, o.gameObject(), t.point, t.normal, t.relativeVelocity});
+    });
+    Send(other, self, [&](Component& c, Collider&, Collider& o) {
+      c.OnCollisionEnter(Collision{&o, o.gameObject(), t.point, -t.normal, -t.relativeVelocity});
+    });
+  }
+  return delivered;
+}
+
+void PhysicsWorld::Step(World& world, float dt) {
+  if (!(dt > 0.0f)) return;
+  current_.clear();
+  Gather(world);
+  for (size_t k = 0; k < order_.size();) {
+    const BodyEntry body = bodies_[order_[k]];
+    MoveBody(body, order_[k], dt);
+    if (!DeliverNew()) {
+      ++k;
+      continue;
+    }
+    // Handlers may have changed the scene: look again and go on with the bodies after this one.
+    Gather(world);
+    k = 0;
+    while (k < order_.size() && bodies_[order_[k]].id <= body.id) ++k;
+  }
+  std::sort(current_.begin(), current_.end());
+  current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
+  previous_.swap(current_);
+}
+
+void InstallPhysics(World& world) {
+  auto physics = std::make_shared<PhysicsWorld>();
+  World* target = &world;
+  world.physicsStep = [physics, target](float dt) { physics->Step(*target, dt); };
+}
+
+}  // namespace rf

@@ -1,0 +1,121 @@
+#pragma once
+// The physics step: moves every dynamic body under the global gravity and its drag, sweeps its
+// spheres against the scene's colliders so that no speed carries a ball through a platform,
+// bounces it off what it meets, and reports the touches and trigger entries that began in the
+// step. Installed as the world's physics hook; main thread only.
+//
+// Semantics, in short:
+// - A body is an enabled Rigidbody on an active object; it owns the colliders of its object and
+//   of descendants without a body of their own. Only its spheres move with it and meet others;
+//   its other shapes are obstacles for other bodies. Rotation is not simulated.
+// - Each step a dynamic body gets gravity (if useGravity), then drag (v *= max(0, 1 - drag dt)),
+//   frozen axes are zeroed, and it moves along v dt, stopping at every solid it meets (at most
+//   kMaxMovesPerStep times a step; what is left after that is dropped). At a touch the speed
+//   into the surface is reflected by the combined bounciness of the two materials (clamped to
+//   [0, 1]); there is no friction. A ball found overlapping a solid at the start of a step is
+//   pushed out along the shortest way first.
+// - A kinematic body does not move and does not respond, and raises no contacts; its spheres
+//   still enter triggers (tested where the body stands).
+// - A pair counts as a trigger pair when either collider isTrigger; it reports entry only and
+//   never stops the ball. Triggers are swept along the ball's path too.
+// - OnCollisionEnter reaches the enabled components of both objects once when a touch begins;
+//   the touch lasts while the pair keeps touching (gap at most kContactSkin) or hitting, step
+//   after step. OnTriggerEnter likewise once per entry; leaving (no overlap for one step) allows
+//   the next one.
+// - Bodies move in the order of their creation (InstanceId); each body's events are delivered
+//   right after its own move, ordered by time of impact within the step, then by the other
+//   collider's InstanceId, then by the body collider's. The body's side hears first, then the
+//   other side. An event is skipped for a side switched off (inactive, disabled or being
+//   destroyed) by an earlier handler; handlers may also change velocities and kinematic
+//   switches, which take effect from the next step.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/collider.h"
+#include "platform/physics/pose.h"
+#include "platform/physics/posed_shape.h"
+#include "platform/physics/shape_distance.h"
+
+namespace rf {
+
+class GameObject;
+class Rigidbody;
+class World;
+
+// Gap (units) up to which a pair still counts as touching; past it the touch has ended.
+inline constexpr float kContactSkin = 0.01f;
+// Solid hits a body resolves within one step.
+inline constexpr int kMaxMovesPerStep = 4;
+
+class PhysicsWorld {
+ public:
+  // Advances every body in world by dt seconds (ignored unless > 0) and delivers the events of
+  // the step. Keeps only the ids of touching pairs between steps, never pointers.
+  void Step(World& world, float dt);
+
+ private:
+  struct ColliderEntry {
+    Collider* collider;
+    ShapeKind kind;
+    Pose pose;  // of the collider's object
+    float minY, maxY;
+    int body;  // index in bodies_ of the owning body, or -1
+    uint64_t id;
+  };
+  struct BodyEntry {
+    Rigidbody* body;
+    GameObject* object;
+    uint64_t id;
+  };
+  struct Candidate {
+    const ColliderEntry* entry;
+    PosedShape shape;
+  };
+  struct Sphere {
+    const ColliderEntry* entry;
+    glm::vec3 centre;  // world, at the start of the step
+    float radius;
+  };
+  // A touch or an overlap of this step, first moment only.
+  struct Touch {
+    Collider* self;  // the body's sphere
+    Collider* other;
+    uint64_t selfId, otherId;
+    bool trigger;
+    float time;  // fraction of the step
+    glm::vec3 point, normal, relativeVelocity;
+  };
+
+  void Gather(World& world);
+  void Visit(GameObject& object, const Pose& parent, int body);
+  void MoveBody(const BodyEntry& body, int index, float dt);
+  struct Hit {
+    const Sphere* sphere;
+    const Candidate* other;
+    float t;
+    SurfacePoint surface;
+  };
+
+  // Candidates of body (colliders of other bodies or none) whose band meets [lo, hi], by id.
+  void SelectCandidates(int body, float lo, float hi);
+  // Records the touch of self (a sphere of the moving body) with other, unless already noted.
+  void Note(const ColliderEntry& self, const ColliderEntry& other, bool trigger, float time,
+            const SurfacePoint& at, glm::vec3 velocity);
+  bool DeliverNew();
+
+  std::vector<ColliderEntry> colliders_;
+  std::vector<BodyEntry> bodies_;
+  std::vector<int> order_;  // indices of bodies_ by id
+  std::vector<Candidate> candidates_;
+  std::vector<Sphere> spheres_;
+  std::vector<Hit> hits_;
+  std::vector<Touch> touches_;                           // of the body being moved
+  std::vector<std::pair<uint64_t, uint64_t>> previous_;  // touching pairs of the last step, sorted
+  std::vector<std::pair<uint64_t, uint64_t>> current_;   // of this step
+};
+
+// Makes world's physics hook run a PhysicsWorld of its own (replacing any earlier hook).
+void InstallPhysics(World& world);
+
+}  // namespace rf

@@ -1,0 +1,139 @@
+#include "platform/physics/posed_shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/collider.h"
+
+namespace rf {
+
+namespace {
+
+// World y components of the three local axes of rotation q (the middle row of its matrix).
+glm::vec3 UpRow(const glm::quat& q) {
+  return {2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z),
+          2.0f * (q.y * q.z - q.w * q.x)};
+}
+
+// World half height of a local box of these half extents turned by q.
+float VerticalHalfExtent(const glm::quat& q, glm::vec3 half) {
+  return glm::dot(glm::abs(UpRow(q)), half);
+}
+
+const RingSector* SectorOf(const Collider& collider, ShapeKind kind) {
+  if (kind == ShapeKind::RingSector) return &static_cast<const RingSectorCollider&>(collider).sector;
+  if (kind == ShapeKind::Mesh) return static_cast<const MeshCollider&>(collider).ringSector();
+  return nullptr;
+}
+
+float RadialScale(const Pose& owner) {
+  return std::max(std::abs(owner.scale.x), std::abs(owner.scale.z));
+}
+
+float MaxScale(const Pose& owner) {
+  const glm::vec3 s = glm::abs(owner.scale);
+  return std::max({s.x, s.y, s.z});
+}
+
+}  // namespace
+
+bool ColliderKindOf(const Component& c, ShapeKind& kind) {
+  // By type name rather than typeid: most components differ in its length, so a miss costs a
+  // compare of two sizes instead of a string compare of mangled names.
+  const std::string_view name = c.TypeName();
+  if (name == RingSectorCollider::kTypeName)
+    kind = ShapeKind::RingSector;
+  else if (name == SphereCollider::kTypeName)
+    kind = ShapeKind::Sphere;
+  else if (name == MeshCollider::kTypeName)
+    kind = ShapeKind::Mesh;
+  else if (name == BoxCollider::kTypeName)
+    kind = ShapeKind::Box;
+  else
+    return false;
+  return true;
+}
+
+bool ColliderBand(const Collider& collider, ShapeKind kind, const Pose& owner, float& minY, float& maxY) {
+  glm::vec3 centre = owner.position;
+  float e = 0.0f;
+  switch (kind) {
+    case ShapeKind::RingSector:
+    case ShapeKind::Mesh: {
+      const RingSector* s = SectorOf(collider, kind);
+      if (!s || s->endDeg == s->startDeg) return false;  // spans nothing
+      const float o = std::abs(s->outerRadius) * RadialScale(owner);
+      e = VerticalHalfExtent(owner.rotation, {o, std::abs(s->thickness * owner.scale.y) * 0.5f, o});
+      break;
+    }
+    case ShapeKind::Box: {
+      const auto& box = static_cast<const BoxCollider&>(collider);
+      centre = owner.TransformPoint(box.center);
+      e = VerticalHalfExtent(owner.rotation, glm::abs(box.size * owner.scale) * 0.5f);
+      break;
+    }
+    case ShapeKind::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(collider);
+      centre = owner.TransformPoint(sphere.center);
+      e = std::abs(sphere.radius) * MaxScale(owner);
+      break;
+    }
+  }
+  minY = centre.y - e;
+  maxY = centre.y + e;
+  return true;
+}
+
+SurfacePoint PosedShape::Surface(glm::vec3 world) const {
+  // toWorld is a rotation, so its transpose takes world offsets into the shape's frame.
+  const glm::vec3 local = glm::transpose(toWorld) * (world - origin);
+  SurfacePoint s;
+  switch (kind) {
+    case ShapeKind::RingSector:
+    case ShapeKind::Mesh:
+      s = SectorSlabSurface(slab, local);
+      break;
+    case ShapeKind::Box:
+      s = BoxSurface(halfExtents, local);
+      break;
+    case ShapeKind::Sphere:
+      s = SphereSurface(radius, local);
+      break;
+  }
+  s.point = origin + toWorld * s.point;
+  s.normal = toWorld * s.normal;
+  return s;
+}
+
+bool PoseCollider(const Collider& collider, ShapeKind kind, const Pose& owner, PosedShape& out) {
+  out.kind = kind;
+  out.toWorld = glm::mat3_cast(owner.rotation);
+  switch (kind) {
+    case ShapeKind::RingSector:
+    case ShapeKind::Mesh: {
+      const RingSector* s = SectorOf(collider, kind);
+      if (!s || !MakeSectorSlab(*s, RadialScale(owner), owner.scale.y, out.slab)) return false;
+      out.origin = owner.position;
+      return true;
+    }
+    case ShapeKind::Box: {
+      const auto& box = static_cast<const BoxCollider&>(collider);
+      out.origin = owner.TransformPoint(box.center);
+      out.halfExtents = glm::abs(box.size * owner.scale) * 0.5f;
+      return true;
+    }
+    case ShapeKind::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(collider);
+      out.origin = owner.TransformPoint(sphere.center);
+      out.toWorld = glm::mat3(1.0f);
+      out.radius = std::abs(sphere.radius) * MaxScale(owner);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace rf

@@ -1,0 +1,45 @@
+#pragma once
+// A collider's solid placed in the world for one physics step: its kind, its frame and its
+// prepared dimensions. The step first bounds every collider by a cheap vertical band and
+// prepares the full shape only for those near a moving body.
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/physics/pose.h"
+#include "platform/physics/shape_distance.h"
+
+namespace rf {
+
+class Collider;
+class Component;
+
+enum class ShapeKind { RingSector, Mesh, Box, Sphere };
+
+// The collider kind of component c, or false when c is no collider. Matches the four engine
+// shapes exactly (a class derived from one of them is not taken for it); cheap, for every
+// component every step.
+bool ColliderKindOf(const Component& c, ShapeKind& kind);
+
+// World heights [minY, maxY] that hold the collider's whole solid when its owner has pose
+// owner; false when it has no solid (a mesh without a sector, an empty sector).
+bool ColliderBand(const Collider& collider, ShapeKind kind, const Pose& owner, float& minY, float& maxY);
+
+struct PosedShape {
+  ShapeKind kind = ShapeKind::Sphere;
+  glm::vec3 origin{0.0f};       // world centre of the shape's frame
+  glm::mat3 toWorld{1.0f};      // rotation of the shape's frame
+  SectorSlab slab;              // RingSector, Mesh
+  glm::vec3 halfExtents{0.0f};  // Box
+  float radius = 0.0f;          // Sphere
+
+  // Nearest surface point of the solid to a world point, in world terms.
+  SurfacePoint Surface(glm::vec3 world) const;
+};
+
+// The solid of collider (of the given kind, attached to an object with pose owner) as placed
+// now. Ring sectors and mesh colliders use the sector in the owner's frame, radii scaled by
+// the larger horizontal scale and thickness by the vertical one; boxes scale per axis; spheres
+// by the largest axis. False when the collider has no solid.
+bool PoseCollider(const Collider& collider, ShapeKind kind, const Pose& owner, PosedShape& out);
+
+}  // namespace rf

@@ -1,0 +1,167 @@
+#include "platform/physics/shape_distance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+namespace rf {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+glm::vec2 Direction(float deg) {
+  const float r = deg * kDegToRad;
+  return {std::sin(r), std::cos(r)};
+}
+
+// |q| sin(angle of q - angle of d): positive when q lies on the increasing-angle side of d.
+float Side(glm::vec2 d, glm::vec2 q) {
+  return q.x * d.y - q.y * d.x;
+}
+
+// Nearest boundary point of the flat annular sector to q, with the outward normal of that
+// boundary piece (used when q lies on the boundary itself, where q - point has no direction).
+struct Boundary2 {
+  float distance = std::numeric_limits<float>::infinity();
+  glm::vec2 point{0.0f};
+  glm::vec2 featureNormal{0.0f};
+
+  void Offer(glm::vec2 q, glm::vec2 candidate, glm::vec2 normal) {
+    const float d = glm::length(q - candidate);
+    if (d < distance) {
+      distance = d;
+      point = candidate;
+      featureNormal = normal;
+    }
+  }
+};
+
+}  // namespace
+
+bool MakeSectorSlab(const RingSector& sector, float radialScale, float heightScale, SectorSlab& out) {
+  const float span = sector.SpanDeg();
+  if (span <= 0.0f) return false;
+  radialScale = std::abs(radialScale);
+  out.innerRadius = std::max(0.0f, sector.innerRadius) * radialScale;
+  out.outerRadius = std::max(0.0f, sector.outerRadius) * radialScale;
+  out.halfThickness = std::abs(sector.thickness * heightScale) * 0.5f;
+  out.full = span >= 360.0f;
+  out.reflex = span > 180.0f;
+  out.startDir = Direction(sector.startDeg);
+  out.endDir = Direction(sector.startDeg + span);
+  out.midDir = Direction(sector.startDeg + span * 0.5f);
+  return out.outerRadius > out.innerRadius;
+}
+
+bool SectorContainsDirection(const SectorSlab& slab, glm::vec2 q) {
+  if (slab.full) return true;
+  const float fromStart = Side(slab.startDir, q);
+  const float fromEnd = Side(slab.endDir, q);
+  // Up to a half turn the sector is the meet of two half planes; beyond it, the complement
+  // of the (less than half turn) open sector from end round to start.
+  if (!slab.reflex) return fromStart >= 0.0f && fromEnd <= 0.0f;
+  return !(fromEnd > 0.0f && fromStart < 0.0f);
+}
+
+SurfacePoint SectorSlabSurface(const SectorSlab& slab, glm::vec3 p) {
+  const glm::vec2 q{p.x, p.z};
+  const float rho = glm::length(q);
+  const bool angleIn = SectorContainsDirection(slab, q);
+  const bool inside2 = angleIn && rho >= slab.innerRadius && rho <= slab.outerRadius;
+
+  Boundary2 b;
+  if (angleIn) {
+    const glm::vec2 dir = rho > 0.0f ? q / rho : slab.midDir;
+    b.Offer(q, dir * slab.outerRadius, dir);
+    if (slab.innerRadius > 0.0f) b.Offer(q, dir * slab.innerRadius, -dir);
+  }
+  if (!slab.full) {
+    // The side faces are the radial segments along the two rays; the sector lies on the
+    // increasing-angle side of the start ray and the decreasing side of the end ray.
+    const glm::vec2 rays[2] = {slab.startDir, slab.endDir};
+    const glm::vec2 normals[2] = {{-slab.startDir.y, slab.startDir.x}, {slab.endDir.y, -slab.endDir.x}};
+    for (int i = 0; i < 2; ++i) {
+      const float s = std::clamp(glm::dot(q, rays[i]), slab.innerRadius, slab.outerRadius);
+      b.Offer(q, rays[i] * s, normals[i]);
+    }
+  }
+
+  // Outward normal in the plane at the boundary point.
+  glm::vec2 n2 = b.featureNormal;
+  if (b.distance > 1e-6f) n2 = (inside2 ? b.point - q : q - b.point) / b.distance;
+  const float d2 = inside2 ? -b.distance : b.distance;
+  const float h = slab.halfThickness;
+  const float dy = std::abs(p.y) - h;
+  const float sy = p.y >= 0.0f ? 1.0f : -1.0f;
+
+  SurfacePoint out;
+  if (d2 <= 0.0f && dy <= 0.0f) {
+    // Inside: the nearest face wins.
+    if (dy > d2) {
+      out.distance = dy;
+      out.point = {p.x, sy * h, p.z};
+      out.normal = {0.0f, sy, 0.0f};
+    } else {
+      out.distance = d2;
+      out.point = {b.point.x, p.y, b.point.y};
+      out.normal = {n2.x, 0.0f, n2.y};
+    }
+    return out;
+  }
+  const glm::vec2 flat = d2 > 0.0f ? b.point : q;
+  out.point = {flat.x, std::clamp(p.y, -h, h), flat.y};
+  const float ex = std::max(d2, 0.0f);
+  const float ey = std::max(dy, 0.0f);
+  out.distance = std::sqrt(ex * ex + ey * ey);
+  if (out.distance > 1e-6f) {
+    out.normal = (p - out.point) / out.distance;
+  } else if (ey >= ex) {
+    out.normal = {0.0f, sy, 0.0f};
+  } else {
+    out.normal = {n2.x, 0.0f, n2.y};
+  }
+  return out;
+}
+
+SurfacePoint BoxSurface(glm::vec3 half, glm::vec3 p) {
+  const glm::vec3 excess = glm::abs(p) - half;
+  SurfacePoint out;
+  if (excess.x <= 0.0f && excess.y <= 0.0f && excess.z <= 0.0f) {
+    int axis = 0;
+    if (excess.y > excess[axis]) axis = 1;
+    if (excess.z > excess[axis]) axis = 2;
+    const float s = p[axis] >= 0.0f ? 1.0f : -1.0f;
+    out.distance = excess[axis];
+    out.point = p;
+    out.point[axis] = s * half[axis];
+    out.normal = glm::vec3(0.0f);
+    out.normal[axis] = s;
+    return out;
+  }
+  out.point = glm::clamp(p, -half, half);
+  out.distance = glm::length(p - out.point);
+  if (out.distance > 1e-6f) {
+    out.normal = (p - out.point) / out.distance;
+  } else {
+    int axis = 0;
+    if (excess.y > excess[axis]) axis = 1;
+    if (excess.z > excess[axis]) axis = 2;
+    out.normal = glm::vec3(0.0f);
+    out.normal[axis] = p[axis] >= 0.0f ? 1.0f : -1.0f;
+  }
+  return out;
+}
+
+SurfacePoint SphereSurface(float radius, glm::vec3 p) {
+  const float len = glm::length(p);
+  SurfacePoint out;
+  out.normal = len > 1e-6f ? p / len : glm::vec3(0, 1, 0);
+  out.distance = len - radius;
+  out.point = out.normal * radius;
+  return out;
+}
+
+}  // namespace rf

@@ -1,0 +1,83 @@
+#include "platform/physics/sphere_sweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+namespace rf {
+
+namespace {
+
+// Bisection steps back to the touch: the interval shrinks below a millionth of a step.
+constexpr int kBisections = 20;
+// Moving into a surface means the motion's direction has at least this much against the normal.
+constexpr float kApproachCos = 1e-4f;
+
+}  // namespace
+
+SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, float radius, SweepMode mode) {
+  SweepHit out;
+  const glm::vec3 path = to - from;
+  const float length = glm::length(path);
+  if (!std::isfinite(length)) return out;
+  const glm::vec3 dir = length > 0.0f ? path / length : glm::vec3(0.0f);
+  const bool solid = mode == SweepMode::Solid;
+  const auto inside = [&](float gap) { return solid ? gap < 0.0f : gap <= 0.0f; };
+  const auto stops = [&](float gap, const SurfacePoint& s) {
+    return solid ? gap <= kContactTolerance && glm::dot(s.normal, dir) < -kApproachCos : gap <= 0.0f;
+  };
+  const float minStep = std::max(radius * kSweepMinStepFraction, 1e-4f);
+
+  float t = 0.0f;
+  SurfacePoint s = shape.Surface(from);
+  float gap = s.distance - radius;
+  if (inside(gap)) {
+    // Overlapping at the start: a trigger is entered at once; a solid stops the ball only if it
+    // moves further in (moving out, there is nothing of this solid ahead to stop at).
+    out.hit = !solid || (length > 0.0f && glm::dot(s.normal, dir) < -kApproachCos);
+    out.t = 0.0f;
+    out.surface = s;
+    return out;
+  }
+  while (true) {
+    if (stops(gap, s)) {
+      out.hit = true;
+      out.t = t;
+      out.surface = s;
+      return out;
+    }
+    if (length == 0.0f || t >= 1.0f) return out;
+    const float t1 = std::min(1.0f, t + std::max(gap, minStep) / length);
+    const SurfacePoint s1 = shape.Surface(from + path * t1);
+    const float gap1 = s1.distance - radius;
+    if (inside(gap1)) {
+      // Went in between t and t1: close in on the entry. lo stays outside, hi inside.
+      float lo = t;
+      float hi = t1;
+      SurfacePoint sLo = s;
+      SurfacePoint sHi = s1;
+      for (int i = 0; i < kBisections; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        const SurfacePoint sm = shape.Surface(from + path * mid);
+        if (inside(sm.distance - radius)) {
+          hi = mid;
+          sHi = sm;
+        } else {
+          lo = mid;
+          sLo = sm;
+        }
+      }
+      out.hit = true;
+      // A solid stops the ball at the last moment outside; a trigger counts from the entry.
+      out.t = solid ? lo : hi;
+      out.surface = solid ? sLo : sHi;
+      return out;
+    }
+    t = t1;
+    s = s1;
+    gap = gap1;
+  }
+}
+
+}  // namespace rf

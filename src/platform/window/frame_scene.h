@@ -1,0 +1,87 @@
+#pragma once
+// What one frame draws, read from the world's data models: camera, mesh batches (one per mesh
+// asset, every renderer of that mesh an instance), sprites, particle emitters and interface
+// items. Building it walks the scene on the CPU and touches no GL, so it is benchmarked and
+// tested headless. Main thread; pointers inside are valid until the world next steps.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "platform/audio.h"
+#include "platform/color.h"
+#include "platform/mesh.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_text.h"
+
+namespace rf {
+class World;
+}
+
+namespace rf::window {
+
+struct CameraView {
+  bool found = false;  // false: no camera on screen; the frame is cleared black
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 position{0.0f};
+  Color background = Colors::black;
+  bool glow = false;
+};
+
+struct MeshInstance {
+  glm::mat4 model{1.0f};
+  Color main, mid, spec;  // the material's "_ColorMain", "_MidColor", "_SpecColor"
+};
+
+struct MeshBatch {
+  std::shared_ptr<Mesh> mesh;
+  bool transparent = false;  // some "_ColorMain" alpha below 1: blended after the opaque batches
+  std::vector<MeshInstance> instances;
+};
+
+struct SpriteInstance {
+  glm::mat4 model{1.0f};
+  Color color;
+  int sortingOrder = 0;
+  float depth = 0;  // distance to the camera, for ordering
+};
+
+struct EmitterView {
+  uint64_t id = 0;  // the ParticleSystem's instance id
+  glm::vec3 position{0.0f};
+  Color startColor;
+  bool playing = false, loop = false, hasParticles = false;
+  int playCount = 0;
+  float duration = 1;
+};
+
+struct UiItem {
+  enum class Kind { Rect, Text };
+  Kind kind = Kind::Rect;
+  UiRect rect;  // screen pixels, origin bottom-left
+  Color color;
+  float fill = 1;              // Rect: share drawn from the left
+  const Text* text = nullptr;  // Text: the component (its string, size, alignment)
+  float scale = 1;             // screen pixels per canvas unit
+};
+
+struct FrameScene {
+  CameraView camera;
+  std::vector<MeshBatch> opaque, transparent;
+  std::vector<SpriteInstance> sprites;  // in draw order
+  std::vector<EmitterView> emitters;
+  std::vector<UiItem> ui;                  // in draw order, canvases by sorting order
+  std::vector<const AudioSource*> sounds;  // enabled sources on active objects
+  int meshRenderers = 0;                   // renderers drawn this frame
+};
+
+// Fills out from world for a screen of width x height pixels. pointer (pixels, origin
+// bottom-left) with pointerDown darkens the button under it. out keeps its capacity.
+void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointer, bool pointerDown,
+                     FrameScene& out);
+
+}  // namespace rf::window

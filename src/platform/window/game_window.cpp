@@ -1,0 +1,314 @@
+#include "platform/window/game_window.h"
+
+#define GLFW_INCLUDE_ES3
+#include <GLFW/glfw3.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/time.h"
+#include "platform/window/frame_scene.h"
+#include "platform/window/particles.h"
+#include "platform/window/renderer.h"
+#include "platform/window/sound.h"
+#include "platform/world.h"
+
+namespace rf::window {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+std::string& LastGlfwError() {
+  static std::string text;
+  return text;
+}
+
+Key KeyFromGlfw(int k) {
+  if (k >= GLFW_KEY_A && k <= GLFW_KEY_Z)
+    return static_cast<Key>(static_cast<int>(Key::A) + (k - GLFW_KEY_A));
+  if (k >= GLFW_KEY_0 && k <= GLFW_KEY_9)
+    return static_cast<Key>(static_cast<int>(Key::Num0) + (k - GLFW_KEY_0));
+  if (k >= GLFW_KEY_F1 && k <= GLFW_KEY_F12)
+    return static_cast<Key>(static_cast<int>(Key::F1) + (k - GLFW_KEY_F1));
+  switch (k) {
+    case GLFW_KEY_SPACE:
+      return Key::Space;
+    case GLFW_KEY_ESCAPE:
+      return Key::Escape;
+    case GLFW_KEY_ENTER:
+      return Key::Enter;
+    case GLFW_KEY_TAB:
+      return Key::Tab;
+    case GLFW_KEY_BACKSPACE:
+      return Key::Backspace;
+    case GLFW_KEY_LEFT:
+      return Key::Left;
+    case GLFW_KEY_RIGHT:
+      return Key::Right;
+    case GLFW_KEY_UP:
+      return Key::Up;
+    case GLFW_KEY_DOWN:
+      return Key::Down;
+    default:
+      return Key::None;
+  }
+}
+
+long PeakRssKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+}  // namespace
+
+struct GameWindow::Impl {
+  PlayOptions options;
+  GLFWwindow* window = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  Sound sound;
+  ParticleField particles;
+  FrameScene scene;
+  AdOverlaySource adSource;
+  AdCloseHandler adClose;
+  std::function<void(int)> frameHook;
+  Clock::time_point openStart;
+  int fbWidth = 0, fbHeight = 0;
+  // The device as the callbacks see it; copied into the game's feed unless an ad card has it.
+  bool pointerDown = false;
+  glm::vec2 pointer{0, 0};
+  bool overlay = false;
+  bool upsideDown = false;
+  bool glfwUp = false;
+
+  ~Impl() {
+    renderer.reset();  // its GL objects go while the context is current
+    if (window) glfwDestroyWindow(window);
+    if (glfwUp) glfwTerminate();
+  }
+
+  static Impl& Of(GLFWwindow* w) { return *static_cast<Impl*>(glfwGetWindowUserPointer(w)); }
+
+  void SetPointer(double x, double y) {
+    // Window coordinates (top-left origin) to framebuffer pixels with the origin bottom-left.
+    int ww = 0, wh = 0;
+    glfwGetWindowSize(window, &ww, &wh);
+    const double sx = ww > 0 ? static_cast<double>(fbWidth) / ww : 1.0;
+    const double sy = wh > 0 ? static_cast<double>(fbHeight) / wh : 1.0;
+    pointer = {static_cast<float>(x * sx), static_cast<float>(fbHeight - y * sy)};
+  }
+
+  void InstallCallbacks() {
+    glfwSetWindowUserPointer(window, this);
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) { Of(w).SetPointer(x, y); });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+      if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+      Impl& self = Of(w);
+      double x = 0, y = 0;
+      glfwGetCursorPos(w, &x, &y);
+      self.SetPointer(x, y);
+      self.pointerDown = action == GLFW_PRESS;
+    });
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
+      Impl& self = Of(w);
+      if (action == GLFW_PRESS && key == kDebugOverlayKey) self.overlay = !self.overlay;
+      if (action == GLFW_PRESS && key == kUpsideDownKey) self.upsideDown = !self.upsideDown;
+      const Key k = KeyFromGlfw(key);
+      if (k != Key::None && action != GLFW_REPEAT)
+        Input::Feed().keys[static_cast<int>(k)] = action == GLFW_PRESS;
+    });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
+      Impl& self = Of(w);
+      if (width <= 0 || height <= 0) return;  // minimised: keep the last size
+      self.fbWidth = width;
+      self.fbHeight = height;
+      Screen::SetSize(width, height);
+    });
+  }
+};
+
+GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
+GameWindow::~GameWindow() = default;
+
+bool GameWindow::Open(const PlayOptions& options, std::string& error) {
+  Impl& m = *impl_;
+  m.options = options;
+  m.openStart = Clock::now();
+  m.overlay = options.debugOverlay;
+  glfwSetErrorCallback([](int, const char* text) { LastGlfwError() = text ? text : ""; });
+  if (!glfwInit()) {
+    error = "cannot open a window (" + LastGlfwError() + "); under no display run it through xvfb-run";
+    return false;
+  }
+  m.glfwUp = true;
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  GLFWmonitor* monitor = nullptr;
+  int width = std::max(1, options.width), height = std::max(1, options.height);
+  if (options.fullscreen) {
+    monitor = glfwGetPrimaryMonitor();
+    if (const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr) {
+      width = mode->width;
+      height = mode->height;
+    }
+  }
+  m.window = glfwCreateWindow(width, height, options.title.c_str(), monitor, nullptr);
+  if (!m.window) {
+    error = "cannot create an OpenGL ES 3.0 window (" + LastGlfwError() + ")";
+    return false;
+  }
+  glfwMakeContextCurrent(m.window);
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version || std::string_view(version).find("OpenGL ES 3") == std::string_view::npos) {
+    error = std::string("OpenGL ES 3.0 is not available (the context reports ") +
+            (version ? version : "nothing") + ")";
+    return false;
+  }
+  glfwSwapInterval(options.vsync ? 1 : 0);
+  glfwGetFramebufferSize(m.window, &m.fbWidth, &m.fbHeight);
+  Screen::SetSize(m.fbWidth, m.fbHeight);
+  m.renderer = std::make_unique<Renderer>();
+  if (!m.renderer->Init(error)) return false;
+  figures_.renderer = m.renderer->Description();
+  figures_.sound = m.sound.Open();
+  m.InstallCallbacks();
+  double x = 0, y = 0;
+  glfwGetCursorPos(m.window, &x, &y);
+  m.SetPointer(x, y);
+  return true;
+}
+
+void GameWindow::SetAdOverlay(AdOverlaySource source, AdCloseHandler onClose) {
+  impl_->adSource = std::move(source);
+  impl_->adClose = std::move(onClose);
+}
+
+void GameWindow::SetFrameHook(std::function<void(int frame)> hook) {
+  impl_->frameHook = std::move(hook);
+}
+
+int GameWindow::Run(World& world) {
+  Impl& m = *impl_;
+  const PlayOptions& o = m.options;
+  Clock::time_point last = Clock::now();
+  const Clock::time_point loopStart = last;
+  double walkTotal = 0, submitTotal = 0, prepareTotal = 0, frameMs = 0;
+  bool cardHadPointer = false;
+  int frame = 0;
+  int status = 0;
+  std::vector<std::string> debugLines;
+  while (!glfwWindowShouldClose(m.window)) {
+    glfwPollEvents();
+    const Clock::time_point now = Clock::now();
+    const double realDt = std::chrono::duration<double>(now - last).count();
+    last = now;
+
+    AdOverlayState ads;
+    const bool haveAds = static_cast<bool>(m.adSource);
+    if (haveAds) ads = m.adSource();
+    const AdOverlayHits& hits = m.renderer->adHits();
+    InputFeed& feed = Input::Feed();
+    if (haveAds && ads.fullScreenShown) {
+      // The card owns the pointer: a press on its close control closes it; the game sees none.
+      if (m.pointerDown && !cardHadPointer && hits.cardShown && hits.close.size().x > 0) {
+        const UiRect& c = hits.close;
+        if (m.pointer.x >= c.min.x && m.pointer.x <= c.max.x && m.pointer.y >= c.min.y &&
+            m.pointer.y <= c.max.y && m.adClose)
+          m.adClose();
+      }
+      cardHadPointer = m.pointerDown;
+      feed.pointerDown = false;
+    } else {
+      cardHadPointer = false;
+      feed.pointerDown = m.pointerDown;
+    }
+    feed.pointer = m.pointer;
+    feed.gravity = m.upsideDown ? glm::vec3(0, 1, 0) : glm::vec3(0, -1, 0);
+
+    const float dt =
+        o.fixedStep > 0 ? static_cast<float>(o.fixedStep) : static_cast<float>(std::min(realDt, 0.25));
+    world.Step(frame == 0 && o.fixedStep <= 0 ? 0.0f : dt);
+    ++frame;
+    if (m.frameHook) m.frameHook(frame);
+
+    const Clock::time_point walkStart = Clock::now();
+    BuildFrameScene(world, m.fbWidth, m.fbHeight, feed.pointer, feed.pointerDown, m.scene);
+    m.particles.Update(m.scene.emitters, Time::deltaTime);
+    const double walkMs = MsSince(walkStart);
+    m.sound.Update(m.scene.sounds);
+
+    debugLines.clear();
+    if (m.overlay) {
+      const RenderStats& s = m.renderer->stats();
+      debugLines.push_back(
+          fmt::format("frame {:.2f} ms ({:.0f} fps)", frameMs, frameMs > 0 ? 1000.0 / frameMs : 0.0));
+      debugLines.push_back(fmt::format("render cpu {:.3f} ms, {} draw calls, {} instances, {} triangles",
+                                       walkMs + (frame > 1 ? submitTotal / (frame - 1) : 0.0), s.drawCalls,
+                                       s.instances, s.triangles));
+      debugLines.push_back(figures_.renderer);
+      debugLines.push_back(m.sound.on() ? "sound: " + m.sound.DeviceName() : std::string("sound: off"));
+      if (m.upsideDown) debugLines.push_back("device upside down (F8)");
+    }
+    const Clock::time_point submitStart = Clock::now();
+    m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, haveAds ? &ads : nullptr, debugLines);
+    const double submitMs = MsSince(submitStart);
+    // Means leave the first frame out: it compiles shaders and uploads meshes.
+    if (frame == 1) {
+      figures_.firstRenderMs = walkMs + submitMs;
+    } else {
+      walkTotal += walkMs;
+      submitTotal += submitMs;
+      prepareTotal += m.renderer->stats().prepareMs;
+      figures_.maxRenderMs = std::max(figures_.maxRenderMs, walkMs + submitMs);
+    }
+
+    const bool lastFrame =
+        (o.frames > 0 && frame >= o.frames) ||
+        (o.seconds > 0 && std::chrono::duration<double>(Clock::now() - loopStart).count() >= o.seconds);
+    if (lastFrame && !o.screenshot.empty()) {
+      if (m.renderer->SaveScreenshot(o.screenshot, m.fbWidth, m.fbHeight))
+        std::printf("ringfall: screenshot %s (%d x %d)\n", o.screenshot.c_str(), m.fbWidth, m.fbHeight);
+      else
+        status = 1;
+    }
+    glfwSwapBuffers(m.window);
+    if (frame == 1) figures_.firstFrameMs = MsSince(m.openStart);
+    frameMs = MsSince(now);
+    if (lastFrame) break;
+    if (Time::targetFrameRate > 0 && !o.vsync && o.honourTargetFrameRate) {
+      const auto due = now + std::chrono::duration<double>(1.0 / Time::targetFrameRate);
+      std::this_thread::sleep_until(std::chrono::time_point_cast<Clock::duration>(due));
+    }
+  }
+  const RenderStats& s = m.renderer->stats();
+  figures_.frames = frame;
+  figures_.seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+  const int steady = std::max(1, frame - 1);
+  figures_.walkMs = walkTotal / steady;
+  figures_.submitMs = submitTotal / steady;
+  figures_.prepareMs = prepareTotal / steady;
+  figures_.drawCalls = s.drawCalls;
+  figures_.instances = s.instances;
+  figures_.triangles = s.triangles;
+  figures_.peakRssKb = PeakRssKb();
+  world.Quit();
+  return status;
+}
+
+}  // namespace rf::window

@@ -1,0 +1,80 @@
+#pragma once
+// The desktop window around a World: opens a GLFW window with an OpenGL ES 3.0 context, feeds
+// the pointer, keys and resizes into rf::Input / rf::Screen, steps the world once per frame, and
+// draws it with the Renderer, playing its sounds. Failures to open come back as one line of text;
+// nothing here throws. Main thread; one GameWindow at a time.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/window/ad_overlay.h"
+
+namespace rf {
+class World;
+}
+
+namespace rf::window {
+
+struct PlayOptions {
+  int width = 720;  // window size in screen coordinates
+  int height = 1280;
+  bool fullscreen = false;
+  bool vsync = true;
+  int frames = 0;             // stop after this many frames (0: until the window closes)
+  double seconds = 0;         // stop after this much real time (0: no limit)
+  double fixedStep = 0;       // > 0: every frame advances the world by this many seconds
+  std::string screenshot;     // written after the last frame when not empty
+  bool debugOverlay = false;  // frame-time lines at start (F3 toggles)
+  std::string title = "Ringfall";
+  bool honourTargetFrameRate = true;  // sleep to Time::targetFrameRate when vsync is off
+};
+
+// Figures of a run, for `play --bench`.
+struct PlayFigures {
+  std::string renderer;     // GL_RENDERER (GL_VERSION)
+  double firstFrameMs = 0;  // from Open's start to the end of the first frame's swap
+  int frames = 0;
+  double seconds = 0;        // real time of the frame loop
+  double walkMs = 0;         // mean per frame: reading the scene into a FrameScene (CPU)
+  double submitMs = 0;       // mean per frame: Render, our work and the GL calls (no wait)
+  double prepareMs = 0;      // mean per frame: our own part of Render (packing, text layout)
+  double maxRenderMs = 0;    // worst frame of walk + submit (after the first)
+  double firstRenderMs = 0;  // walk + submit of the first frame (shader and mesh set-up)
+  int drawCalls = 0;         // last frame
+  int instances = 0;         // last frame
+  long triangles = 0;        // last frame
+  long peakRssKb = 0;        // process peak resident set at the end
+  bool sound = false;
+};
+
+// Keys of the window itself (they reach the game's input too).
+inline constexpr int kDebugOverlayKey = 292;  // F3 (GLFW_KEY_F3): frame-time overlay
+inline constexpr int kUpsideDownKey = 297;    // F8 (GLFW_KEY_F8): device held upside down, toggled
+
+class GameWindow {
+ public:
+  GameWindow();
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Opens the window, the GL context, the renderer and sound (sound may be off). False with a
+  // one-line error (no display, no OpenGL ES 3.0, shader failure). Sets rf::Screen's size.
+  bool Open(const PlayOptions& options, std::string& error);
+  // What the ads SDK shows, read every frame, and what a click on the card's close control does.
+  // While a card is up the pointer goes to the card only.
+  void SetAdOverlay(AdOverlaySource source, AdCloseHandler onClose);
+  // Called after every frame's world step (main thread): tools and tests watch the game here.
+  void SetFrameHook(std::function<void(int frame)> hook);
+  // Runs the frame loop until the window closes or the options' frame / time limit; writes the
+  // screenshot when asked. 0 on success, 1 when the screenshot could not be written.
+  int Run(World& world);
+  const PlayFigures& figures() const { return figures_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  PlayFigures figures_;
+};
+
+}  // namespace rf::window

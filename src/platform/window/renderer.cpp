@@ -1,0 +1,779 @@
+#include "platform/window/renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include <stb_image_write.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/log.h"
+#include "platform/window/geometry.h"
+
+namespace rf::window {
+
+namespace {
+
+// --- Shaders -------------------------------------------------------------------------------------
+
+constexpr const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aM0;
+layout(location = 3) in vec4 aM1;
+layout(location = 4) in vec4 aM2;
+layout(location = 5) in vec4 aM3;
+layout(location = 6) in vec4 aMain;
+layout(location = 7) in vec4 aMid;
+layout(location = 8) in vec4 aSpec;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vMain;
+flat out vec4 vMid;
+flat out vec4 vSpec;
+void main() {
+  mat4 m = mat4(aM0, aM1, aM2, aM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  // Normals through the inverse transpose of rotation x scale: the same rotation, scale inverted.
+  vec3 s = vec3(dot(aM0.xyz, aM0.xyz), dot(aM1.xyz, aM1.xyz), dot(aM2.xyz, aM2.xyz));
+  vNormal = mat3(m) * (aNormal / max(s, vec3(1e-8)));
+  vMain = aMain;
+  vMid = aMid;
+  vSpec = aSpec;
+  gl_Position = uViewProj * w;
+}
+)";
+
+constexpr const char* kMeshFs = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vMain;
+flat in vec4 vMid;
+flat in vec4 vSpec;
+uniform vec3 uLight;
+uniform vec3 uCamera;
+uniform int uFlat;
+out vec4 fragColor;
+void main() {
+  vec3 n = uFlat == 1 ? cross(dFdx(vWorld), dFdy(vWorld)) : vNormal;
+  vec3 v = uCamera - vWorld;
+  if (uFlat == 1 && dot(n, v) < 0.0) n = -n;
+  n = normalize(n);
+  v = normalize(v);
+  // Toon bands: lit faces in the main colour, the rest in the mid colour, a hard highlight.
+  float ndl = dot(n, uLight);
+  vec3 c = mix(vMid.rgb, vMain.rgb, smoothstep(0.5, 0.62, ndl));
+  float spec = smoothstep(0.965, 0.985, dot(n, normalize(uLight + v)));
+  c = mix(c, vSpec.rgb, spec * 0.6);
+  fragColor = vec4(c, vMain.a);
+}
+)";
+
+constexpr const char* kSpriteVs = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 2) in vec4 aM0;
+layout(location = 3) in vec4 aM1;
+layout(location = 4) in vec4 aM2;
+layout(location = 5) in vec4 aM3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  mat4 m = mat4(aM0, aM1, aM2, aM3);
+  vUv = aCorner;
+  vColor = aColor;
+  gl_Position = uViewProj * m * vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  // No sprite images ship with the game: every sprite is a soft round mark.
+  float r = length(vUv) * 2.0;
+  float a = vColor.a * (1.0 - smoothstep(0.7, 1.0, r));
+  if (a <= 0.003) discard;
+  fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+constexpr const char* kUiVs = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  float d = texture(uAtlas, vUv).r;
+  float w = max(fwidth(d), 1e-3);
+  float a = smoothstep(0.5 - w, 0.5 + w, d) * vColor.a;
+  if (a <= 0.003) discard;
+  fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+constexpr const char* kFullscreenVs = R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBrightFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uImage, vUv).rgb;
+  float l = max(c.r, max(c.g, c.b));
+  fragColor = vec4(c * smoothstep(0.55, 0.9, l), 1.0);
+}
+)";
+
+constexpr const char* kBlurFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uImage, vUv).rgb * 0.227;
+  c += (texture(uImage, vUv + uStep * 1.385).rgb + texture(uImage, vUv - uStep * 1.385).rgb) * 0.316;
+  c += (texture(uImage, vUv + uStep * 3.231).rgb + texture(uImage, vUv - uStep * 3.231).rgb) * 0.070;
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kCompositeFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform sampler2D uGlow;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(uImage, vUv).rgb + texture(uGlow, vUv).rgb * 1.2, 1.0);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader compile failed: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("shader link failed: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+constexpr int kMeshInstanceFloats = 16 + 12;   // model matrix, three colours
+constexpr int kSpriteInstanceFloats = 16 + 4;  // model matrix, colour
+constexpr int kUiVertexFloats = 8;             // position, uv, colour
+
+// Points the per-instance attributes (locations 2 to 5 the matrix, then colours) at offset bytes
+// into the bound instance buffer.
+void InstanceAttributes(int colours, int strideFloats, size_t offsetBytes) {
+  const GLsizei stride = static_cast<GLsizei>(strideFloats * sizeof(float));
+  for (int i = 0; i < 4 + colours; ++i) {
+    const GLuint loc = static_cast<GLuint>(2 + i);
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(
+        loc, 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<const void*>(offsetBytes + static_cast<size_t>(i) * 4 * sizeof(float)));
+    glVertexAttribDivisor(loc, 1);
+  }
+}
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+void PushMatrix(std::vector<float>& out, const glm::mat4& m) {
+  const float* p = glm::value_ptr(m);
+  out.insert(out.end(), p, p + 16);
+}
+
+void PushColor(std::vector<float>& out, const Color& c) {
+  out.insert(out.end(), {c.r, c.g, c.b, c.a});
+}
+
+}  // namespace
+
+struct Renderer::GpuMesh {
+  std::weak_ptr<Mesh> source;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  bool flat = false;
+  ~GpuMesh() {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+  }
+};
+
+struct Renderer::Programs {
+  GLuint mesh = 0, sprite = 0, ui = 0, bright = 0, blur = 0, composite = 0;
+  GLint meshViewProj = -1, meshLight = -1, meshCamera = -1, meshFlat = -1;
+  GLint spriteViewProj = -1;
+  GLint uiScreen = -1, uiAtlas = -1;
+  GLint brightImage = -1, blurImage = -1, blurStep = -1, compositeImage = -1, compositeGlow = -1;
+  ~Programs() {
+    for (GLuint p : {mesh, sprite, ui, bright, blur, composite})
+      if (p) glDeleteProgram(p);
+  }
+};
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+  meshes_.clear();
+  programs_.reset();
+  for (Target* t : {&scene_, &bright_, &blur_}) {
+    glDeleteFramebuffers(1, &t->fbo);
+    glDeleteTextures(1, &t->color);
+    glDeleteRenderbuffers(1, &t->depth);
+  }
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &spriteInstanceBuffer_);
+  glDeleteBuffers(1, &quadVbo_);
+  glDeleteBuffers(1, &quadIbo_);
+  glDeleteBuffers(1, &uiVbo_);
+  glDeleteVertexArrays(1, &quadVao_);
+  glDeleteVertexArrays(1, &uiVao_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteTextures(1, &atlasTexture_);
+}
+
+bool Renderer::Init(std::string& error) {
+  auto p = std::make_unique<Programs>();
+  if (!(p->mesh = Link(kMeshVs, kMeshFs, error))) return false;
+  if (!(p->sprite = Link(kSpriteVs, kSpriteFs, error))) return false;
+  if (!(p->ui = Link(kUiVs, kUiFs, error))) return false;
+  if (!(p->bright = Link(kFullscreenVs, kBrightFs, error))) return false;
+  if (!(p->blur = Link(kFullscreenVs, kBlurFs, error))) return false;
+  if (!(p->composite = Link(kFullscreenVs, kCompositeFs, error))) return false;
+  p->meshViewProj = glGetUniformLocation(p->mesh, "uViewProj");
+  p->meshLight = glGetUniformLocation(p->mesh, "uLight");
+  p->meshCamera = glGetUniformLocation(p->mesh, "uCamera");
+  p->meshFlat = glGetUniformLocation(p->mesh, "uFlat");
+  p->spriteViewProj = glGetUniformLocation(p->sprite, "uViewProj");
+  p->uiScreen = glGetUniformLocation(p->ui, "uScreen");
+  p->uiAtlas = glGetUniformLocation(p->ui, "uAtlas");
+  p->brightImage = glGetUniformLocation(p->bright, "uImage");
+  p->blurImage = glGetUniformLocation(p->blur, "uImage");
+  p->blurStep = glGetUniformLocation(p->blur, "uStep");
+  p->compositeImage = glGetUniformLocation(p->composite, "uImage");
+  p->compositeGlow = glGetUniformLocation(p->composite, "uGlow");
+  programs_ = std::move(p);
+
+  glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(1, &spriteInstanceBuffer_);
+
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+  const uint16_t quad[] = {0, 1, 2, 0, 2, 3};
+  glGenVertexArrays(1, &quadVao_);
+  glBindVertexArray(quadVao_);
+  glGenBuffers(1, &quadVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glGenBuffers(1, &quadIbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+
+  glGenVertexArrays(1, &uiVao_);
+  glBindVertexArray(uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  const GLsizei stride = kUiVertexFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+  glGenVertexArrays(1, &emptyVao_);
+  glBindVertexArray(0);
+
+  std::string fontError;
+  if (!fonts_.Load(fontError)) Debug::LogWarning("window: " + fontError + "; texts are not drawn");
+  glGenTextures(1, &atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontSet::kAtlasSize, FontSet::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (!fonts_.loaded()) {
+    // Still a solid corner, so plain rectangles draw.
+    const uint8_t solid[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                               255, 255, 255, 255, 255, 255, 255, 255};
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RED, GL_UNSIGNED_BYTE, solid);
+  }
+  const GLenum e = glGetError();
+  if (e != GL_NO_ERROR) {
+    error = "GL error " + std::to_string(e) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+std::string Renderer::Description() const {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return std::string(renderer ? renderer : "?") + " (" + (version ? version : "?") + ")";
+}
+
+Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+  auto& slot = meshes_[mesh.get()];
+  // A pointer can be reused by a new asset once the old one died: rebuild then.
+  if (slot && slot->source.lock() == mesh) return *slot;
+  const MeshData data = BuildMeshFor(*mesh);
+  slot = std::make_unique<GpuMesh>();
+  slot->source = mesh;
+  slot->flat = data.flatShaded;
+  slot->indexCount = static_cast<GLsizei>(data.indices.size());
+  glGenVertexArrays(1, &slot->vao);
+  glBindVertexArray(slot->vao);
+  glGenBuffers(1, &slot->vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(sizeof(glm::vec3)));
+  glGenBuffers(1, &slot->ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  return *slot;
+}
+
+void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraView& camera) {
+  if (batches.empty()) return;
+  // One upload of every instance of these batches, then one instanced draw per mesh.
+  const Clock::time_point packStart = Clock::now();
+  instanceData_.clear();
+  for (const MeshBatch& b : batches)
+    for (const MeshInstance& i : b.instances) {
+      PushMatrix(instanceData_, i.model);
+      PushColor(instanceData_, i.main);
+      PushColor(instanceData_, i.mid);
+      PushColor(instanceData_, i.spec);
+    }
+  stats_.prepareMs += MsSince(packStart);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t bytes = instanceData_.size() * sizeof(float);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+
+  glUseProgram(programs_->mesh);
+  const glm::mat4 viewProj = camera.projection * camera.view;
+  glUniformMatrix4fv(programs_->meshViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  const glm::vec3 light = glm::normalize(glm::vec3(0.25f, 1.0f, -0.45f));
+  glUniform3fv(programs_->meshLight, 1, glm::value_ptr(light));
+  glUniform3fv(programs_->meshCamera, 1, glm::value_ptr(camera.position));
+  size_t offset = 0;
+  for (const MeshBatch& b : batches) {
+    const size_t count = b.instances.size();
+    if (count == 0) continue;
+    GpuMesh& gpu = MeshFor(b.mesh);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    InstanceAttributes(3, kMeshInstanceFloats, offset * kMeshInstanceFloats * sizeof(float));
+    glUniform1i(programs_->meshFlat, gpu.flat ? 1 : 0);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(count);
+    stats_.triangles += static_cast<long>(gpu.indexCount / 3) * static_cast<long>(count);
+    offset += count;
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particles) {
+  if (scene.sprites.empty() && particles.particles().empty()) return;
+  const Clock::time_point packStart = Clock::now();
+  instanceData_.clear();
+  for (const SpriteInstance& s : scene.sprites) {
+    PushMatrix(instanceData_, s.model);
+    PushColor(instanceData_, s.color);
+  }
+  // Particles face the camera: the camera's rotation is the inverse of the view's.
+  const glm::mat4 facing = glm::inverse(glm::mat4(glm::mat3(scene.camera.view)));
+  for (const Particle& p : particles.particles()) {
+    const float fade = 1.0f - p.age / p.life;
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), p.position) * facing *
+                        glm::scale(glm::mat4(1.0f), glm::vec3(p.size * (0.5f + 0.5f * fade)));
+    PushMatrix(instanceData_, m);
+    PushColor(instanceData_, {p.color.r, p.color.g, p.color.b, p.color.a * fade});
+  }
+  stats_.prepareMs += MsSince(packStart);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+               instanceData_.data(), GL_STREAM_DRAW);
+  glUseProgram(programs_->sprite);
+  const glm::mat4 viewProj = scene.camera.projection * scene.camera.view;
+  glUniformMatrix4fv(programs_->spriteViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
+  InstanceAttributes(1, kSpriteInstanceFloats, 0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  const GLsizei count = static_cast<GLsizei>(instanceData_.size() / kSpriteInstanceFloats);
+  glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, count);
+  ++stats_.drawCalls;
+  stats_.instances += count;
+  stats_.triangles += 2L * count;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void Renderer::AddRect(const UiRect& r, const Color& c) {
+  const float u = FontSet::SolidUv();
+  const float v[6][2] = {{r.min.x, r.min.y}, {r.max.x, r.min.y}, {r.max.x, r.max.y},
+                         {r.min.x, r.min.y}, {r.max.x, r.max.y}, {r.min.x, r.max.y}};
+  for (const auto& p : v) uiVertices_.insert(uiVertices_.end(), {p[0], p[1], u, u, c.r, c.g, c.b, c.a});
+}
+
+void Renderer::AddQuads(const std::vector<GlyphQuad>& quads) {
+  for (const GlyphQuad& q : quads) {
+    const float v[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1},
+                           {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
+    const Color& c = q.color;
+    for (const auto& p : v)
+      uiVertices_.insert(uiVertices_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
+  }
+}
+
+namespace {
+
+// Where a banner of this size sits for its position code (pixels, origin bottom-left).
+UiRect BannerRect(const AdBannerStrip& b, float width, float height) {
+  const float w = b.widthPx > 0 ? std::min(b.widthPx, width) : width;
+  const float h = std::min(b.heightPx, height);
+  float x = (width - w) * 0.5f, y = 0;
+  switch (b.positionCode) {
+    case 0:
+      y = height - h;
+      break;  // top
+    case 1:
+      y = 0;
+      break;  // bottom
+    case 2:
+      x = 0, y = height - h;
+      break;  // top left
+    case 3:
+      x = width - w, y = height - h;
+      break;  // top right
+    case 4:
+      x = 0, y = 0;
+      break;  // bottom left
+    case 5:
+      x = width - w, y = 0;
+      break;  // bottom right
+    case 6:
+      y = (height - h) * 0.5f;
+      break;  // centre
+    default:
+      x = static_cast<float>(b.x), y = height - static_cast<float>(b.y) - h;
+      break;  // pixels from top left
+  }
+  return {{x, y}, {x + w, y + h}};
+}
+
+}  // namespace
+
+void Renderer::DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayState* ads,
+                             const std::vector<std::string>& debugLines) {
+  const Clock::time_point layoutStart = Clock::now();
+  uiVertices_.clear();
+  const float W = static_cast<float>(width), H = static_cast<float>(height);
+  for (const UiItem& item : scene.ui) {
+    if (item.kind == UiItem::Kind::Rect) {
+      UiRect r = item.rect;
+      r.max.x = r.min.x + (r.max.x - r.min.x) * std::clamp(item.fill, 0.0f, 1.0f);
+      if (r.max.x > r.min.x && item.color.a > 0) AddRect(r, item.color);
+    } else if (item.text) {
+      glyphs_.clear();
+      fonts_.Layout(*item.text, item.rect, item.scale, item.color, glyphs_);
+      AddQuads(glyphs_);
+    }
+  }
+
+  adHits_ = AdOverlayHits{};
+  if (ads) {
+    for (const AdBannerStrip& b : ads->banners) {
+      const UiRect r = BannerRect(b, W, H);
+      AddRect(r, {0.12f, 0.12f, 0.14f, 0.95f});
+      AddRect({r.min + 2.0f, r.max - 2.0f}, {0.95f, 0.85f, 0.3f, 1});
+      glyphs_.clear();
+      fonts_.LayoutPlain(b.label, r.center().x, r.center().y, std::max(12.0f, r.size().y * 0.45f),
+                         TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1}, glyphs_, true);
+      AddQuads(glyphs_);
+    }
+    if (ads->fullScreenShown) {
+      adHits_.cardShown = true;
+      AddRect({{0, 0}, {W, H}}, {0, 0, 0, 0.7f});
+      const UiRect card{{W * 0.08f, H * 0.2f}, {W * 0.92f, H * 0.8f}};
+      AddRect(card, {0.97f, 0.97f, 0.99f, 1});
+      AddRect({{card.min.x, card.max.y - H * 0.08f}, card.max}, {0.2f, 0.45f, 0.9f, 1});
+      const float s = std::max(14.0f, H * 0.03f);
+      glyphs_.clear();
+      fonts_.LayoutPlain("Test Ad", card.center().x, card.max.y - H * 0.04f, s, TextAnchor::MiddleCenter,
+                         Colors::white, glyphs_, true);
+      fonts_.LayoutPlain(ads->fullScreenTitle.empty() ? std::string("Test ad") : ads->fullScreenTitle,
+                         card.center().x, card.center().y, s * 1.2f, TextAnchor::MiddleCenter,
+                         {0.15f, 0.15f, 0.2f, 1}, glyphs_, true);
+      if (ads->secondsLeft > 0)
+        fonts_.LayoutPlain(
+            "Closes in " + std::to_string(static_cast<int>(std::ceil(ads->secondsLeft))) + " s",
+            card.center().x, card.min.y + H * 0.05f, s * 0.8f, TextAnchor::MiddleCenter,
+            {0.3f, 0.3f, 0.35f, 1}, glyphs_);
+      if (ads->closable) {
+        const float c = H * 0.06f;
+        const UiRect close{{card.max.x - c * 1.1f, card.max.y - c * 1.1f},
+                           {card.max.x - c * 0.1f, card.max.y - c * 0.1f}};
+        adHits_.close = close;
+        AddRect(close, {0.1f, 0.1f, 0.12f, 0.9f});
+        fonts_.LayoutPlain("X", close.center().x, close.center().y, c * 0.7f, TextAnchor::MiddleCenter,
+                           Colors::white, glyphs_, true);
+      }
+      AddQuads(glyphs_);
+    }
+  }
+
+  if (!debugLines.empty()) {
+    const float s = std::max(12.0f, H * 0.016f);
+    float widest = 0;
+    for (const std::string& l : debugLines) widest = std::max(widest, fonts_.MeasureLine(l, s));
+    const float lineH = s * 1.25f;
+    AddRect({{0, H - lineH * static_cast<float>(debugLines.size()) - s * 0.5f}, {widest + s, H}},
+            {0, 0, 0, 0.6f});
+    glyphs_.clear();
+    for (size_t i = 0; i < debugLines.size(); ++i)
+      fonts_.LayoutPlain(debugLines[i], s * 0.5f, H - s * 0.25f - lineH * static_cast<float>(i), s,
+                         TextAnchor::UpperLeft, {0.8f, 1, 0.8f, 1}, glyphs_);
+    AddQuads(glyphs_);
+  }
+  stats_.prepareMs += MsSince(layoutStart);
+  if (uiVertices_.empty()) return;
+
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  if (fonts_.dirty()) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontSet::kAtlasSize, FontSet::kAtlasSize, GL_RED,
+                    GL_UNSIGNED_BYTE, fonts_.atlas().data());
+    fonts_.ClearDirty();
+  }
+  glUseProgram(programs_->ui);
+  glUniform2f(programs_->uiScreen, W, H);
+  glUniform1i(programs_->uiAtlas, 0);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)),
+               uiVertices_.data(), GL_STREAM_DRAW);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size() / kUiVertexFloats));
+  ++stats_.drawCalls;
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void Renderer::EnsureGlowTargets(int width, int height) {
+  const auto make = [](Target& t, int w, int h, bool depth) {
+    if (t.fbo && t.width == w && t.height == h) return;
+    if (!t.fbo) {
+      glGenFramebuffers(1, &t.fbo);
+      glGenTextures(1, &t.color);
+    }
+    t.width = w;
+    t.height = h;
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (depth) {
+      if (!t.depth) glGenRenderbuffers(1, &t.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Debug::LogWarning("window: the glow target is incomplete");
+  };
+  make(scene_, width, height, true);
+  make(bright_, std::max(1, width / 4), std::max(1, height / 4), false);
+  make(blur_, std::max(1, width / 4), std::max(1, height / 4), false);
+}
+
+void Renderer::Glow(int width, int height) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);
+  glActiveTexture(GL_TEXTURE0);
+  // Bright parts at a quarter of the size, blurred across and down, added over the picture.
+  glBindFramebuffer(GL_FRAMEBUFFER, bright_.fbo);
+  glViewport(0, 0, bright_.width, bright_.height);
+  glUseProgram(programs_->bright);
+  glUniform1i(programs_->brightImage, 0);
+  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glUseProgram(programs_->blur);
+  glUniform1i(programs_->blurImage, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    glBindFramebuffer(GL_FRAMEBUFFER, blur_.fbo);
+    glBindTexture(GL_TEXTURE_2D, bright_.color);
+    glUniform2f(programs_->blurStep, 1.0f / static_cast<float>(bright_.width), 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, bright_.fbo);
+    glBindTexture(GL_TEXTURE_2D, blur_.color);
+    glUniform2f(programs_->blurStep, 0, 1.0f / static_cast<float>(bright_.height));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats_.drawCalls += 2;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glUseProgram(programs_->composite);
+  glUniform1i(programs_->compositeImage, 0);
+  glUniform1i(programs_->compositeGlow, 1);
+  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bright_.color);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glActiveTexture(GL_TEXTURE0);
+  stats_.drawCalls += 2;
+  glBindVertexArray(0);
+}
+
+void Renderer::Render(const FrameScene& scene, const ParticleField& particles, int width, int height,
+                      const AdOverlayState* ads, const std::vector<std::string>& debugLines) {
+  stats_ = RenderStats{};
+  if (width <= 0 || height <= 0) return;
+  const bool glow = scene.camera.found && scene.camera.glow;
+  if (glow) EnsureGlowTargets(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, glow ? scene_.fbo : 0);
+  glViewport(0, 0, width, height);
+  const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (scene.camera.found) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    DrawBatches(scene.opaque, scene.camera);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(scene.transparent, scene.camera);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawSprites(scene, particles);
+  }
+  if (glow) Glow(width, height);
+  DrawInterface(scene, width, height, ads, debugLines);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL rows run bottom-up; PNG rows top-down. Alpha is dropped: screenshots are RGB.
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
+    uint8_t* dst = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+    for (int x = 0; x < width; ++x) std::memcpy(dst + x * 3, src + x * 4, 3);
+  }
+  if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
+    Debug::LogError("window: cannot write the screenshot " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rf::window

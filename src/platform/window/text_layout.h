@@ -1,0 +1,95 @@
+#pragma once
+// Text for the interface: the packaged fonts (DejaVu Sans, with WenQuanYi Micro Hei for CJK),
+// glyphs baked on first use as signed-distance bitmaps into one atlas image, and the layout of a
+// Text in its rectangle (wrapping, alignment, rich-text colour tags). No GL here: the renderer
+// uploads the atlas when it changed. Main thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_text.h"
+
+namespace rf::window {
+
+// One run of text in one colour, tags removed.
+struct ColoredRun {
+  std::string text;  // UTF-8
+  Color color;
+};
+// Splits text at its well-formed colour tags (as StripRichTextColorTags reads them); with rich
+// false, or no tags, one run of base. Concatenating the runs gives Text::VisibleText().
+std::vector<ColoredRun> SplitRichText(std::string_view text, const Color& base, bool rich);
+
+// Next code point of UTF-8 text at i (advancing i); U+FFFD for a malformed sequence.
+uint32_t NextCodePoint(std::string_view text, size_t& i);
+
+struct GlyphQuad {
+  float x0, y0, x1, y1;  // screen pixels, origin bottom-left
+  float u0, v0, u1, v1;  // atlas texture coordinates
+  Color color;
+};
+
+class FontSet {
+ public:
+  // Size of the atlas image (square, one byte per pixel); (0, 0) to (3, 3) is solid.
+  static constexpr int kAtlasSize = 1024;
+
+  FontSet();
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  // Loads the fonts from fontDir (default: the system's font directory). At least one face is
+  // needed: false with error naming what is missing otherwise. Missing CJK or bold faces only
+  // log a warning (those glyphs fall back).
+  bool Load(std::string& error, const std::string& fontDir = "/usr/share/fonts/truetype");
+  bool loaded() const { return !faces_.empty(); }
+
+  // Lays out text in rect (screen pixels) at scale pixels per canvas unit, appending quads.
+  void Layout(const Text& text, const UiRect& rect, float scale, const Color& color,
+              std::vector<GlyphQuad>& out);
+  // As Layout, for plain text (the overlays): one line per '\n', no wrapping.
+  void LayoutPlain(std::string_view text, float x, float y, float sizePx, TextAnchor anchor,
+                   const Color& color, std::vector<GlyphQuad>& out, bool bold = false);
+  // Width in pixels of one plain line at sizePx.
+  float MeasureLine(std::string_view text, float sizePx, bool bold = false);
+
+  // The atlas pixels, and whether they changed since the last ClearDirty.
+  const std::vector<uint8_t>& atlas() const { return atlas_; }
+  bool dirty() const { return dirty_; }
+  void ClearDirty() { dirty_ = false; }
+  // Texture coordinate of the solid corner (for plain rectangles drawn with the same texture).
+  static float SolidUv() { return 1.5f / static_cast<float>(kAtlasSize); }
+  int glyphCount() const { return static_cast<int>(glyphs_.size()); }
+
+ private:
+  struct Face;
+  struct Glyph {
+    float advance = 0;     // at the bake size, pixels
+    float x0 = 0, y0 = 0;  // bitmap's top-left offset from the pen, bake pixels (y down)
+    float w = 0, h = 0;    // bitmap size, bake pixels
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  };
+  const Glyph& GetGlyph(uint32_t cp, bool bold);
+  bool Place(int w, int h, int& x, int& y);
+  struct Line;
+  void Emit(const std::vector<std::pair<uint32_t, Color>>& glyphs, float x, float baseline, float factor,
+            bool bold, std::vector<GlyphQuad>& out);
+
+  std::vector<std::unique_ptr<Face>> faces_;  // regular, bold, cjk (any may be missing)
+  Face* regular_ = nullptr;
+  Face* bold_ = nullptr;
+  Face* cjk_ = nullptr;
+  std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::vector<uint8_t> atlas_;
+  bool dirty_ = true;
+  int shelfX_ = 4, shelfY_ = 0, shelfH_ = 4;
+  bool full_ = false;
+};
+
+}  // namespace rf::window

@@ -1,0 +1,25 @@
+#pragma once
+// The game's one generic dialog: a title, a second line, OK / back / buy buttons. Used for
+// tasks, the skin-unlocked announcement and shop offers.
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/ui_button.h"
+#include "platform/ui_text.h"
+
+class popUp : public rf::Component {
+  RF_COMPONENT(popUp)
+
+  rf::Ref<rf::Text> type;   // first line
+  rf::Ref<rf::Text> score;  // second line
+  rf::Ref<rf::Button> Ok, Back, BuyButton;
+  int32_t itemid = -1;
+  int32_t priceLocal = 0;
+  bool isPurchaseAvailable = false;
+  rf::Ref<rf::Component> callerButton;  // the shop slot that opened the dialog, or none
+
+  void ShowPopUp(rf::Component* button, const std::string& strT, const std::string& strS, int spriteId,
+                 int id, int price);
+  void OK();
+  void Close();
+};

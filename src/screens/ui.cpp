@@ -1,0 +1,372 @@
+#include "screens/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/ads_manager.h"
+#include "ads/orv_ads_manage.h"
+#include "challenges/challenge_manager.h"
+#include "core/base.h"
+#include "core/mc.h"
+#include "core/saved_keys.h"
+#include "platform/camera.h"
+#include "platform/ui_layout.h"
+#include "publisher/halcyra.h"
+#include "screens/pop_up.h"
+#include "skins/skin_achievement_manager.h"
+
+namespace {
+
+void Show(const rf::Ref<rf::GameObject>& object, bool visible) {
+  if (object) object->SetActive(visible);
+}
+
+bool CoinVariant(GameType g) {
+  return g == GAME_COINS || g == GAME_T_ROAD_COINS;
+}
+
+GameType Variant() {
+  mc* ball = mc::Instance();
+  return ball ? ball->gameId : GAME_NORMAL;
+}
+
+}  // namespace
+
+void UI::Awake() {
+  rf::Ref<UI> self(this);
+  Halcyra::RequestGdprApplicability([self](bool applies) {
+    if (self) self->isGdprAvailable = applies;
+  });
+  StartCoroutine(BlockingDelay());
+  if (transitionOverlayRect) {
+    transitionOverlayRect->gameObject()->SetActive(true);
+    transitionOverlayRect->sizeDelta = {3000, 3000};
+  }
+}
+
+rf::Co UI::BlockingDelay() {
+  co_await rf::WaitForSeconds{0.3f};
+  Show(blockingOverlay, false);
+}
+
+void UI::Start() {
+  rf::AudioListener::volume =
+      rf::Store::HasKey(Keys::soundsOn) ? (rf::Store::GetInt(Keys::soundsOn) == 1 ? 1.0f : 0.0f) : 1.0f;
+  mc* ball = mc::Instance();
+  SetCurrencyValue(ball ? ball->currency : 0);
+  const GameType g = Variant();
+  Base* base = Base::Instance();
+  const bool bonus = base && base->isRewardLevel;
+  if ((g == GAME_T_ROAD || g == GAME_T_ROAD_COINS) && bonus) {
+    StartCoroutine(Unfade());
+  } else if (transitionOverlayRect) {
+    transitionOverlayRect->gameObject()->SetActive(false);
+  }
+  Show(notify, g == GAME_CHALLENGES);
+  if (CoinVariant(g)) {
+    PrepareCoins();
+    if (bonus && currencyBlock) {
+      if (auto* rect = currencyBlock->GetComponent<rf::RectTransform>()) rect->anchoredPosition.y -= 160;
+      currencyBlock->SetActive(true);
+      SetCurrencyValue(0);
+    }
+  }
+  if (g == GAME_ACHIV_SKINS && currencyBlock)
+    if (auto* rect = currencyBlock->GetComponent<rf::RectTransform>()) rect->anchoredPosition.y -= 160;
+  if (ball && ball->progressBar) ball->progressBar->color = defaultColor;
+  ClaimRewards();
+  if (filledShop) filledShop->SetFillAmount(fillAmount);
+  rf::Store::Flush();
+  Show(rateMeButton, Base::currentLevel > 0 && !ORV::Orv_AdsManage::isRatedMe());
+}
+
+rf::Co UI::Unfade() {
+  float t = 0;
+  while (t < 1) {
+    t += 3 * rf::Time::deltaTime;
+    const float s = 3000 * (1 - std::min(t, 1.0f));
+    if (transitionOverlayRect) transitionOverlayRect->sizeDelta = {s, s};
+    co_await rf::NextFrame{};
+  }
+  if (transitionOverlayRect) transitionOverlayRect->gameObject()->SetActive(false);
+}
+
+void UI::Update() {
+  mc* ball = mc::Instance();
+  Base* base = Base::Instance();
+  if (ball && base) {
+    const int layers = static_cast<int>(base->platforms.size()) - 1;
+    const float p =
+        layers > 0 ? static_cast<float>(ball->currentPlatformId) / static_cast<float>(layers) : 0.0f;
+    if (ball->progressBar) ball->progressBar->SetFillAmount(p);
+    if (psGrow) {
+      psGrow->startColor = rf::Lerp(colorStart, colorEnd, p);
+      rf::Camera* camera = rf::Camera::main();
+      if (camera && pointStart && pointEnd) {
+        auto worldOf = [camera](const rf::RectTransform& r) {
+          const glm::vec2 c = rf::ScreenRectOf(r).center();
+          return camera->ScreenToWorldPoint({c.x, c.y, 1.0f});
+        };
+        const float f = std::min(p + 0.01f, 1.0f);
+        const glm::vec3 a = worldOf(*pointStart), b = worldOf(*pointEnd);
+        psGrow->transform().SetPosition(a + (b - a) * f);
+      }
+    }
+    if (p > 0.7f && blimAnimator) blimAnimator->SetEnabled(true);
+  }
+  Show(newButton, isNewCative);
+}
+
+void UI::LateUpdate() {
+  mc* ball = mc::Instance();
+  if (coinsPrepared_ && mainCoinRect && ball && ball->winMenu && ball->winMenu->activeInHierarchy()) {
+    glm::vec3& s = mainCoinRect->transform().localScale;
+    s += (mainCoinTargetScale - s) * 0.2f;
+  }
+}
+
+void UI::Play() {
+  if (mc* ball = mc::Instance()) ball->isGameStarted = true;
+  Halcyra::HideCrossPromo();
+  Show(MM, false);
+}
+
+void UI::SetCurrencyValue(int value) {
+  if (!currencyBlock || currencyBlock->transform.ChildCount() < 3) return;
+  if (auto* text = currencyBlock->transform.GetChild(2)->gameObject()->GetComponent<rf::Text>())
+    text->text = std::to_string(value);
+}
+
+void UI::OpenShop() {
+  isNewCative = false;
+  Halcyra::HideCrossPromo();
+  Show(currencyBlock, true);
+  Show(ShopUINew, true);
+}
+
+void UI::CloseShop() {
+  Halcyra::ShowCrossPromo();
+  Show(ShopUINew, false);
+  Base* base = Base::Instance();
+  if (!(base && base->isRewardLevel)) Show(currencyBlock, false);
+}
+
+void UI::OpenChallenges() {
+  Halcyra::HideCrossPromo();
+  Show(ChallengesUI, true);
+}
+
+void UI::CloseChallenges() {
+  Halcyra::ShowCrossPromo();
+  Show(ChallengesUI, false);
+  if (mc* ball = mc::Instance()) ball->UpdateParameters();
+}
+
+void UI::PlaySparksVfx(rf::Transform*) {
+  if (sparksVfx) sparksVfx->Play();
+}
+
+// --- Revive offer ------------------------------------------------------------------------------
+
+rf::Co UI::ReviveCountdown(float timer) {
+  Show(reviveBlock, true);
+  float remaining = timer;
+  while (remaining > 0) {
+    remaining -= rf::Time::deltaTime;
+    if (filledImage) filledImage->SetFillAmount(timer > 0 ? remaining / timer : 0.0f);
+    co_await rf::NextFrame{};
+  }
+  Show(reviveBlock, false);
+}
+
+void UI::ShowRevive(float timer) {
+  mc* ball = mc::Instance();
+  if (Variant() == GAME_REVIVE_MONEY && ball && ball->currency != 0) {
+    Show(reviveBlockCoins, true);
+    return;
+  }
+  AdsManager* ads = AdsManager::GetInstance();
+  if (!ads || !ads->IsVideoReady()) return;
+  StopCoroutine(countdown_);
+  countdown_ = StartCoroutine(ReviveCountdown(timer));
+}
+
+void UI::CheckReviveButtons(int coinsCount) {
+  if (reviveBlock)
+    if (auto* r = reviveBlock->GetComponent<rf::RectTransform>()) r->anchoredPosition = {-220, -50};
+  if (reviveBlockCoins)
+    if (auto* r = reviveBlockCoins->GetComponent<rf::RectTransform>()) r->anchoredPosition = {220, -50};
+  Show(reviveBlockCoins, coinsCount > 0);
+  Show(reviveBlock, true);
+  StopCoroutine(countdown_);
+  countdown_ = StartCoroutine(ReviveCountdown(6));
+}
+
+void UI::Revive() {
+  if (click) click->Play();
+  Show(reviveBlock, false);
+  rf::Ref<UI> self(this);
+  ORV::Orv_AdsManage::ShowRewardedVideo(
+      [self] {
+        if (self) self->_callbackReward();
+      },
+      [self] {
+        if (self) self->_callbackClose();
+      });
+}
+
+void UI::_callbackReward() {
+  Show(reviveBlock, false);
+  if (mc* ball = mc::Instance()) ball->Revive();
+}
+
+void UI::ReviveCoins() {
+  if (click) click->Play();
+  mc* ball = mc::Instance();
+  if (ball) ball->AddMoney(-1);
+  Show(reviveBlockCoins, false);
+  if (ball) ball->Revive();
+}
+
+void UI::ReviveSuccessful(bool success) {
+  if (!success) return;
+  Show(reviveBlock, false);
+  if (mc* ball = mc::Instance()) ball->Revive();
+}
+
+void UI::ClaimRewards() {
+  ChallengeManager* challenges = ChallengeManager::GetInstance();
+  if (!challenges) return;
+  const int count = static_cast<int>(challenges->challengeRewarded.size());
+  int done = 0;
+  for (int i = 0; i < count; ++i)
+    if (challenges->isChallengeDone(i)) ++done;
+  if (rf::Store::GetInt(Keys::skinUnlockCount, 0) < done) isNewCative = true;
+  rf::Store::SetInt(Keys::skinUnlockCount, done);
+  // An empty catalogue unlocks nothing rather than dividing by zero.
+  fillAmount = count > 0 ? static_cast<float>(done) / static_cast<float>(count) : 0.0f;
+}
+
+// --- Wheel of fortune --------------------------------------------------------------------------
+
+void UI::WheelofFortune() {
+  StartCoroutine(WheelAppearance());
+}
+
+rf::Co UI::WheelAppearance() {
+  if (mc* ball = mc::Instance()) ball->PlayConfetti();
+  co_await rf::WaitForSeconds{1.0f};
+  Show(SpinWheel, true);
+  if (Variant() == GAME_NEW_SKIN_CONDITIONS)
+    if (SkinAchievementManager* skins = SkinAchievementManager::instance.get()) {
+      skins->IncreaseValue(FiveBonusLevels);
+      skins->CheckResults();
+    }
+}
+
+void UI::Spin() {
+  StartCoroutine(SpinSequence());
+}
+
+rf::Co UI::SpinSequence() {
+  if (fortuneSpinButtonRounded) fortuneSpinButtonRounded->gameObject()->SetActive(false);
+  float elapsed = 0;
+  const int sector = rf::Random::Range(0, 8);
+  const float target = static_cast<float>(sector + 16) * 45.0f;
+  constexpr float kPi = 3.14159265f;
+  while (elapsed < 2) {
+    elapsed += rf::Time::deltaTime;
+    if (spinWheelRounded)
+      spinWheelRounded->transform.localRotation =
+          rf::AngleAxis(target * std::sin(elapsed * 0.25f * kPi), {0, 0, 1});
+    co_await rf::NextFrame{};
+  }
+  co_await rf::WaitForSeconds{0.5f};
+  Show(prizeBGRounded, true);
+  if (prizeSound) prizeSound->Play();
+  co_await rf::WaitForSeconds{0.5f};
+  if (prizeMoneyTextRounded) prizeMoneyTextRounded->gameObject()->SetActive(true);
+  const int prize = kPrizes[sector];
+  elapsed = 0;
+  while (elapsed < 1) {
+    elapsed += rf::Time::deltaTime;
+    const int shown = static_cast<int>(static_cast<float>(prize) * std::clamp(elapsed, 0.0f, 1.0f));
+    if (prizeMoneyTextRounded) prizeMoneyTextRounded->text = "+" + std::to_string(shown);
+    co_await rf::NextFrame{};
+  }
+  if (mc* ball = mc::Instance()) ball->AddMoney(prize);
+  co_await rf::WaitForSeconds{1.5f};
+  if (AdsManager* ads = AdsManager::GetInstance()) {
+    if (Variant() == GAME_END_INTERSTITIAL)
+      ads->ShowForcedInterstitial();
+    else
+      ads->ShowInterstitial();
+  }
+  rf::SceneManager::LoadScene(rf::SceneManager::GetActiveScene().name);
+}
+
+// --- Coin collection ---------------------------------------------------------------------------
+
+void UI::PrepareCoins() {
+  Show(coinPanel, true);
+  if (mainCoinRect) mainCoinTargetScale = mainCoinRect->transform().localScale;
+  coinsPrepared_ = true;
+  if (!coinSource || coinSource->transform().ChildCount() == 0 || !coinPanel) return;
+  const rf::GameObject& image = *coinSource->transform().GetChild(0)->gameObject();
+  for (int i = 0; i < 40; ++i) {
+    rf::GameObject* copy = rf::Instantiate(image, &coinSource->transform());
+    auto* rect = copy->GetComponent<rf::RectTransform>();
+    if (rect) rect->anchoredPosition = {0, 0};
+    copy->transform.SetParent(&coinPanel->transform);
+    if (rect) {
+      // Keep the copy where it was on screen: both parents share the canvas frame here.
+      if (auto* source = coinSource.get()) rect->anchoredPosition = source->anchoredPosition;
+      coinsRectsPool.emplace_back(rect);
+    }
+  }
+}
+
+rf::CoroutineHandle UI::ActivateCoinsCollector(int coinsCount, int totalValue) {
+  return StartCoroutine(CoinsCollecting(coinsCount, totalValue));
+}
+
+rf::Co UI::CoinsCollecting(int coinsCount, int totalValue) {
+  if (sparksVfx) sparksVfx->Play();
+  float running = 0;
+  const float speed = 5;
+  for (int i = 0; i < coinsCount; ++i) {
+    running += static_cast<float>(totalValue) / static_cast<float>(coinsCount);
+    if (!coinsRectsPool.empty()) {
+      rf::Ref<rf::RectTransform> coin = coinsRectsPool.front();
+      coinsRectsPool.pop_front();
+      StartCoroutine(CoinFlight(coin, speed, static_cast<int>(std::nearbyint(running))));
+    }
+    co_await rf::WaitForSeconds{0.05f};
+  }
+  co_await rf::WaitForSeconds{1.0f / speed};
+  isCollectingFinished = true;
+  if (sparksVfx) {
+    if (auto* r = sparksVfx->gameObject()->GetComponent<rf::RectTransform>()) r->anchoredPosition = {0, 140};
+    sparksVfx->Play();
+  }
+  if (mc* ball = mc::Instance()) ball->AddMoney(totalValue);
+}
+
+rf::Co UI::CoinFlight(rf::Ref<rf::RectTransform> coin, float speed, int shownValue) {
+  if (!coin) co_return;
+  coin->gameObject()->SetActive(true);
+  coinsRectsPool.push_back(coin);
+  const glm::vec2 start = coin->anchoredPosition;
+  float t = 0;
+  while (t < 1) {
+    t += speed * rf::Time::deltaTime;
+    if (!coin) co_return;
+    const glm::vec2 end = mainCoinRect ? mainCoinRect->anchoredPosition : start;
+    coin->anchoredPosition = start + (end - start) * std::min(t, 1.0f);
+    co_await rf::NextFrame{};
+  }
+  if (!coin) co_return;
+  coin->gameObject()->SetActive(false);
+  if (coinsIncrementText) coinsIncrementText->text = std::to_string(shownValue);
+  if (mainCoinRect) mainCoinRect->transform().localScale *= 1.2f;
+}
