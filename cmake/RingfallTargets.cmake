@@ -6,7 +6,11 @@ set(RINGFALL_SANITIZE "" CACHE STRING "Sanitizer for our targets: empty, address
 set_property(CACHE RINGFALL_SANITIZE PROPERTY STRINGS "" address thread)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(RF_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  # -Wrestrict: g++ 12 at -O3 reports std::string concatenation as an overlapping copy (a known
+  # false positive inside libstdc++), so it cannot be an error there.
+  set(RF_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-error=restrict)
+  # Identical floating-point results on every platform: no fused multiply-adds.
+  list(APPEND RF_WARNINGS -ffp-contract=off)
 else()
   # clang (the browser build) has no -Wshadow=local, and its -Wshadow also flags locals named like
   # fields, which the object style is full of; g++ checks shadowing for both builds.

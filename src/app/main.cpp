@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "app/play_command.h"
+#include "app/sim_command.h"
 #include "platform/log.h"
 
 #ifndef RINGFALL_DATA_DIR
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
   PlayCommandOptions play;
   CLI::App* playCmd = AddPlayCommand(cli, play);
 
+  SimCommandOptions sim;
+  CLI::App* simCmd = AddSimCommand(cli, sim);
+  CLI::App* replayCmd = AddReplayCommand(cli, sim);
+
   CLI11_PARSE(cli, argc, argv);
   if (!cohort.empty() || *cohortOpt) common.cohort = cohort;
   if (*seedOpt || tower->count("--seed")) common.seed = seed;
@@ -42,6 +47,8 @@ int main(int argc, char** argv) {
 
   if (*tower) return RunTowerCommand(common, level, json);
   if (*playCmd) return RunPlayCommand(common, play);
+  if (*simCmd) return RunSimCommand(common, sim);
+  if (*replayCmd) return RunReplayCommand(common, sim);
   std::puts(cli.help().c_str());
   return 0;
 }

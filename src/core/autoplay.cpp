@@ -149,7 +149,11 @@ void AutoplayBot::Turn(rf::InputFeed& feed) {
     if (holding_) Release(feed);
     return;
   }
-  if (plannedLayer_ != ball->currentPlatformId) PlanLayer();
+  // A new layer, or two seconds on this one (the aim landed on a piece): think again.
+  if (plannedLayer_ != ball->currentPlatformId || ++framesOnLayer_ > 120) {
+    PlanLayer();
+    framesOnLayer_ = 0;
+  }
   const float w = static_cast<float>(rf::Screen::Width());
   if (!holding_) {
     // Press in the middle of the screen; the press frame itself turns nothing.

@@ -33,6 +33,7 @@ class AutoplayBot {
   rf::RandomStream rng_;
   float skill_;
   int plannedLayer_ = -1;
+  int framesOnLayer_ = 0;
   float targetDeg_ = 0;  // the angle, in the layer's own frame, to bring under the ball
   bool hasTarget_ = false;
   bool holding_ = false;

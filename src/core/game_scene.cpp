@@ -386,14 +386,15 @@ void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& opt
 }  // namespace
 
 std::shared_ptr<rf::Mesh> GameAssets::SectorMesh(const rf::RingSector& centred) {
-  const std::string name = rf::RingSectorMeshName(centred);
-  auto it = meshes.find(name);
+  const std::array<float, 4> key{centred.innerRadius, centred.outerRadius, centred.SpanDeg(), centred.thickness};
+  auto it = meshes.find(key);
   if (it != meshes.end()) return it->second;
+  const std::string name = rf::RingSectorMeshName(centred);
   auto mesh = std::make_shared<rf::Mesh>();
   mesh->name = name;
   mesh->vertexCount = rf::RingSectorVertexCount(centred);
   mesh->ringSector = centred;
-  meshes.emplace(name, mesh);
+  meshes.emplace(key, mesh);
   return mesh;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game scene (build index 0, "Game") and the process-wide assets its loads share: the
 // content read from data/, the templates made from it, the reference materials and meshes.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,8 @@ struct GameAssets {
   // Reference materials: the colour schemes write into these, every piece draws with them, and
   // they keep their colours across scene loads.
   std::shared_ptr<rf::Material> mcRef, platformRef, badassRef, finishRef, baseCylinderRef, backgroundRef;
-  std::map<std::string, std::shared_ptr<rf::Mesh>, std::less<>> meshes;
+  // Meshes of ring sectors by what names them: radii, span and thickness.
+  std::map<std::array<float, 4>, std::shared_ptr<rf::Mesh>> meshes;
   std::shared_ptr<rf::Mesh> roundedHalfPlatformMesh, roundedQuarterPlatformMesh, columnMesh, ballMesh;
 
   // The shared mesh of a ring sector shape, made on first use.

@@ -61,8 +61,19 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
 
 Camera* Camera::main() {
   if (!World::HasCurrent()) return nullptr;
+  // Asked every frame by the interface: the last answer stands while it still qualifies.
+  static Ref<Camera> cached;
+  auto qualifies = [](const Camera* c) {
+    return c && !c->IsDestroying() && c->enabled() && c->gameObject()->activeInHierarchy() &&
+           c->gameObject()->CompareTag("MainCamera");
+  };
+  if (Camera* c = cached.get(); qualifies(c)) return c;
+  cached = nullptr;
   for (Camera* c : World::Current().FindObjectsOfType<Camera>())
-    if (c->enabled() && c->gameObject()->CompareTag("MainCamera")) return c;
+    if (qualifies(c)) {
+      cached = c;
+      return c;
+    }
   return nullptr;
 }
 

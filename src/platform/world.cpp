@@ -263,6 +263,14 @@ void World::SortRegistry() {
     int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
     return oa != ob ? oa < ob : a->order_ < b->order_;
   });
+  // Most components have no frame step at all: each step walks only those that have it.
+  for (auto& list : stepLists_) list.clear();
+  for (Component* c : registry_) {
+    const uint32_t steps = c->Steps();
+    if (steps & kStepFixedUpdate) stepLists_[0].push_back(c);
+    if (steps & kStepUpdate) stepLists_[1].push_back(c);
+    if (steps & kStepLateUpdate) stepLists_[2].push_back(c);
+  }
   registryDirty_ = false;
 }
 
@@ -291,6 +299,7 @@ void World::Compact() {
   std::erase_if(registry_, [](Component* c) { return !c->registered_; });
   std::erase_if(pendingStart_, [](Component* c) { return !c->registered_; });
   compactPending_ = false;
+  registryDirty_ = true;  // the step lists still name the dead
 }
 
 void World::FlushDestroyed() {
@@ -499,12 +508,11 @@ void World::Step(float realDelta) {
   while (fixedAccumulator_ >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
     Time::deltaTime = Time::fixedDeltaTime;
-    const size_t n = registry_.size();
+    const std::vector<Component*>& list = stepLists_[0];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = registry_[i];
-      if ((c->Steps() & kStepFixedUpdate) && c->registered_ && c->started_ && !c->IsDestroying() &&
-          c->isActiveAndEnabled())
-        c->FixedUpdate();
+      Component* c = list[i];
+      if (c->registered_ && c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) c->FixedUpdate();
     }
     if (physicsStep) physicsStep(Time::fixedDeltaTime);
   }
@@ -515,23 +523,21 @@ void World::Step(float realDelta) {
   RunPendingStarts();
   SortRegistry();
   {
-    const size_t n = registry_.size();
+    const std::vector<Component*>& list = stepLists_[1];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = registry_[i];
-      if ((c->Steps() & kStepUpdate) && c->registered_ && c->started_ && !c->IsDestroying() &&
-          c->isActiveAndEnabled())
-        c->Update();
+      Component* c = list[i];
+      if (c->registered_ && c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) c->Update();
     }
   }
   ResumeCoroutines(false);
   SortRegistry();
   {
-    const size_t n = registry_.size();
+    const std::vector<Component*>& list = stepLists_[2];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = registry_[i];
-      if ((c->Steps() & kStepLateUpdate) && c->registered_ && c->started_ && !c->IsDestroying() &&
-          c->isActiveAndEnabled())
-        c->LateUpdate();
+      Component* c = list[i];
+      if (c->registered_ && c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) c->LateUpdate();
     }
   }
   ResumeCoroutines(true);

@@ -135,6 +135,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> registry_;  // every attached component, sorted by (order, creation)
   bool registryDirty_ = false;
+  std::vector<Component*> stepLists_[3];  // FixedUpdate, Update and LateUpdate, in registry order
   bool compactPending_ = false;
   std::vector<Component*> pendingStart_;
   std::vector<Object*> pendingDestroy_;

@@ -47,12 +47,24 @@ struct State {
   SandboxRandom random;  // event thread only (seeded under mutex before the thread draws)
   std::string appId;
   bool initialized = false;
+  bool virtualTime = false;  // due times follow virtualMs, moved only by AdvanceVirtualTime
+  int64_t virtualMs = 0;
   std::atomic<uint64_t> events{0};
 };
 
 State& S() {
   static State s;
   return s;
+}
+
+// The network's present. Caller holds s.mutex.
+Clock::time_point NowLocked(const State& s) {
+  return s.virtualTime ? Clock::time_point(std::chrono::milliseconds(s.virtualMs)) : Clock::now();
+}
+
+// Nothing is due now: the queue is empty, held, or (in virtual time) waits for a later time.
+bool NothingDueLocked(const State& s) {
+  return s.queue.empty() || s.held || (s.virtualTime && s.queue.top().due > NowLocked(s));
 }
 
 void Loop() {
@@ -64,8 +76,13 @@ void Loop() {
       continue;
     }
     const auto due = s.queue.top().due;
-    if (due > Clock::now()) {
-      s.wake.wait_until(lock, due);
+    if (due > NowLocked(s)) {
+      if (s.virtualTime) {
+        s.idle.notify_all();
+        s.wake.wait(lock);
+      } else {
+        s.wake.wait_until(lock, due);
+      }
       continue;
     }
     Task task = std::move(const_cast<Task&>(s.queue.top()));
@@ -82,7 +99,7 @@ void Loop() {
     task.run = nullptr;  // captured objects die outside the lock too
     lock.lock();
     s.running = false;
-    if (s.queue.empty()) s.idle.notify_all();
+    if (NothingDueLocked(s)) s.idle.notify_all();
   }
 }
 
@@ -174,7 +191,7 @@ void Post(int64_t delayMs, std::function<void()> task) {
   if (s.shuttingDown) return;
   EnsureThreadLocked(s);
   if (delayMs < 0) delayMs = 0;
-  s.queue.push(Task{Clock::now() + std::chrono::milliseconds(delayMs), s.nextSeq++, std::move(task)});
+  s.queue.push(Task{NowLocked(s) + std::chrono::milliseconds(delayMs), s.nextSeq++, std::move(task)});
   s.wake.notify_one();
 }
 
@@ -227,8 +244,32 @@ bool WaitIdle(int64_t timeoutMs) {
   State& s = S();
   RF_ASSERT(!OnEventThread(), "WaitIdle would wait for itself on the ads SDK thread");
   std::unique_lock lock(s.mutex);
-  return s.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                         [&s] { return s.queue.empty() && !s.running; });
+  return s.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&s] {
+    return !s.running && (s.queue.empty() || (s.virtualTime && NothingDueLocked(s)));
+  });
+}
+
+void UseVirtualTime(int64_t startMs) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.virtualTime = true;
+  s.virtualMs = startMs;
+  s.wake.notify_all();
+}
+
+void AdvanceVirtualTime(int64_t deltaMs) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (deltaMs > 0) s.virtualMs += deltaMs;
+  // Waking the event thread only for due work keeps a quiet frame free of thread switches.
+  if (!NothingDueLocked(s)) s.wake.notify_all();
+}
+
+void UseRealTime() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.virtualTime = false;
+  s.wake.notify_all();
 }
 
 uint64_t EventsRaised() {

@@ -58,6 +58,12 @@ void SetHeld(bool held);
 // Waits until no work is pending or running, up to timeoutMs of real time; true when idle.
 // Not from the event thread.
 bool WaitIdle(int64_t timeoutMs);
+// Virtual time, for runs that must repeat exactly (the simulation): due times follow a clock that
+// only AdvanceVirtualTime moves, and WaitIdle returns once nothing is due at the present. Switch
+// before any work is posted. Any thread.
+void UseVirtualTime(int64_t startMs);
+void AdvanceVirtualTime(int64_t deltaMs);
+void UseRealTime();
 // Number of SDK events raised so far (for benchmarks and tests). Any thread.
 uint64_t EventsRaised();
 // Counts one raised event. Event thread (the ad objects call it).

@@ -1,0 +1,224 @@
+#include "app/sim_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_type.h"
+#include "core/simulation.h"
+
+namespace {
+
+constexpr int kRecordingVersion = 1;
+
+void PrintProgress(const std::string& label, int frames, int budget) {
+  const int width = 30;
+  const int filled = budget > 0 ? std::min(width, frames * width / budget) : 0;
+  std::fprintf(stderr, "\r%-26s [%s%s] %d frames", label.c_str(), std::string(static_cast<size_t>(filled), '#').c_str(),
+               std::string(static_cast<size_t>(width - filled), ' ').c_str(), frames);
+  std::fflush(stderr);
+}
+
+nlohmann::json LevelJson(const SimLevel& l) {
+  return {{"variant", l.variant}, {"gameId", l.gameId},   {"level", l.level},       {"bonus", l.bonus},
+          {"outcome", l.outcome}, {"score", l.score},     {"deaths", l.deaths},     {"revives", l.revives},
+          {"restarts", l.restarts}, {"frames", l.frames}};
+}
+
+nlohmann::json RunJson(const std::string& cohort, const SimResult& r) {
+  nlohmann::json levels = nlohmann::json::array();
+  for (const SimLevel& l : r.levels) levels.push_back(LevelJson(l));
+  return {{"cohort", cohort},
+          {"levels", levels},
+          {"summary",
+           {{"won", r.won},
+            {"deaths", r.deaths},
+            {"frames", r.frames},
+            {"framesPerSecond", r.seconds > 0 ? r.frames / r.seconds : 0.0},
+            {"score", r.finalScore},
+            {"level", r.finalLevel},
+            {"storedKeys", r.storedKeys},
+            {"digest", r.digest}}}};
+}
+
+void PrintRun(const std::string& cohort, const SimResult& r) {
+  std::printf("cohort %s\n", cohort.empty() ? "(none)" : cohort.c_str());
+  std::printf("  %-26s %5s %-6s %-10s %6s %6s %7s %8s %7s\n", "variant", "level", "kind", "outcome", "score",
+              "deaths", "revives", "restarts", "frames");
+  for (const SimLevel& l : r.levels)
+    std::printf("  %-26s %5d %-6s %-10s %6d %6d %7d %8d %7d\n", l.variant.c_str(), l.level, l.bonus ? "bonus" : "normal",
+                l.outcome.c_str(), l.score, l.deaths, l.revives, l.restarts, l.frames);
+  std::printf("  won %d, deaths %d, %d frames in %.2f s (%.0f frames/s); final score %d, level %d, %d keys, digest %s\n",
+              r.won, r.deaths, r.frames, r.seconds, r.seconds > 0 ? r.frames / r.seconds : 0.0, r.finalScore,
+              r.finalLevel, r.storedKeys, r.digest.c_str());
+}
+
+bool WriteRecording(const std::string& path, const SimConfig& c, const SimResult& r) {
+  nlohmann::json events = nlohmann::json::array();
+  for (const rf::InputEvent& e : r.input)
+    events.push_back({e.frame, e.pointerDown, e.pointer.x, e.pointer.y, e.keys, e.gravity.x, e.gravity.y, e.gravity.z});
+  const nlohmann::json file = {{"version", kRecordingVersion},
+                               {"seed", c.seed},
+                               {"cohort", c.cohort ? nlohmann::json(*c.cohort) : nlohmann::json(nullptr)},
+                               {"skill", c.skill},
+                               {"ads", c.ads},
+                               {"frames", r.frames},
+                               {"digest", r.digest},
+                               {"events", events}};
+  std::ofstream out(path);
+  out << file.dump() << '\n';
+  return static_cast<bool>(out);
+}
+
+// Reads a recording; false with a message naming the file and the problem.
+bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputEvent>& events, int& frames,
+                   std::string& digest, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = path + ": not a JSON recording";
+    return false;
+  }
+  if (j.value("version", 0) != kRecordingVersion) {
+    error = path + ": recording version " + std::to_string(j.value("version", 0)) + " is not " +
+            std::to_string(kRecordingVersion);
+    return false;
+  }
+  if (!j.contains("seed") || !j["seed"].is_number_unsigned() || !j.contains("frames") || !j["frames"].is_number_integer() ||
+      !j.contains("events") || !j["events"].is_array()) {
+    error = path + ": needs seed, frames and events";
+    return false;
+  }
+  c.seed = j["seed"].get<uint64_t>();
+  if (j.contains("cohort") && j["cohort"].is_string()) c.cohort = j["cohort"].get<std::string>();
+  c.skill = j.value("skill", c.skill);
+  c.ads = j.value("ads", true);
+  frames = j["frames"].get<int>();
+  digest = j.value("digest", "");
+  for (const auto& e : j["events"]) {
+    if (!e.is_array() || e.size() != 8 || !e[0].is_number_integer() || !e[1].is_boolean()) {
+      error = path + ": event " + e.dump() + " is not [frame, down, x, y, keys, gx, gy, gz]";
+      return false;
+    }
+    rf::InputEvent ev;
+    ev.frame = e[0].get<int>();
+    ev.pointerDown = e[1].get<bool>();
+    ev.pointer = {e[2].get<float>(), e[3].get<float>()};
+    ev.keys = e[4].get<uint64_t>();
+    ev.gravity = {e[5].get<float>(), e[6].get<float>(), e[7].get<float>()};
+    events.push_back(ev);
+  }
+  return true;
+}
+
+}  // namespace
+
+CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& o) {
+  CLI::App* sim = cli.add_subcommand("sim", "Let the autoplay bot play headless, as fast as the machine allows");
+  sim->add_option("--levels", o.levels, "Levels to win in each run")->check(CLI::PositiveNumber);
+  sim->add_flag("--all-cohorts", o.allCohorts, "One run for each of the 41 cohorts");
+  sim->add_option("--skill", o.skill, "The bot's aim, 0 to 1")->check(CLI::Range(0.0, 1.0));
+  sim->add_flag("--json", o.json, "Print JSON");
+  sim->add_flag("--no-ads", o.noAds, "Run without the advertising stack");
+  sim->add_option("--record", o.record, "Write the run's recording (seed, cohort, input) to this file");
+  return sim;
+}
+
+CLI::App* AddReplayCommand(CLI::App& cli, SimCommandOptions& o) {
+  CLI::App* replay = cli.add_subcommand("replay", "Play a recording of a sim run back headless");
+  replay->add_option("file", o.replay, "The recording")->required()->check(CLI::ExistingFile);
+  replay->add_flag("--json", o.json, "Print JSON");
+  return replay;
+}
+
+int RunSimCommand(const CommonOptions& common, const SimCommandOptions& o) {
+  if (o.allCohorts && !o.record.empty()) {
+    std::fprintf(stderr, "ringfall: --record takes one run; leave out --all-cohorts\n");
+    return 2;
+  }
+  std::vector<std::optional<std::string>> cohorts;
+  if (o.allCohorts) {
+    for (std::string_view name : kCohortNames) cohorts.emplace_back(std::string(name));
+  } else {
+    cohorts.push_back(common.cohort);
+  }
+  const bool tty = isatty(fileno(stderr)) != 0;
+  nlohmann::json runs = nlohmann::json::array();
+  int won = 0, deaths = 0, frames = 0;
+  double seconds = 0;
+  for (const auto& cohort : cohorts) {
+    SimConfig c;
+    c.contentDir = common.contentDir;
+    c.cohort = cohort;
+    c.seed = common.seed.value_or(1);
+    c.skill = o.skill;
+    c.levels = o.levels;
+    c.ads = !o.noAds;
+    SimResult r;
+    std::string error;
+    const std::string label = cohort ? *cohort : "(no cohort)";
+    SimProgress progress;
+    if (tty) progress = [&](int f, int budget) { PrintProgress(label, f, budget); };
+    if (!RunSimulation(c, r, error, progress)) {
+      std::fprintf(stderr, "ringfall: %s\n", error.c_str());
+      return 1;
+    }
+    if (tty) std::fprintf(stderr, "\r%80s\r", "");
+    won += r.won, deaths += r.deaths, frames += r.frames, seconds += r.seconds;
+    if (o.json) {
+      runs.push_back(RunJson(cohort.value_or(""), r));
+    } else {
+      PrintRun(cohort.value_or(""), r);
+    }
+    if (!o.record.empty() && !WriteRecording(o.record, c, r)) {
+      std::fprintf(stderr, "ringfall: cannot write the recording %s\n", o.record.c_str());
+      return 1;
+    }
+  }
+  const double fps = seconds > 0 ? frames / seconds : 0;
+  if (o.json) {
+    std::cout << nlohmann::json{{"runs", runs},
+                                {"summary", {{"won", won}, {"deaths", deaths}, {"frames", frames}, {"framesPerSecond", fps}}}}
+                     .dump(2)
+              << '\n';
+  } else if (cohorts.size() > 1) {
+    std::printf("all: %zu runs, won %d, deaths %d, %d frames (%.0f frames/s)\n", cohorts.size(), won, deaths, frames, fps);
+  }
+  return 0;
+}
+
+int RunReplayCommand(const CommonOptions& common, const SimCommandOptions& o) {
+  SimConfig c;
+  c.contentDir = common.contentDir;
+  std::vector<rf::InputEvent> events;
+  int frames = 0;
+  std::string recorded, error;
+  if (!ReadRecording(o.replay, c, events, frames, recorded, error)) {
+    std::fprintf(stderr, "ringfall: %s\n", error.c_str());
+    return 2;
+  }
+  SimResult r;
+  if (!ReplaySimulation(c, events, frames, r, error)) {
+    std::fprintf(stderr, "ringfall: %s\n", error.c_str());
+    return 1;
+  }
+  if (o.json) {
+    std::cout << RunJson(c.cohort.value_or(""), r).dump(2) << '\n';
+  } else {
+    PrintRun(c.cohort.value_or(""), r);
+  }
+  if (!recorded.empty() && recorded != r.digest) {
+    std::fprintf(stderr, "ringfall: the replay ended in state %s, the recording in %s\n", r.digest.c_str(),
+                 recorded.c_str());
+    return 3;
+  }
+  return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// `ringfall sim` (the autoplay bot plays headless) and `ringfall replay FILE` (a recording of a
+// sim run played back).
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/app.h"
+
+struct SimCommandOptions {
+  int levels = 3;
+  bool allCohorts = false;
+  float skill = 0.9f;
+  bool json = false;
+  bool noAds = false;
+  std::string record;  // sim: write the run's recording here
+  std::string replay;  // replay: the recording to play
+};
+
+CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& o);
+CLI::App* AddReplayCommand(CLI::App& cli, SimCommandOptions& o);
+int RunSimCommand(const CommonOptions& common, const SimCommandOptions& o);
+int RunReplayCommand(const CommonOptions& common, const SimCommandOptions& o);

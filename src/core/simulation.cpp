@@ -1,0 +1,302 @@
+#include "core/simulation.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "ads/orv_ads_manage.h"
+#include "ads/orv_mediation_wrapper.h"
+#include "analytics/orv_log_event_controller.h"
+#include "core/autoplay.h"
+#include "core/base.h"
+#include "core/game_scene.h"
+#include "core/mc.h"
+#include "core/saved_keys.h"
+#include "platform/ads_sdk/ad_network.h"
+#include "platform/ads_sdk/wall_clock.h"
+#include "platform/engine.h"
+#include "platform/rigidbody.h"
+#include "platform/services/analytics_sdk.h"
+#include "platform/services/remote_settings.h"
+#include "platform/ui_button.h"
+#include "platform/ui_layout.h"
+#include "publisher/halcyra.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int64_t kWaitMs = 10000;
+
+// FNV-1a, 64 bits: a stable digest of text.
+uint64_t Fnv(uint64_t h, std::string_view text) {
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string Digest(int score, int level) {
+  uint64_t h = 14695981039346656037ull;
+  h = Fnv(h, "score=");
+  h = Fnv(h, std::to_string(score));
+  h = Fnv(h, ";level=");
+  h = Fnv(h, std::to_string(level));
+  h = Fnv(h, ";");
+  for (const auto& [key, value] : rf::Store::Backend().Entries()) {
+    h = Fnv(h, key);
+    h = Fnv(h, "=");
+    if (std::holds_alternative<int32_t>(value)) {
+      h = Fnv(h, "i");
+      h = Fnv(h, std::to_string(std::get<int32_t>(value)));
+    } else {
+      h = Fnv(h, "s");
+      h = Fnv(h, std::get<std::string>(value));
+    }
+    h = Fnv(h, ";");
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+// The centre of the active, interactable button named name, if there is one.
+std::optional<glm::vec2> ButtonCentre(std::string_view name) {
+  // The scene's buttons, looked up again when the scene changes or now and then (dialogs come).
+  static std::vector<rf::Ref<rf::Button>> buttons;
+  static int loads = -1, frame = -1000;
+  rf::World& world = rf::World::Current();
+  if (loads != world.LoadCount() || rf::Time::frameCount - frame > 30 || rf::Time::frameCount < frame) {
+    buttons.clear();
+    for (rf::Button* b : world.FindObjectsOfType<rf::Button>()) buttons.emplace_back(b);
+    loads = world.LoadCount();
+    frame = rf::Time::frameCount;
+  }
+  for (const rf::Ref<rf::Button>& ref : buttons) {
+    rf::Button* b = ref.get();
+    if (!b || b->gameObject()->name != name || !b->interactable || !b->isActiveAndEnabled()) continue;
+    if (auto* rect = b->gameObject()->GetComponent<rf::RectTransform>()) return rf::ScreenRectOf(*rect).center();
+  }
+  return std::nullopt;
+}
+
+// What the bot does around the tower: starts runs, takes or refuses revives, restarts, spins the
+// wheel, closes dialogs. Decisions are drawn from its own stream.
+class Player {
+ public:
+  Player(uint64_t seed, float skill) : bot_(seed, skill), rng_(seed ^ 0xF10Full) {}
+
+  void Frame(rf::InputFeed& feed) {
+    if (!bot_.Busy()) Decide();
+    bot_.Drive(feed);
+  }
+
+ private:
+  void Decide() {
+    mc* ball = mc::Instance();
+    if (!ball) return;
+    ++waited_;
+    if (ball->isActive && ball->isGameStarted) {
+      waited_ = 0;
+      return;
+    }
+    // A short, human pause before every tap, and a look at the screen a few times a second.
+    if (waited_ < 20 || waited_ % 5 != 0) return;
+    for (const char* name : {"fortuneSpinButtonRounded", "Ok", "play"}) {
+      if (auto at = ButtonCentre(name)) {
+        bot_.Tap(*at);
+        waited_ = 0;
+        return;
+      }
+    }
+    if (!ball->isActive && !ball->isLevelFinished) {
+      // Dead: most revive offers are taken, else (or when none comes) restart.
+      for (const char* name : {"reviveBlock", "reviveBlockCoins"}) {
+        if (auto at = ButtonCentre(name); at && rng_.Value() < 0.75f) {
+          bot_.Tap(*at);
+          waited_ = 0;
+          return;
+        }
+      }
+      if (waited_ > 150) {
+        if (auto at = ButtonCentre("tapToRestart")) {
+          bot_.Tap(*at);
+          waited_ = 0;
+        }
+      }
+    }
+  }
+
+  AutoplayBot bot_;
+  rf::RandomStream rng_;
+  int waited_ = 0;
+};
+
+// Watches a run frame by frame and cuts it into levels.
+class Observer {
+ public:
+  explicit Observer(SimResult& out) : out_(out) {}
+
+  // After every frame.
+  void Frame(const rf::World& world) {
+    ++frames_;
+    mc* ball = mc::Instance();
+    if (world.LoadCount() != loads_) {
+      loads_ = world.LoadCount();
+      if (levelOpen_ && wonThisLoad_) CloseLevel("won");
+      if (levelOpen_ && !wonThisLoad_) ++current_.restarts;  // a reload without a win: a restart
+      wonThisLoad_ = false;
+      wasActive_ = true;
+      if (!levelOpen_ && ball) OpenLevel(*ball);
+    }
+    if (!ball) return;
+    if (ball->isLevelFinished) wonThisLoad_ = true;
+    if (wasActive_ && !ball->isActive && !ball->isLevelFinished) {
+      ++current_.deaths;
+      ++out_.deaths;
+    }
+    if (!wasActive_ && ball->isActive) ++current_.revives;
+    wasActive_ = ball->isActive;
+  }
+  // The run ended: the level under way, if it was played at all, ends unfinished.
+  void Finish() {
+    if (levelOpen_ && frames_ > levelStart_) CloseLevel(wonThisLoad_ ? "won" : "unfinished");
+  }
+  int framesInLevel() const { return frames_ - levelStart_; }
+  bool levelOpen() const { return levelOpen_; }
+
+ private:
+  void OpenLevel(const mc& ball) {
+    current_ = {};
+    current_.gameId = ball.gameId;
+    current_.variant = ball.gameId >= 0 && ball.gameId < GAME_TYPE_MAX
+                           ? std::string(kCohortNames[static_cast<size_t>(ball.gameId)])
+                           : "";
+    current_.level = Base::currentLevel;
+    current_.bonus = Base::Instance() && Base::Instance()->isRewardLevel;
+    levelStart_ = frames_;
+    levelOpen_ = true;
+  }
+  void CloseLevel(const char* outcome) {
+    current_.outcome = outcome;
+    current_.score = mc::score;
+    current_.frames = frames_ - levelStart_;
+    if (current_.outcome == "won") ++out_.won;
+    out_.levels.push_back(current_);
+    levelOpen_ = false;
+  }
+
+  SimResult& out_;
+  SimLevel current_;
+  int frames_ = 0, levelStart_ = 0, loads_ = -1;
+  bool levelOpen_ = false, wonThisLoad_ = false, wasActive_ = true;
+};
+
+// The shared part of bot runs and replays: set-up, the frame loop, and the final state.
+bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& drive,
+         const std::function<bool(const Observer&, int frame)>& done, int budget, SimResult& out, std::string& error,
+         const SimProgress& progress) {
+  static GameAssets assets;
+  static std::string loadedFrom;
+  if (loadedFrom != config.contentDir) {
+    assets = GameAssets{};
+    if (!LoadGameAssets(config.contentDir, assets, error)) return false;
+    loadedFrom = config.contentDir;
+  }
+  ResetRunState();
+  rf::Store::SetBackend(rf::MakeMemoryStore());
+  if (config.cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *config.cohort);
+  rf::Random::InitState(config.seed);
+  // The ads SDK runs in virtual time, moved by the frames, so its answers come at the same frame
+  // in every run of the seed.
+  GameAssets& a = assets;
+  a.ads.network.seed = config.seed;
+  rf::ads::Network::UseVirtualTime(0);
+  rf::ads::WallClock::SetManual(1767225600000);  // 2026-01-01, fixed: ad expiry repeats too
+  rf::RemoteSettings::SetSourcePath(config.contentDir + "/remote_settings.json");
+  // The local date starts at a fixed day and runs with the frames.
+  ORV::Orv_LogEventController::nowTicks = [] {
+    constexpr int64_t kStartTicks = 639029952000000000;  // 2026-01-01 00:00 in 100 ns ticks since year 1
+    return kStartTicks + static_cast<int64_t>(rf::Time::unscaledTime * 1e7);
+  };
+  out = SimResult{};
+  {
+    rf::World world;
+    InstallGame(world, a, {.physics = true, .ads = config.ads});
+    Observer observer(out);
+    world.beforeFrame = [&] { drive(rf::Input::Feed()); };
+    world.LoadSceneNow(kGameSceneIndex);
+    double pendingMs = 0;
+    int frame = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!done(observer, frame)) {
+      // Worker threads report before the frame that drains them.
+      rf::RemoteSettings::WaitForFetch(kWaitMs);
+      rf::AnalyticsSdk::WaitForChecks(kWaitMs);
+      pendingMs += kFrame * 1000.0;
+      const auto ms = static_cast<int64_t>(pendingMs);
+      pendingMs -= static_cast<double>(ms);
+      rf::ads::Network::AdvanceVirtualTime(ms);
+      rf::ads::WallClock::Advance(ms);
+      rf::ads::Network::WaitIdle(kWaitMs);
+      world.Step(kFrame);
+      observer.Frame(world);
+      ++frame;
+      if (progress && frame % 600 == 0) progress(frame, budget);
+    }
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    observer.Finish();
+    out.frames = frame;
+    out.finalScore = mc::score;
+    out.finalLevel = rf::Store::GetInt(Keys::currentLevel, 0);
+    out.storedKeys = static_cast<int>(rf::Store::Backend().Entries().size());
+    out.digest = Digest(out.finalScore, out.finalLevel);
+  }
+  rf::ads::Network::Shutdown();
+  rf::ads::Network::UseRealTime();
+  rf::ads::WallClock::UseSystem();
+  ORV::Orv_LogEventController::nowTicks = nullptr;
+  rf::MainThreadDispatcher::Clear();
+  return true;
+}
+
+}  // namespace
+
+void ResetRunState() {
+  mc::score = 0;
+  mc::needOpenChallenges = mc::needOpenChallengePopUp = false;
+  Base::currentLevel = 0;
+  rf::Physics::gravity = {0, -140, 0};
+  rf::Input::Reset();
+  Halcyra::Reset();
+  rf::RemoteSettings::Reset();
+  ORV::Orv_AdsManage::ResetStaticState();
+  Orv_MediationWrapper::ResetStaticState();
+  rf::MainThreadDispatcher::Clear();
+}
+
+bool RunSimulation(const SimConfig& config, SimResult& out, std::string& error, const SimProgress& progress) {
+  Player player(config.seed, config.skill);
+  rf::InputRecorder recorder;
+  const int budget = config.levels * config.maxFramesPerLevel;
+  const bool ok = Run(
+      config,
+      [&](rf::InputFeed& feed) {
+        player.Frame(feed);
+        recorder.Capture(rf::Time::frameCount, feed);
+      },
+      [&](const Observer& o, int frame) {
+        return out.won >= config.levels || frame >= budget ||
+               (o.levelOpen() && o.framesInLevel() >= config.maxFramesPerLevel);
+      },
+      budget, out, error, progress);
+  out.input = recorder.Events();
+  return ok;
+}
+
+bool ReplaySimulation(const SimConfig& config, const std::vector<rf::InputEvent>& events, int frames,
+                      SimResult& out, std::string& error, const SimProgress& progress) {
+  rf::InputPlayer player(events);
+  return Run(
+      config, [&](rf::InputFeed& feed) { player.Apply(rf::Time::frameCount, feed); },
+      [&](const Observer&, int frame) { return frame >= frames; }, frames, out, error, progress);
+}

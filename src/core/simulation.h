@@ -1,0 +1,61 @@
+#pragma once
+// Whole runs of the game, headless and as fast as the CPU allows: the autoplay bot plays (and its
+// input is recorded), or a recording is played back. The same seed and input give the same run,
+// frame for frame, so a recording is a complete bug report.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input_record.h"
+
+struct SimConfig {
+  std::string contentDir;
+  std::optional<std::string> cohort;  // publisher cohort; absent: none (the baseline)
+  uint64_t seed = 1;
+  float skill = 0.9f;        // the bot's aim
+  int levels = 3;            // levels to win before the run ends (bot runs)
+  int maxFramesPerLevel = 60 * 60 * 5;  // a level not won within five minutes of play ends the run
+  bool ads = true;           // run the advertising stack on the sandbox network, in virtual time
+};
+
+// One level of a run: every attempt at one level index, until it was won or the run ended.
+struct SimLevel {
+  std::string variant;  // cohort name of the variant
+  int gameId = 0;
+  int level = 0;  // level index
+  bool bonus = false;
+  std::string outcome;  // "won", or "unfinished" when the run ended first
+  int score = 0;        // run score when the level ended
+  int deaths = 0;
+  int revives = 0;
+  int restarts = 0;
+  int frames = 0;
+};
+
+struct SimResult {
+  std::vector<SimLevel> levels;
+  int frames = 0;
+  int won = 0;
+  int deaths = 0;
+  double seconds = 0;  // real time the frames took (set-up not counted)
+  int finalScore = 0;
+  int finalLevel = 0;  // stored "currentLevel"
+  int storedKeys = 0;
+  std::string digest;  // of the final score, level and every stored key and value
+  std::vector<rf::InputEvent> input;  // what the bot did (bot runs)
+};
+
+// Called now and then with frames played and the frame budget of the run.
+using SimProgress = std::function<void(int frames, int budget)>;
+
+// Plays a run with the bot. False with error when the content cannot be loaded.
+bool RunSimulation(const SimConfig& config, SimResult& out, std::string& error, const SimProgress& progress = {});
+// Plays a recording back for exactly `frames` frames, without the bot.
+bool ReplaySimulation(const SimConfig& config, const std::vector<rf::InputEvent>& events, int frames,
+                      SimResult& out, std::string& error, const SimProgress& progress = {});
+
+// Puts back the values that outlive a scene (run score, static flags, gravity, ad pacing), so a
+// new run in the same process starts as a fresh program would.
+void ResetRunState();
