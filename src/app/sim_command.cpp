@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -13,19 +12,18 @@
 
 namespace {
 
-constexpr int kRecordingVersion = 1;
-
 void PrintProgress(const std::string& label, int frames, int budget) {
   const int width = 30;
   const int filled = budget > 0 ? std::min(width, frames * width / budget) : 0;
-  std::fprintf(stderr, "\r%-26s [%s%s] %d frames", label.c_str(), std::string(static_cast<size_t>(filled), '#').c_str(),
+  std::fprintf(stderr, "\r%-26s [%s%s] %d frames", label.c_str(),
+               std::string(static_cast<size_t>(filled), '#').c_str(),
                std::string(static_cast<size_t>(width - filled), ' ').c_str(), frames);
   std::fflush(stderr);
 }
 
 nlohmann::json LevelJson(const SimLevel& l) {
-  return {{"variant", l.variant}, {"gameId", l.gameId},   {"level", l.level},       {"bonus", l.bonus},
-          {"outcome", l.outcome}, {"score", l.score},     {"deaths", l.deaths},     {"revives", l.revives},
+  return {{"variant", l.variant},   {"gameId", l.gameId}, {"level", l.level},   {"bonus", l.bonus},
+          {"outcome", l.outcome},   {"score", l.score},   {"deaths", l.deaths}, {"revives", l.revives},
           {"restarts", l.restarts}, {"frames", l.frames}};
 }
 
@@ -50,79 +48,21 @@ void PrintRun(const std::string& cohort, const SimResult& r) {
   std::printf("  %-26s %5s %-6s %-10s %6s %6s %7s %8s %7s\n", "variant", "level", "kind", "outcome", "score",
               "deaths", "revives", "restarts", "frames");
   for (const SimLevel& l : r.levels)
-    std::printf("  %-26s %5d %-6s %-10s %6d %6d %7d %8d %7d\n", l.variant.c_str(), l.level, l.bonus ? "bonus" : "normal",
-                l.outcome.c_str(), l.score, l.deaths, l.revives, l.restarts, l.frames);
-  std::printf("  won %d, deaths %d, %d frames in %.2f s (%.0f frames/s); final score %d, level %d, %d keys, digest %s\n",
-              r.won, r.deaths, r.frames, r.seconds, r.seconds > 0 ? r.frames / r.seconds : 0.0, r.finalScore,
-              r.finalLevel, r.storedKeys, r.digest.c_str());
-}
-
-bool WriteRecording(const std::string& path, const SimConfig& c, const SimResult& r) {
-  nlohmann::json events = nlohmann::json::array();
-  for (const rf::InputEvent& e : r.input)
-    events.push_back({e.frame, e.pointerDown, e.pointer.x, e.pointer.y, e.keys, e.gravity.x, e.gravity.y, e.gravity.z});
-  const nlohmann::json file = {{"version", kRecordingVersion},
-                               {"seed", c.seed},
-                               {"cohort", c.cohort ? nlohmann::json(*c.cohort) : nlohmann::json(nullptr)},
-                               {"skill", c.skill},
-                               {"ads", c.ads},
-                               {"frames", r.frames},
-                               {"digest", r.digest},
-                               {"events", events}};
-  std::ofstream out(path);
-  out << file.dump() << '\n';
-  return static_cast<bool>(out);
-}
-
-// Reads a recording; false with a message naming the file and the problem.
-bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputEvent>& events, int& frames,
-                   std::string& digest, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = path + ": not a JSON recording";
-    return false;
-  }
-  if (j.value("version", 0) != kRecordingVersion) {
-    error = path + ": recording version " + std::to_string(j.value("version", 0)) + " is not " +
-            std::to_string(kRecordingVersion);
-    return false;
-  }
-  if (!j.contains("seed") || !j["seed"].is_number_unsigned() || !j.contains("frames") || !j["frames"].is_number_integer() ||
-      !j.contains("events") || !j["events"].is_array()) {
-    error = path + ": needs seed, frames and events";
-    return false;
-  }
-  c.seed = j["seed"].get<uint64_t>();
-  if (j.contains("cohort") && j["cohort"].is_string()) c.cohort = j["cohort"].get<std::string>();
-  c.skill = j.value("skill", c.skill);
-  c.ads = j.value("ads", true);
-  frames = j["frames"].get<int>();
-  digest = j.value("digest", "");
-  for (const auto& e : j["events"]) {
-    if (!e.is_array() || e.size() != 8 || !e[0].is_number_integer() || !e[1].is_boolean()) {
-      error = path + ": event " + e.dump() + " is not [frame, down, x, y, keys, gx, gy, gz]";
-      return false;
-    }
-    rf::InputEvent ev;
-    ev.frame = e[0].get<int>();
-    ev.pointerDown = e[1].get<bool>();
-    ev.pointer = {e[2].get<float>(), e[3].get<float>()};
-    ev.keys = e[4].get<uint64_t>();
-    ev.gravity = {e[5].get<float>(), e[6].get<float>(), e[7].get<float>()};
-    events.push_back(ev);
-  }
-  return true;
+    std::printf("  %-26s %5d %-6s %-10s %6d %6d %7d %8d %7d\n", l.variant.c_str(), l.level,
+                l.bonus ? "bonus" : "normal", l.outcome.c_str(), l.score, l.deaths, l.revives, l.restarts,
+                l.frames);
+  std::printf(
+      "  won %d, deaths %d, %d frames in %.2f s (%.0f frames/s); final score %d, level %d, %d keys, digest "
+      "%s\n",
+      r.won, r.deaths, r.frames, r.seconds, r.seconds > 0 ? r.frames / r.seconds : 0.0, r.finalScore,
+      r.finalLevel, r.storedKeys, r.digest.c_str());
 }
 
 }  // namespace
 
 CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& o) {
-  CLI::App* sim = cli.add_subcommand("sim", "Let the autoplay bot play headless, as fast as the machine allows");
+  CLI::App* sim =
+      cli.add_subcommand("sim", "Let the autoplay bot play headless, as fast as the machine allows");
   sim->add_option("--levels", o.levels, "Levels to win in each run")->check(CLI::PositiveNumber);
   sim->add_flag("--all-cohorts", o.allCohorts, "One run for each of the 41 cohorts");
   sim->add_option("--skill", o.skill, "The bot's aim, 0 to 1")->check(CLI::Range(0.0, 1.0));
@@ -185,12 +125,15 @@ int RunSimCommand(const CommonOptions& common, const SimCommandOptions& o) {
   }
   const double fps = seconds > 0 ? frames / seconds : 0;
   if (o.json) {
-    std::cout << nlohmann::json{{"runs", runs},
-                                {"summary", {{"won", won}, {"deaths", deaths}, {"frames", frames}, {"framesPerSecond", fps}}}}
-                     .dump(2)
-              << '\n';
+    std::cout
+        << nlohmann::json{{"runs", runs},
+                          {"summary",
+                           {{"won", won}, {"deaths", deaths}, {"frames", frames}, {"framesPerSecond", fps}}}}
+               .dump(2)
+        << '\n';
   } else if (cohorts.size() > 1) {
-    std::printf("all: %zu runs, won %d, deaths %d, %d frames (%.0f frames/s)\n", cohorts.size(), won, deaths, frames, fps);
+    std::printf("all: %zu runs, won %d, deaths %d, %d frames (%.0f frames/s)\n", cohorts.size(), won, deaths,
+                frames, fps);
   }
   return 0;
 }

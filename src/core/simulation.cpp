@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "ads/orv_ads_manage.h"
 #include "ads/orv_mediation_wrapper.h"
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kRecordingVersion = 1;
 constexpr int64_t kWaitMs = 10000;
 
 // FNV-1a, 64 bits: a stable digest of text.
@@ -74,7 +78,8 @@ std::optional<glm::vec2> ButtonCentre(std::string_view name) {
   for (const rf::Ref<rf::Button>& ref : buttons) {
     rf::Button* b = ref.get();
     if (!b || b->gameObject()->name != name || !b->interactable || !b->isActiveAndEnabled()) continue;
-    if (auto* rect = b->gameObject()->GetComponent<rf::RectTransform>()) return rf::ScreenRectOf(*rect).center();
+    if (auto* rect = b->gameObject()->GetComponent<rf::RectTransform>())
+      return rf::ScreenRectOf(*rect).center();
   }
   return std::nullopt;
 }
@@ -193,8 +198,8 @@ class Observer {
 
 // The shared part of bot runs and replays: set-up, the frame loop, and the final state.
 bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& drive,
-         const std::function<bool(const Observer&, int frame)>& done, int budget, SimResult& out, std::string& error,
-         const SimProgress& progress) {
+         const std::function<bool(const Observer&, int frame)>& done, int budget, SimResult& out,
+         std::string& error, const SimProgress& progress) {
   static GameAssets assets;
   static std::string loadedFrom;
   if (loadedFrom != config.contentDir) {
@@ -203,6 +208,8 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
     loadedFrom = config.contentDir;
   }
   ResetRunState();
+  // Runs are the release game in every build: the ads' development test mode stays off.
+  ORV::Orv_AdsManage::developmentBuild = false;
   rf::Store::SetBackend(rf::MakeMemoryStore());
   if (config.cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *config.cohort);
   rf::Random::InitState(config.seed);
@@ -299,4 +306,67 @@ bool ReplaySimulation(const SimConfig& config, const std::vector<rf::InputEvent>
   return Run(
       config, [&](rf::InputFeed& feed) { player.Apply(rf::Time::frameCount, feed); },
       [&](const Observer&, int frame) { return frame >= frames; }, frames, out, error, progress);
+}
+
+bool WriteRecording(const std::string& path, const SimConfig& c, const SimResult& r) {
+  nlohmann::json events = nlohmann::json::array();
+  for (const rf::InputEvent& e : r.input)
+    events.push_back(
+        {e.frame, e.pointerDown, e.pointer.x, e.pointer.y, e.keys, e.gravity.x, e.gravity.y, e.gravity.z});
+  const nlohmann::json file = {{"version", kRecordingVersion},
+                               {"seed", c.seed},
+                               {"cohort", c.cohort ? nlohmann::json(*c.cohort) : nlohmann::json(nullptr)},
+                               {"skill", c.skill},
+                               {"ads", c.ads},
+                               {"frames", r.frames},
+                               {"digest", r.digest},
+                               {"events", events}};
+  std::ofstream out(path);
+  out << file.dump() << '\n';
+  return static_cast<bool>(out);
+}
+
+// Reads a recording; false with a message naming the file and the problem.
+bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputEvent>& events, int& frames,
+                   std::string& digest, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = path + ": not a JSON recording";
+    return false;
+  }
+  if (j.value("version", 0) != kRecordingVersion) {
+    error = path + ": recording version " + std::to_string(j.value("version", 0)) + " is not " +
+            std::to_string(kRecordingVersion);
+    return false;
+  }
+  if (!j.contains("seed") || !j["seed"].is_number_unsigned() || !j.contains("frames") ||
+      !j["frames"].is_number_integer() || !j.contains("events") || !j["events"].is_array()) {
+    error = path + ": needs seed, frames and events";
+    return false;
+  }
+  c.seed = j["seed"].get<uint64_t>();
+  if (j.contains("cohort") && j["cohort"].is_string()) c.cohort = j["cohort"].get<std::string>();
+  c.skill = j.value("skill", c.skill);
+  c.ads = j.value("ads", true);
+  frames = j["frames"].get<int>();
+  digest = j.value("digest", "");
+  for (const auto& e : j["events"]) {
+    if (!e.is_array() || e.size() != 8 || !e[0].is_number_integer() || !e[1].is_boolean()) {
+      error = path + ": event " + e.dump() + " is not [frame, down, x, y, keys, gx, gy, gz]";
+      return false;
+    }
+    rf::InputEvent ev;
+    ev.frame = e[0].get<int>();
+    ev.pointerDown = e[1].get<bool>();
+    ev.pointer = {e[2].get<float>(), e[3].get<float>()};
+    ev.keys = e[4].get<uint64_t>();
+    ev.gravity = {e[5].get<float>(), e[6].get<float>(), e[7].get<float>()};
+    events.push_back(ev);
+  }
+  return true;
 }

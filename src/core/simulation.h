@@ -14,10 +14,10 @@ struct SimConfig {
   std::string contentDir;
   std::optional<std::string> cohort;  // publisher cohort; absent: none (the baseline)
   uint64_t seed = 1;
-  float skill = 0.9f;        // the bot's aim
-  int levels = 3;            // levels to win before the run ends (bot runs)
+  float skill = 0.9f;                   // the bot's aim
+  int levels = 3;                       // levels to win before the run ends (bot runs)
   int maxFramesPerLevel = 60 * 60 * 5;  // a level not won within five minutes of play ends the run
-  bool ads = true;           // run the advertising stack on the sandbox network, in virtual time
+  bool ads = true;                      // run the advertising stack on the sandbox network, in virtual time
 };
 
 // One level of a run: every attempt at one level index, until it was won or the run ended.
@@ -43,7 +43,7 @@ struct SimResult {
   int finalScore = 0;
   int finalLevel = 0;  // stored "currentLevel"
   int storedKeys = 0;
-  std::string digest;  // of the final score, level and every stored key and value
+  std::string digest;                 // of the final score, level and every stored key and value
   std::vector<rf::InputEvent> input;  // what the bot did (bot runs)
 };
 
@@ -51,10 +51,19 @@ struct SimResult {
 using SimProgress = std::function<void(int frames, int budget)>;
 
 // Plays a run with the bot. False with error when the content cannot be loaded.
-bool RunSimulation(const SimConfig& config, SimResult& out, std::string& error, const SimProgress& progress = {});
+bool RunSimulation(const SimConfig& config, SimResult& out, std::string& error,
+                   const SimProgress& progress = {});
 // Plays a recording back for exactly `frames` frames, without the bot.
 bool ReplaySimulation(const SimConfig& config, const std::vector<rf::InputEvent>& events, int frames,
                       SimResult& out, std::string& error, const SimProgress& progress = {});
+
+// A recording: the run's seed, cohort, skill and ads switch, its length, its final digest and
+// every input event. Written as one JSON object.
+bool WriteRecording(const std::string& path, const SimConfig& config, const SimResult& result);
+// Reads a recording into config (seed, cohort, skill, ads), events, frames and digest; false with
+// error naming the file and the problem.
+bool ReadRecording(const std::string& path, SimConfig& config, std::vector<rf::InputEvent>& events,
+                   int& frames, std::string& digest, std::string& error);
 
 // Puts back the values that outlive a scene (run score, static flags, gravity, ad pacing), so a
 // new run in the same process starts as a fresh program would.

@@ -146,6 +146,7 @@ void World::MarkDestroying(GameObject* root) {
 
 void World::Destroy(Object* object) {
   if (!object || object->IsDestroying()) return;
+  ++structureVersion_;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     RF_ASSERT(go->world() == this, "Destroy of an object that is not in this world");
     MarkDestroying(go);
@@ -183,6 +184,7 @@ void World::Register(Component* c) {
   if (c->registered_) return;
   c->registered_ = true;
   c->order_ = nextOrder_++;
+  ++structureVersion_;
   registry_.push_back(c);
   registryDirty_ = true;
 }
@@ -303,6 +305,7 @@ void World::Compact() {
 }
 
 void World::FlushDestroyed() {
+  if (!pendingDestroy_.empty()) ++structureVersion_;
   while (!pendingDestroy_.empty()) {
     std::vector<Object*> batch;
     batch.swap(pendingDestroy_);

@@ -107,6 +107,11 @@ class World {
   // Called at the start of every frame before input is latched (bots and recorders feed input).
   std::function<void()> beforeFrame;
 
+  // Counts changes of what exists and takes part (objects, components, activation, enabling,
+  // parents, destruction), so systems can keep lists between frames. Not poses.
+  uint64_t StructureVersion() const { return structureVersion_; }
+  void NoteStructureChange() { ++structureVersion_; }
+
   // Internal hooks used by GameObject.
   void OnComponentAttached(Component* c);
   void OnActivityChanged(GameObject* root, bool nowActive);
@@ -141,6 +146,7 @@ class World {
   std::vector<Object*> pendingDestroy_;
   std::vector<std::shared_ptr<CoroutineState>> coroutines_;
   bool loading_ = false;
+  uint64_t structureVersion_ = 0;
   uint64_t nextOrder_ = 0;
   double fixedAccumulator_ = 0;
 

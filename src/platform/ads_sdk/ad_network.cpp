@@ -49,6 +49,7 @@ struct State {
   bool initialized = false;
   bool virtualTime = false;  // due times follow virtualMs, moved only by AdvanceVirtualTime
   int64_t virtualMs = 0;
+  bool pumping = false;  // virtual time: the event thread runs tasks only inside WaitIdle
   std::atomic<uint64_t> events{0};
 };
 
@@ -71,7 +72,7 @@ void Loop() {
   State& s = S();
   std::unique_lock lock(s.mutex);
   while (!s.stop) {
-    if (s.held || s.queue.empty()) {
+    if (s.held || s.queue.empty() || (s.virtualTime && !s.pumping)) {
       s.wake.wait(lock);
       continue;
     }
@@ -244,9 +245,17 @@ bool WaitIdle(int64_t timeoutMs) {
   State& s = S();
   RF_ASSERT(!OnEventThread(), "WaitIdle would wait for itself on the ads SDK thread");
   std::unique_lock lock(s.mutex);
-  return s.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&s] {
-    return !s.running && (s.queue.empty() || (s.virtualTime && NothingDueLocked(s)));
-  });
+  if (!s.virtualTime)
+    return s.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&s] { return !s.running && s.queue.empty(); });
+  // Virtual time: the event thread works only now, while the caller waits, so what it raises
+  // always lands between the same two frames.
+  if (!s.running && NothingDueLocked(s)) return true;  // a quiet frame: no thread switch at all
+  s.pumping = true;
+  s.wake.notify_all();
+  const bool idle = s.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [&s] { return !s.running && NothingDueLocked(s); });
+  s.pumping = false;
+  return idle;
 }
 
 void UseVirtualTime(int64_t startMs) {

@@ -59,8 +59,8 @@ void SetHeld(bool held);
 // Not from the event thread.
 bool WaitIdle(int64_t timeoutMs);
 // Virtual time, for runs that must repeat exactly (the simulation): due times follow a clock that
-// only AdvanceVirtualTime moves, and WaitIdle returns once nothing is due at the present. Switch
-// before any work is posted. Any thread.
+// only AdvanceVirtualTime moves, and the event thread runs due work only inside WaitIdle, which
+// returns once nothing is due at the present. Switch before any work is posted. Any thread.
 void UseVirtualTime(int64_t startMs);
 void AdvanceVirtualTime(int64_t deltaMs);
 void UseRealTime();

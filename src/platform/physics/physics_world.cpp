@@ -77,10 +77,11 @@ void Send(const Ref<Collider>& side, const Ref<Collider>& partner, Fn deliver) {
 
 }  // namespace
 
-void PhysicsWorld::Visit(GameObject& object, const Pose& parent, int body) {
+void PhysicsWorld::Visit(GameObject& object, int parent, int body) {
   if (!object.activeSelf() || object.IsDestroying()) return;
-  const Pose pose = ComposePose(parent, object.transform);
-  const size_t first = colliders_.size();
+  const int node = static_cast<int>(nodes_.size());
+  nodes_.push_back({&object.transform, parent});
+  const size_t first = sources_.size();
   bool ownBody = false;
   for (const auto& owned : object.components()) {
     const Component& c = *owned;
@@ -88,28 +89,55 @@ void PhysicsWorld::Visit(GameObject& object, const Pose& parent, int body) {
     ShapeKind kind;
     if (ColliderKindOf(c, kind)) {
       auto* collider = static_cast<Collider*>(owned.get());
-      float lo = 0.0f;
-      float hi = 0.0f;
-      if (ColliderBand(*collider, kind, pose, lo, hi))
-        colliders_.push_back({collider, kind, pose, lo, hi, body, collider->InstanceId()});
+      sources_.push_back({collider, kind, node, body, collider->InstanceId()});
     } else if (c.TypeName() == Rigidbody::kTypeName && !ownBody) {
       // The first body on an object owns its colliders, those found before it included.
       ownBody = true;
       body = static_cast<int>(bodies_.size());
       bodies_.push_back({static_cast<Rigidbody*>(owned.get()), &object, c.InstanceId()});
-      for (size_t i = first; i < colliders_.size(); ++i) colliders_[i].body = body;
+      for (size_t i = first; i < sources_.size(); ++i) sources_[i].body = body;
     }
   }
-  for (Transform* child : object.transform.children()) Visit(*child->gameObject(), pose, body);
+  for (Transform* child : object.transform.children()) Visit(*child->gameObject(), node, body);
+}
+
+void PhysicsWorld::Scan(World& world) {
+  nodes_.clear();
+  sources_.clear();
+  bodies_.clear();
+  order_.clear();
+  for (const auto& root : world.Roots()) Visit(*root, -1, -1);
+  for (int i = 0; i < static_cast<int>(bodies_.size()); ++i) order_.push_back(i);
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) { return bodies_[a].id < bodies_[b].id; });
+  // Only the chains that lead to a collider need a pose; nodes_ lists parents before children.
+  std::vector<char> needed(nodes_.size(), 0);
+  for (const Source& src : sources_)
+    for (int n = src.node; n >= 0 && !needed[static_cast<size_t>(n)];
+         n = nodes_[static_cast<size_t>(n)].parent)
+      needed[static_cast<size_t>(n)] = 1;
+  poseOrder_.clear();
+  for (int n = 0; n < static_cast<int>(nodes_.size()); ++n)
+    if (needed[static_cast<size_t>(n)]) poseOrder_.push_back(n);
+  poses_.assign(nodes_.size(), Pose{});
+  scannedWorld_ = &world;
+  scannedVersion_ = world.StructureVersion();
 }
 
 void PhysicsWorld::Gather(World& world) {
+  if (scannedWorld_ != &world || scannedVersion_ != world.StructureVersion()) Scan(world);
+  for (int n : poseOrder_) {
+    const Node& node = nodes_[static_cast<size_t>(n)];
+    poses_[static_cast<size_t>(n)] =
+        ComposePose(node.parent >= 0 ? poses_[static_cast<size_t>(node.parent)] : Pose{}, *node.transform);
+  }
   colliders_.clear();
-  bodies_.clear();
-  order_.clear();
-  for (const auto& root : world.Roots()) Visit(*root, Pose{}, -1);
-  for (int i = 0; i < static_cast<int>(bodies_.size()); ++i) order_.push_back(i);
-  std::sort(order_.begin(), order_.end(), [&](int a, int b) { return bodies_[a].id < bodies_[b].id; });
+  for (const Source& src : sources_) {
+    const Pose& pose = poses_[static_cast<size_t>(src.node)];
+    float lo = 0.0f;
+    float hi = 0.0f;
+    if (ColliderBand(*src.collider, src.kind, pose, lo, hi))
+      colliders_.push_back({src.collider, src.kind, pose, lo, hi, src.body, src.id});
+  }
 }
 
 void PhysicsWorld::Note(const ColliderEntry& self, const ColliderEntry& other, bool trigger, float time,

@@ -87,8 +87,24 @@ class PhysicsWorld {
     glm::vec3 point, normal, relativeVelocity;
   };
 
+  // Colliders and bodies as of the world's last structure change, found by walking the scene.
+  // Poses are recomputed every step along the kept chains only: the walk (through every
+  // interface object too) happens again only when something was added, removed, switched or
+  // re-parented.
+  struct Node {
+    const Transform* transform;
+    int parent;  // index in nodes_, or -1 for a root
+  };
+  struct Source {
+    Collider* collider;
+    ShapeKind kind;
+    int node;  // the collider's object
+    int body;  // index in bodies_, or -1
+    uint64_t id;
+  };
   void Gather(World& world);
-  void Visit(GameObject& object, const Pose& parent, int body);
+  void Scan(World& world);
+  void Visit(GameObject& object, int parent, int body);
   void MoveBody(const BodyEntry& body, int index, float dt);
   struct Hit {
     const Sphere* sphere;
@@ -104,6 +120,12 @@ class PhysicsWorld {
             const SurfacePoint& at, glm::vec3 velocity);
   bool DeliverNew();
 
+  std::vector<Node> nodes_;
+  std::vector<Source> sources_;
+  std::vector<int> poseOrder_;  // nodes on the chains of sources_, parents first
+  std::vector<Pose> poses_;     // by node, of this gathering
+  const World* scannedWorld_ = nullptr;
+  uint64_t scannedVersion_ = 0;
   std::vector<ColliderEntry> colliders_;
   std::vector<BodyEntry> bodies_;
   std::vector<int> order_;  // indices of bodies_ by id

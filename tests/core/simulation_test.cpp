@@ -1,0 +1,83 @@
+#include "core/simulation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SimConfig Config(uint64_t seed, std::optional<std::string> cohort = std::nullopt) {
+  SimConfig c;
+  c.contentDir = RINGFALL_DATA_DIR;
+  c.seed = seed;
+  c.cohort = std::move(cohort);
+  c.skill = 0.6f;
+  c.levels = 2;
+  return c;
+}
+
+// A short recorded run, kept with the tests: any change to the game's determinism (generation,
+// physics, flow, randomness, ads timing) changes where it ends.
+TEST(Simulation, CommittedRecordingReplaysToItsDigest) {
+  SimConfig c = Config(0);
+  std::vector<rf::InputEvent> events;
+  int frames = 0;
+  std::string digest, error;
+  ASSERT_TRUE(ReadRecording(std::string(RINGFALL_TEST_DATA_DIR) + "/replay_short.json", c, events, frames,
+                            digest, error))
+      << error;
+  SimResult r;
+  ASSERT_TRUE(ReplaySimulation(c, events, frames, r, error)) << error;
+  EXPECT_EQ(r.digest, digest)
+      << "the recorded run now ends elsewhere: regenerate tests/data/replay_short.json "
+         "with `ringfall sim --levels 3 --seed 12 --skill 0.6 --record FILE` if intended";
+  EXPECT_EQ(r.won, 3);
+  EXPECT_GT(r.deaths, 0);
+}
+
+TEST(Simulation, BotRunsRepeatAndTheirRecordingsReplayThem) {
+  for (const char* cohort : {"Base", "GAME_REVIVE_MONEY", "GAME_COINS"}) {
+    SimResult first, again, replayed;
+    std::string error;
+    ASSERT_TRUE(RunSimulation(Config(31, cohort), first, error)) << error;
+    ASSERT_TRUE(RunSimulation(Config(31, cohort), again, error)) << error;
+    ASSERT_TRUE(ReplaySimulation(Config(31, cohort), first.input, first.frames, replayed, error)) << error;
+    EXPECT_EQ(first.won, 2) << cohort;
+    for (const SimResult* other : {&again, &replayed}) {
+      EXPECT_EQ(other->digest, first.digest) << cohort;
+      ASSERT_EQ(other->levels.size(), first.levels.size()) << cohort;
+      for (size_t i = 0; i < first.levels.size(); ++i) {
+        EXPECT_EQ(other->levels[i].frames, first.levels[i].frames) << cohort << " level " << i;
+        EXPECT_EQ(other->levels[i].score, first.levels[i].score) << cohort << " level " << i;
+        EXPECT_EQ(other->levels[i].deaths, first.levels[i].deaths) << cohort << " level " << i;
+      }
+    }
+  }
+}
+
+TEST(Simulation, BadRecordingsAreRefusedWithTheFileNamed) {
+  const std::string dir = ::testing::TempDir();
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"not json", "not a JSON recording"},
+      {R"({"version": 9, "seed": 1, "frames": 1, "events": []})", "recording version 9"},
+      {R"({"version": 1, "frames": 1, "events": []})", "needs seed, frames and events"},
+      {R"({"version": 1, "seed": 1, "frames": 1, "events": [[1, true]]})", "is not [frame, down"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir + "/bad_recording.json";
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs(c.text, f);
+    std::fclose(f);
+    SimConfig config;
+    std::vector<rf::InputEvent> events;
+    int frames = 0;
+    std::string digest, error;
+    EXPECT_FALSE(ReadRecording(path, config, events, frames, digest, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+  }
+}
+
+}  // namespace
