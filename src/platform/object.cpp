@@ -10,16 +10,22 @@ std::atomic<uint64_t> g_nextId{1};
 thread_local RefCopyLog* t_copyLog = nullptr;
 }  // namespace
 
-Object::Object() : token_(std::make_shared<LifeToken>()), id_(g_nextId++) {
-  token_->target = this;
-}
+Object::Object() : id_(g_nextId++) {}
 
 Object::Object(const Object& other) : Object() {
   name = other.name;
 }
 
 Object::~Object() {
-  token_->target = nullptr;
+  if (token_) token_->target = nullptr;
+}
+
+const std::shared_ptr<LifeToken>& Object::Token() const {
+  if (!token_) {
+    token_ = std::make_shared<LifeToken>();
+    token_->target = const_cast<Object*>(this);
+  }
+  return token_;
 }
 
 RefBase::RefBase(const RefBase& other) : token_(other.token_) {

@@ -31,14 +31,15 @@ class Object {
 
   // Unique for the life of the process.
   uint64_t InstanceId() const { return id_; }
-  // The token references hold; lives as long as any reference.
-  const std::shared_ptr<LifeToken>& Token() const { return token_; }
+  // The token references hold; made on first use (most objects are never referenced) and kept
+  // alive by the references after the object dies.
+  const std::shared_ptr<LifeToken>& Token() const;
   // True once Destroy was called on this object (or an ancestor); it dies at the end of the frame.
   bool IsDestroying() const { return destroying_; }
 
  private:
   friend class World;
-  std::shared_ptr<LifeToken> token_;
+  mutable std::shared_ptr<LifeToken> token_;
   uint64_t id_;
   bool destroying_ = false;
 };

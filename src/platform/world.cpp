@@ -16,8 +16,7 @@ World* g_current = nullptr;
 
 }  // namespace
 
-std::unique_ptr<GameObject> World::CloneTree(const GameObject& src,
-                                             std::unordered_map<const Object*, Object*>& map) {
+std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, CopyMap& map) {
   auto go = std::make_unique<GameObject>(src.name);
   go->tag = src.tag;
   go->layer = src.layer;
@@ -25,11 +24,11 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src,
   go->transform.localRotation = src.transform.localRotation;
   go->transform.localScale = src.transform.localScale;
   if (!src.activeSelf()) go->SetActive(false);  // not yet in a world: no lifecycle
-  map[&src] = go.get();
+  map.emplace_back(&src, go.get());
   for (const auto& c : src.components()) {
     if (c->IsDestroying()) continue;
     std::unique_ptr<Component> copy = c->Clone();
-    map[c.get()] = copy.get();
+    map.emplace_back(c.get(), copy.get());
     go->AttachComponent(std::move(copy));
   }
   for (Transform* child : src.transform.children()) {
@@ -100,14 +99,19 @@ GameObject* World::Create(std::string name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-  std::unordered_map<const Object*, Object*> map;
+  CopyMap map;
   std::unique_ptr<GameObject> copy;
   {
     RefCopyLog log;
     copy = CloneTree(original, map);
-    for (RefBase* ref : log.Copies()) {
-      auto it = map.find(ref->GetObject());
-      if (it != map.end()) ref->Retarget(it->second);
+    if (!log.Copies().empty()) {
+      std::sort(map.begin(), map.end());
+      for (RefBase* ref : log.Copies()) {
+        const Object* target = ref->GetObject();
+        auto it =
+            std::lower_bound(map.begin(), map.end(), std::make_pair(target, static_cast<Object*>(nullptr)));
+        if (it != map.end() && it->first == target) ref->Retarget(it->second);
+      }
     }
   }
   GameObject* raw = copy.get();
@@ -284,7 +288,6 @@ void World::DestroyComponentNow(Component* c) {
     c->OnDisable();
   }
   if (c->awoken_) c->OnDestroy();
-  StopCoroutinesOf(c);
   c->registered_ = false;
   compactPending_ = true;
 }
@@ -293,7 +296,6 @@ void World::DestroyTreeNow(GameObject* root) {
   std::vector<Component*> comps;
   CollectTree(root, comps);
   for (Component* c : comps) DestroyComponentNow(c);
-  StopCoroutinesOf(root);
 }
 
 void World::Compact() {
@@ -323,6 +325,10 @@ void World::FlushDestroyed() {
       }
     }
     Compact();
+    // One pass stops every sequence whose owner dies in this batch (owners are marked already).
+    for (auto& state : coroutines_)
+      if (!state->ownerless && (!state->owner || !state->owner->target || state->owner->target->IsDestroying()))
+        state->stopped = true;
     for (Component* c : comps) {
       if (!c->gameObject() || c->gameObject()->IsDestroying()) continue;
       auto& list = c->gameObject()->components_;

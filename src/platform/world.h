@@ -119,8 +119,9 @@ class World {
   std::unique_ptr<GameObject> ReleaseRoot(GameObject* object);
 
  private:
-  static std::unique_ptr<GameObject> CloneTree(const GameObject& src,
-                                               std::unordered_map<const Object*, Object*>& map);
+  // Originals and their copies, for remapping references (sorted by original once complete).
+  using CopyMap = std::vector<std::pair<const Object*, Object*>>;
+  static std::unique_ptr<GameObject> CloneTree(const GameObject& src, CopyMap& map);
   void Register(Component* c);
   void AwakeAndEnable(Component* c);
   void AwakeTree(GameObject* root);
