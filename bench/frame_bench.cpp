@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bench_assets.h"
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
@@ -12,16 +13,6 @@
 
 namespace {
 
-GameAssets& Assets() {
-  static GameAssets assets = [] {
-    GameAssets a;
-    std::string error;
-    if (!LoadGameAssets(RINGFALL_DATA_DIR, a, error)) std::abort();
-    return a;
-  }();
-  return assets;
-}
-
 // Game logic and physics of one frame: the ball bounces, the tower is read, the screens update.
 void BM_GameFrameLevel90(benchmark::State& state) {
   rf::Debug::SetConsoleEnabled(false);
@@ -30,7 +21,7 @@ void BM_GameFrameLevel90(benchmark::State& state) {
   rf::Store::SetInt(Keys::currentLevel, 90);
   rf::Store::SetInt(Keys::MapFlag, 0);
   rf::World world;
-  InstallGame(world, Assets(), {.physics = true, .ads = false});
+  InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
   world.LoadSceneNow(kGameSceneIndex);
   world.RunFrames(2, 1.0f / 60);
   mc::Instance()->isGameStarted = true;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bench_assets.h"
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/saved_keys.h"
@@ -10,22 +11,12 @@
 
 namespace {
 
-GameAssets& Assets() {
-  static GameAssets assets = [] {
-    GameAssets a;
-    std::string error;
-    if (!LoadGameAssets(RINGFALL_DATA_DIR, a, error)) std::abort();
-    return a;
-  }();
-  return assets;
-}
-
 struct GameWorld {
   GameWorld() {
     rf::Debug::SetConsoleEnabled(false);
     rf::Store::SetBackend(rf::MakeMemoryStore());
     rf::Store::SetInt(Keys::currentLevel, 90);
-    InstallGame(world, Assets(), {.physics = true, .ads = false});
+    InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
     world.LoadSceneNow(kGameSceneIndex);
   }
   rf::World world;
@@ -45,7 +36,7 @@ void BM_CreateLevel90(benchmark::State& state) {
   GameWorld g;
   Base* base = Base::Instance();
   for (auto _ : state) {
-    base->currentYOffset = Assets().tower.settings.currentYOffset;
+    base->currentYOffset = BenchAssets().tower.settings.currentYOffset;
     base->CreateLevel();
     g.world.Step(0);  // the replaced layers die at the end of the frame
   }
@@ -53,5 +44,3 @@ void BM_CreateLevel90(benchmark::State& state) {
 BENCHMARK(BM_CreateLevel90)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-
