@@ -5,7 +5,27 @@
 #include "platform/ads_sdk/wall_clock.h"
 #include "platform/log.h"
 
+#include <map>
 #include <typeinfo>
+
+namespace {
+
+// The shown full-screen instances, each with the relay that took the keep.
+struct ShownTable {
+  std::mutex mutex;  // leaf lock: guards kept only; nothing is released under it
+  struct Entry {
+    const Orv_AdImplement::AdBehaviourImp* by = nullptr;
+    std::shared_ptr<Orv_AdImplement> ad;
+  };
+  std::map<const Orv_AdImplement*, Entry> kept;
+};
+
+ShownTable& Shown() {
+  static ShownTable table;
+  return table;
+}
+
+}  // namespace
 
 Orv_AdImplement::Orv_AdImplement(std::string adId, int64_t timeoutLoadingMs, int64_t timeoutLoadedMs)
     : id(std::move(adId)), timeoutLoading(timeoutLoadingMs), timeoutLoaded(timeoutLoadedMs) {}
@@ -44,14 +64,41 @@ std::shared_ptr<Orv_AdImplement::AdBehaviourImp> Orv_AdImplement::takeBehaviour(
 // --- relay ------------------------------------------------------------------------------------
 
 void Orv_AdImplement::AdBehaviourImp::keepAlive(std::shared_ptr<Orv_AdImplement> self) {
-  std::lock_guard lock(keepMutex_);
-  keep_ = std::move(self);
+  if (!self) return;
+  ShownTable& t = Shown();
+  ShownTable::Entry previous;  // released unlocked
+  std::lock_guard lock(t.mutex);
+  ShownTable::Entry& entry = t.kept[self.get()];
+  previous = std::move(entry);
+  entry = ShownTable::Entry{this, std::move(self)};
 }
 
 void Orv_AdImplement::AdBehaviourImp::releaseKeepAlive() {
-  std::shared_ptr<Orv_AdImplement> dropped;  // may be the last reference: released unlocked
-  std::lock_guard lock(keepMutex_);
-  dropped.swap(keep_);
+  auto a = ad.lock();
+  if (!a) return;  // gone, so not kept
+  ShownTable& t = Shown();
+  std::shared_ptr<Orv_AdImplement> dropped;
+  {
+    std::lock_guard lock(t.mutex);
+    auto it = t.kept.find(a.get());
+    if (it == t.kept.end() || it->second.by != this) return;
+    dropped = std::move(it->second.ad);
+    t.kept.erase(it);
+  }
+  // a and dropped may be the last references: the instance dies here, outside the lock.
+}
+
+void Orv_AdImplement::releaseShown() {
+  ShownTable& t = Shown();
+  std::map<const Orv_AdImplement*, ShownTable::Entry> dropped;
+  std::lock_guard lock(t.mutex);
+  dropped.swap(t.kept);
+}
+
+int Orv_AdImplement::shownKept() {
+  ShownTable& t = Shown();
+  std::lock_guard lock(t.mutex);
+  return static_cast<int>(t.kept.size());
 }
 
 void Orv_AdImplement::AdBehaviourImp::noteLoadEnded() {

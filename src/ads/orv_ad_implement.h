@@ -6,8 +6,10 @@
 // Threads: the relay runs on the ads SDK's event thread and writes loading, loaded, loadedMoment
 // and rewarded, which the caches read from any thread; those fields are atomic. Instances are held
 // by std::shared_ptr (made by Orv_Vendor); the relay only keeps a weak reference, so a purged
-// instance's late events find nothing. A shown full-screen instance keeps itself alive until it
-// closes or fails to show, since nobody else holds it meanwhile.
+// instance's late events find nothing. A shown full-screen instance is kept in a process-wide
+// table of shown ads until it closes or fails to show, since nobody else holds it meanwhile. Not
+// in its relay: the instance owns its SDK object, whose events own the relay, so a reference from
+// the relay would be a loop that a close never raised (the SDK shut down mid-show) leaves for ever.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -51,6 +53,11 @@ class Orv_AdImplement : public std::enable_shared_from_this<Orv_AdImplement> {
   std::shared_ptr<AdBehaviourImp> set(std::shared_ptr<Orv_AdBehaviour> adBehaviour);
   // The relay currently bound (null before the first load or show, and after destroy).
   std::shared_ptr<AdBehaviourImp> adBehaviour() const;
+  // Lets go of every shown instance still kept. Only once the ads SDK is shut down (no close or
+  // failure will come for them): test teardown and program end. Any thread.
+  static void releaseShown();
+  // Number of shown instances kept now (tests). Any thread.
+  static int shownKept();
 
  protected:
   // Wall-clock milliseconds since 1970-01-01 UTC.
@@ -85,14 +92,14 @@ class Orv_AdImplement::AdBehaviourImp : public Orv_AdBehaviour {
   void onVideoStarted() override;
   void onVideoCompleted() override;
 
-  // Keeps the instance alive until the shown ad closes or fails to show.
+  // Keeps self (this relay's instance) in the table of shown ads until this relay sees the ad
+  // close or fail to show, or releaseKeepAlive is called. Any thread.
   void keepAlive(std::shared_ptr<Orv_AdImplement> self);
+  // Drops the keep taken by this relay, if any (a keep taken later by another relay stays).
   void releaseKeepAlive();
 
  private:
   void noteLoadEnded();
-  std::mutex keepMutex_;  // leaf lock
-  std::shared_ptr<Orv_AdImplement> keep_;
 };
 
 // Banners add placement and size.

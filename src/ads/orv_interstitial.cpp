@@ -63,7 +63,8 @@ void Orv_Interstitial::show(std::shared_ptr<Orv_AdBehaviour> cb) {
   if (auto old = takeBehaviour(); old && ad) Unbind(*ad, old.get());
   auto relay = set(std::move(cb));
   if (ad) {
-    relay->keepAlive(shared_from_this());
+    // Without a loaded ad the SDK shows nothing and raises nothing, so nothing would release a keep.
+    if (ad->IsLoaded()) relay->keepAlive(shared_from_this());
     Bind(*ad, relay);
     ad->Show();
   }

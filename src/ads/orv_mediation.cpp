@@ -30,8 +30,11 @@ bool Orv_Mediation::containsMediation(std::string_view key) {
 
 void Orv_Mediation::clearAll() {
   decltype(mediations) dropped;
-  std::lock_guard lock(loc);
-  dropped.swap(mediations);
+  {
+    std::lock_guard lock(loc);
+    dropped.swap(mediations);
+  }
+  Orv_AdImplement::releaseShown();
 }
 
 void Orv_Mediation::fetch(std::shared_ptr<Orv_AdBehaviour> adBehaviour) {
@@ -67,7 +70,7 @@ void Orv_Mediation::refill(std::shared_ptr<Orv_AdBehaviour> adBehaviour,
     return;
   }
   ads.push_back(ad);
-  ad->load(std::make_shared<AdBehaviorImp2>(std::move(adBehaviour), weak_from_this().lock()));
+  ad->load(std::make_shared<AdBehaviorImp2>(std::move(adBehaviour), weak_from_this()));
 }
 
 bool Orv_Mediation::isReady() {
@@ -94,7 +97,7 @@ void Orv_Mediation::remove(const std::shared_ptr<Orv_AdImplement>& ad) {
 
 void Orv_Mediation::show(std::shared_ptr<Orv_AdBehaviour> adBehaviour) {
   if (auto ad = dispatch())
-    ad->show(std::make_shared<AdBehaviorImp2>(std::move(adBehaviour), weak_from_this().lock()));
+    ad->show(std::make_shared<AdBehaviorImp2>(std::move(adBehaviour), weak_from_this()));
 }
 
 int Orv_Mediation::pooled() {

@@ -35,7 +35,8 @@ class Orv_Mediation : public std::enable_shared_from_this<Orv_Mediation> {
   static std::shared_ptr<Orv_Mediation> getMediation(std::string_view key);
   static std::shared_ptr<Orv_Mediation> getMediation(std::string_view key, int32_t size);
   static bool containsMediation(std::string_view key);
-  // Forgets every cache (test teardown and program end only, with the ads SDK shut down first).
+  // Forgets every cache and lets go of the shown instances still kept (test teardown and program
+  // end only, with the ads SDK shut down first: no close will come for them).
   static void clearAll();
 
   int32_t getSizeOfCaches() const { return caches; }
@@ -63,12 +64,15 @@ class Orv_Mediation : public std::enable_shared_from_this<Orv_Mediation> {
 };
 
 // Relays between a pooled instance and the caller's callback; keeps no state of its own.
+// The cache is held weakly: the cache owns its instances, each instance's SDK object holds its
+// relay, and that relay holds this one, so a strong reference here would keep a cleared cache,
+// its instances and their SDK objects alive for ever.
 class Orv_Mediation::AdBehaviorImp2 : public Orv_AdBehaviour {
  public:
   std::shared_ptr<Orv_AdBehaviour> inner;  // may be null
-  std::shared_ptr<Orv_Mediation> mediation;
+  std::weak_ptr<Orv_Mediation> mediation;  // the cache that made this relay
 
-  AdBehaviorImp2(std::shared_ptr<Orv_AdBehaviour> innerBehaviour, std::shared_ptr<Orv_Mediation> owner)
+  AdBehaviorImp2(std::shared_ptr<Orv_AdBehaviour> innerBehaviour, std::weak_ptr<Orv_Mediation> owner)
       : inner(std::move(innerBehaviour)), mediation(std::move(owner)) {}
 
   void onAdClosed(Sender sender, const rf::ads::EventArgs& args) override;

@@ -1,10 +1,13 @@
 // Stress: the SDK thread raises many thousands of events with random latency while the main
-// thread loads, shows, hides, destroys and asks readiness in a loop. A watchdog bounds the run
-// (a deadlock aborts with a message instead of hanging CI); no assertion is about speed.
+// thread loads, shows, hides, destroys and asks readiness in a loop that runs until the SDK has
+// raised its target number of events, however long that takes on a loaded machine. A watchdog
+// aborts with a message only when the SDK raises nothing for a long time (a deadlock), instead of
+// hanging CI; no assertion is about speed.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -19,16 +22,26 @@ using adstest::AdsWorldTest;
 using W = Orv_MediationWrapper;
 using rf::ads::AdSize;
 
-// Aborts the process if not stopped within the limit.
+// Aborts the process when the SDK raises no event for the whole limit. The main thread keeps
+// giving it work, so a slow run never trips this: only a thread stuck for good does (the SDK's,
+// or the main thread's, after which the SDK runs dry).
 class Watchdog {
  public:
   explicit Watchdog(std::chrono::seconds limit)
       : thread_([this, limit] {
+          uint64_t seen = Progress();
+          auto lastChange = std::chrono::steady_clock::now();
           std::unique_lock lock(mutex_);
-          if (!stopped_.wait_for(lock, limit, [this] { return done_; })) {
-            std::fprintf(stderr, "AdsStress: no progress within %lld s: deadlock\n",
-                         static_cast<long long>(limit.count()));
-            std::abort();
+          while (!stopped_.wait_for(lock, std::chrono::milliseconds(250), [this] { return done_; })) {
+            const uint64_t now = Progress();
+            if (now != seen) {
+              seen = now;
+              lastChange = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - lastChange >= limit) {
+              std::fprintf(stderr, "AdsStress: no SDK event within %lld s: deadlock\n",
+                           static_cast<long long>(limit.count()));
+              std::abort();
+            }
           }
         }) {}
   ~Watchdog() {
@@ -41,6 +54,8 @@ class Watchdog {
   }
 
  private:
+  static uint64_t Progress() { return rf::ads::Network::EventsRaised(); }
+
   std::mutex mutex_;
   std::condition_variable stopped_;
   bool done_ = false;
@@ -50,7 +65,7 @@ class Watchdog {
 class AdsStress : public AdsWorldTest {};
 
 TEST_F(AdsStress, ManyEventsAgainstABusyMainThread) {
-  Watchdog watchdog(std::chrono::seconds(240));
+  Watchdog watchdog(std::chrono::seconds(120));
   rf::Random::InitState(20240611);
   Fresh([](rf::ads::AdNetworkConfig& c) {
     c.seed = 99;
@@ -75,8 +90,8 @@ TEST_F(AdsStress, ManyEventsAgainstABusyMainThread) {
                                        rf::ads::RewardMode::Twice};
   const uint64_t start = rf::ads::Network::EventsRaised();
   const uint64_t target = 20000;
-  int iterations = 0;
-  for (; rf::ads::Network::EventsRaised() - start < target && iterations < 3'000'000; ++iterations) {
+  // Bounded by events, never by a count of steps: how many steps it takes depends on the machine.
+  for (int64_t iterations = 0; rf::ads::Network::EventsRaised() - start < target; ++iterations) {
     if (iterations % 500 == 0) {
       auto mode = modes[(iterations / 500) % 3];
       Network([mode](auto& c) { c.rewarded.rewardMode = mode; });
@@ -146,7 +161,6 @@ TEST_F(AdsStress, ManyEventsAgainstABusyMainThread) {
     for (const auto& [key, capacity] : capacities)
       ASSERT_LE(Orv_Mediation::getMediation(key)->pooled(), capacity) << key;
   }
-  ASSERT_GE(rf::ads::Network::EventsRaised() - start, target) << "after " << iterations << " iterations";
   Settle();
 
   ASSERT_FALSE(readyBefore.empty());

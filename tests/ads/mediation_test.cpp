@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/orv_interstitial.h"
+#include "ads/orv_reward_video.h"
 #include "ads_fixture.h"
 
 namespace {
@@ -125,6 +126,38 @@ TEST_F(AdsCacheTest, FailuresReachTheCallerWithTheSenderTypeLogged) {
   Settle();
   EXPECT_EQ(rec->Calls(), std::vector<std::string>{"error:No fill"});
   EXPECT_TRUE(log.Contains("InterstitialAd"));
+}
+
+// Each pooled instance's SDK object holds the relay that points back at its cache, so a strong
+// pointer there would keep a cleared cache, its instances and their SDK objects for ever. A shown
+// ad whose close never comes (the SDK shut down mid-show) is let go when the caches are cleared.
+TEST_F(AdsCacheTest, ClearingFreesCachesInstancesSdkAdsAndAdsLeftShownAtShutdown) {
+  const std::pair<const char*, Orv_Vendor::AdType> kinds[] = {{"inter", Orv_Vendor::Interstitial},
+                                                              {"reward", Orv_Vendor::RewardedVideo}};
+  for (const auto& [key, type] : kinds) {
+    SCOPED_TRACE(key);
+    auto m = Orv_Mediation::getMediation(key, 2);
+    m->setVendor(Orv_Vendor(std::string("unit/") + key, type));
+    m->fetch(std::make_shared<adstest::Recorder>());
+    m->fetch(nullptr);
+    Settle();
+    ASSERT_EQ(m->pooled(), 2);
+    ASSERT_TRUE(m->isReady());
+    std::vector<std::weak_ptr<void>> all = {m, m->ads[0], m->ads[1]};
+    for (const auto& ad : m->ads) {
+      if (auto inter = std::dynamic_pointer_cast<Orv_Interstitial>(ad)) all.push_back(inter->interstitial());
+      if (auto video = std::dynamic_pointer_cast<Orv_RewardVideo>(ad)) all.push_back(video->rewardedAd());
+    }
+    rf::ads::Network::SetHeld(true);
+    m->show(std::make_shared<adstest::Recorder>());  // the oldest, kept while shown
+    m.reset();
+    EXPECT_EQ(Orv_AdImplement::shownKept(), 1);
+    rf::ads::Network::Shutdown();  // its opening and close are dropped
+    Orv_Mediation::clearAll();
+    EXPECT_EQ(Orv_AdImplement::shownKept(), 0);
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(all[i].expired()) << "object " << i;
+    rf::ads::Network::Initialize("test-app");
+  }
 }
 
 }  // namespace
