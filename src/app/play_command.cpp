@@ -11,6 +11,8 @@
 #include "core/saved_keys.h"
 
 #ifdef RINGFALL_HAS_WINDOW
+#include "ads/orv_mediation_wrapper.h"
+#include "platform/ads_sdk/ad_display.h"
 #include "platform/window/game_window.h"
 #include "platform/window/image_check.h"
 #endif
@@ -33,6 +35,9 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
   play->add_flag("--start-run", o.startRun, "Start the run at once, as if the player had started it");
   play->add_option("--fixed-step", o.fixedStep, "Advance the game by this many seconds every frame")
       ->check(CLI::NonNegativeNumber);
+  play->add_option("--show-ad", o.showAd,
+                   "Show a sandbox full-screen ad as soon as one is loaded (to see and try the test-ad card)")
+      ->check(CLI::IsMember({"interstitial", "rewarded"}));
   return play;
 }
 
@@ -53,6 +58,28 @@ std::vector<rf::Color> TowerColours() {
     for (const char* name : {"_ColorMain", "_MidColor"})
       if (renderer->sharedMaterial->HasProperty(name))
         out.push_back(renderer->sharedMaterial->GetColor(name));
+  }
+  return out;
+}
+
+// What the sandbox ads SDK shows now, as the window draws it.
+rf::window::AdOverlayState AdOverlayFromSdk() {
+  const rf::ads::AdDisplaySnapshot shown = rf::ads::AdDisplay::Snapshot();
+  rf::window::AdOverlayState out;
+  out.fullScreenShown = shown.fullScreen != rf::ads::FullScreenKind::None;
+  out.fullScreenTitle = shown.title;
+  out.secondsLeft = static_cast<float>(shown.msLeft) / 1000.0f;
+  out.closable = shown.closable;
+  for (const rf::ads::ShownBanner& b : shown.banners) {
+    rf::window::AdBannerStrip strip;
+    strip.positionCode = b.positionCode;
+    strip.x = b.x;
+    strip.y = b.y;
+    // A smart banner spans whatever width the window has.
+    strip.widthPx = b.size.IsFullWidth() ? 0.0f : b.widthPx;
+    strip.heightPx = b.heightPx;
+    strip.label = "Test banner " + b.size.ToString();
+    out.banners.push_back(std::move(strip));
   }
   return out;
 }
@@ -86,17 +113,28 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
     return 1;
   }
   if (!window.figures().sound) std::fprintf(stderr, "ringfall: no sound device; sound is off\n");
-  // The ads SDK's overlay is wired here (SetAdOverlay) once the sandbox network reports what it shows.
+  // The card's close control closes the ad as the player would; the game hears it from the SDK.
+  window.SetAdOverlay(AdOverlayFromSdk, [] { rf::ads::AdDisplay::CloseFullScreen(); });
   if (!app.world().LoadSceneNow(kGameSceneIndex)) return 1;
 
   // The tower's turn, watched through the game's own state (tests drag and read it back).
   float maxTurn = 0, lastTurn = 0;
   bool started = false;
-  window.SetFrameHook([&](int) {
+  bool adAsked = false;
+  window.SetFrameHook([&](int frame) {
     mc* ball = mc::Instance();
     if (o.startRun && !started && ball) {
       ball->isGameStarted = true;
       started = true;
+    }
+    // Asked now and then: an unready question starts another load.
+    const bool askAd = !adAsked && !o.showAd.empty() && frame % 15 == 0;
+    if (askAd && o.showAd == "interstitial" && Orv_MediationWrapper::isInterReady()) {
+      Orv_MediationWrapper::ShowInterstitial([] {});
+      adAsked = true;
+    } else if (askAd && o.showAd == "rewarded" && Orv_MediationWrapper::isRewardReady()) {
+      Orv_MediationWrapper::ShowReward([] {}, [] {});
+      adAsked = true;
     }
     if (const Base* base = Base::Instance()) {
       lastTurn = base->currentAngle;
@@ -125,6 +163,10 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
         "first frame: %.1f ms after the command started (content and store %.1f ms, window to frame %.1f "
         "ms)\n",
         setupMs + f.firstFrameMs, setupMs, f.firstFrameMs);
+    std::printf(
+        "  of that: window and GL context %.1f ms, renderer set-up %.1f ms, sound %.1f ms, first frame %.1f "
+        "ms\n",
+        f.windowMs, f.rendererMs, f.soundMs, f.firstRenderMs);
     std::printf("frames: %d in %.2f s: %.1f frames/s\n", f.frames, f.seconds,
                 f.frames / std::max(f.seconds, 1e-9));
     std::printf(
@@ -134,7 +176,8 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
         f.walkMs + f.prepareMs, f.walkMs, f.prepareMs, f.submitMs - f.prepareMs, f.walkMs + f.submitMs,
         f.maxRenderMs, f.firstRenderMs);
     std::printf("draw calls: %d, instances %d, triangles %ld\n", f.drawCalls, f.instances, f.triangles);
-    std::printf("peak resident memory: %.1f MB\n", static_cast<double>(f.peakRssKb) / 1024.0);
+    std::printf("peak resident memory: %.1f MB (%.1f MB once the window was open)\n",
+                static_cast<double>(f.peakRssKb) / 1024.0, static_cast<double>(f.openRssKb) / 1024.0);
     std::printf("sound: %s\n", f.sound ? "on" : "off");
   }
   std::fflush(stdout);

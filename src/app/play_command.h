@@ -19,6 +19,7 @@ struct PlayCommandOptions {
   bool overlay = false;
   bool startRun = false;
   double fixedStep = 0;
+  std::string showAd;  // "interstitial" or "rewarded": shown once loaded
 };
 
 // Adds the `play` command and its options to cli; the options land in options.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/ads_sdk/ad_display.h"
 #include "platform/ads_sdk/ad_network.h"
 #include "platform/ads_sdk/ad_position.h"
 #include "platform/log.h"
@@ -51,6 +52,7 @@ void BannerView::Show() {
     wasVisible = visible_;
     visible_ = true;
   }
+  AdDisplay::TrackBanner(shared_from_this());
   if (!wasVisible) MaybeClickThrough();
 }
 

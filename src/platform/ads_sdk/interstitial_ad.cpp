@@ -1,5 +1,6 @@
 #include "platform/ads_sdk/interstitial_ad.h"
 
+#include "platform/ads_sdk/ad_display.h"
 #include "platform/ads_sdk/ad_network.h"
 #include "platform/log.h"
 
@@ -42,19 +43,32 @@ void InterstitialAd::Show() {
     auto self = weak.lock();
     if (!self || self->destroyed_.load()) return;
     const ShowOutcome o = Network::DrawShow(AdKind::Interstitial);
+    // Closes this showing once: at the end of its time, or earlier by the player's close control.
+    auto closed = std::make_shared<std::atomic<bool>>(false);
+    auto finish = [weak, closed] {
+      if (closed->exchange(true)) return;
+      auto ad = weak.lock();
+      if (!ad) return;
+      AdDisplay::FullScreenClosed(ad.get());
+      if (ad->destroyed_.load()) return;
+      ad->showing_.store(false);
+      Network::CountEvent();
+      ad->OnAdClosed.Raise(*ad, EventArgs{});
+    };
+    AdDisplay::FullScreenOpened(
+        self.get(), FullScreenKind::Interstitial, self->adUnitId_, o.durationMs,
+        [weak] {
+          auto ad = weak.lock();
+          return ad && ad->IsShowing() && !ad->IsDestroyed();
+        },
+        [finish] { Network::Post(0, finish); });
     Network::CountEvent();
     self->OnAdOpening.Raise(*self, EventArgs{});
     if (o.leaves) {
       Network::CountEvent();
       self->OnAdLeavingApplication.Raise(*self, EventArgs{});
     }
-    Network::Post(o.durationMs, [weak] {
-      auto ad = weak.lock();
-      if (!ad || ad->destroyed_.load()) return;
-      ad->showing_.store(false);
-      Network::CountEvent();
-      ad->OnAdClosed.Raise(*ad, EventArgs{});
-    });
+    Network::Post(o.durationMs, finish);
   });
 }
 

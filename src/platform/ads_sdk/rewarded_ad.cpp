@@ -1,5 +1,6 @@
 #include "platform/ads_sdk/rewarded_ad.h"
 
+#include "platform/ads_sdk/ad_display.h"
 #include "platform/ads_sdk/ad_network.h"
 
 namespace rf::ads {
@@ -48,11 +49,15 @@ void RewardedAd::Show() {
       return;
     }
     self->showing_.store(true);
-    self->OnAdOpening.Raise(*self, EventArgs{});
     const RewardMode mode = o.rewardMode;
-    Network::Post(o.durationMs, [weak, mode] {
+    // Closes this showing once, granting as its mode says: at the end of its time, or earlier by
+    // the player's close control.
+    auto closed = std::make_shared<std::atomic<bool>>(false);
+    auto finish = [weak, mode, closed] {
+      if (closed->exchange(true)) return;
       auto ad = weak.lock();
       if (!ad) return;
+      AdDisplay::FullScreenClosed(ad.get());
       const AdNetworkConfig config = Network::Config();
       const Reward reward{config.rewardType, config.rewardAmount};
       const int grants = mode == RewardMode::BeforeClose ? 1 : mode == RewardMode::Twice ? 2 : 0;
@@ -63,7 +68,16 @@ void RewardedAd::Show() {
       ad->showing_.store(false);
       Network::CountEvent();
       ad->OnAdClosed.Raise(*ad, EventArgs{});
-    });
+    };
+    AdDisplay::FullScreenOpened(
+        self.get(), FullScreenKind::Rewarded, self->adUnitId_, o.durationMs,
+        [weak] {
+          auto ad = weak.lock();
+          return ad && ad->IsShowing();
+        },
+        [finish] { Network::Post(0, finish); });
+    self->OnAdOpening.Raise(*self, EventArgs{});
+    Network::Post(o.durationMs, finish);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +66,15 @@ Key KeyFromGlfw(int k) {
     default:
       return Key::None;
   }
+}
+
+long CurrentRssKb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 long PeakRssKb() {
@@ -174,6 +184,7 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
     return false;
   }
   glfwMakeContextCurrent(m.window);
+  figures_.windowMs = MsSince(m.openStart);
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version || std::string_view(version).find("OpenGL ES 3") == std::string_view::npos) {
     error = std::string("OpenGL ES 3.0 is not available (the context reports ") +
@@ -183,10 +194,15 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   glfwSwapInterval(options.vsync ? 1 : 0);
   glfwGetFramebufferSize(m.window, &m.fbWidth, &m.fbHeight);
   Screen::SetSize(m.fbWidth, m.fbHeight);
+  const Clock::time_point rendererStart = Clock::now();
   m.renderer = std::make_unique<Renderer>();
   if (!m.renderer->Init(error)) return false;
   figures_.renderer = m.renderer->Description();
+  figures_.rendererMs = MsSince(rendererStart);
+  const Clock::time_point soundStart = Clock::now();
   figures_.sound = m.sound.Open();
+  figures_.soundMs = MsSince(soundStart);
+  figures_.openRssKb = CurrentRssKb();
   m.InstallCallbacks();
   double x = 0, y = 0;
   glfwGetCursorPos(m.window, &x, &y);

@@ -33,6 +33,10 @@ struct PlayOptions {
 struct PlayFigures {
   std::string renderer;     // GL_RENDERER (GL_VERSION)
   double firstFrameMs = 0;  // from Open's start to the end of the first frame's swap
+  double windowMs = 0;      // of that: GLFW, the window and its GL context (the driver's start)
+  double rendererMs = 0;    // of that: shaders, buffers and fonts
+  double soundMs = 0;       // of that: the sound device and the synthesised sounds
+  long openRssKb = 0;       // resident set once Open returned
   int frames = 0;
   double seconds = 0;        // real time of the frame loop
   double walkMs = 0;         // mean per frame: reading the scene into a FrameScene (CPU)

@@ -128,7 +128,7 @@ in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-  float d = texture(uAtlas, vUv).r;
+  float d = texture(uAtlas, vUv / vec2(textureSize(uAtlas, 0))).r;  // vUv in atlas pixels
   float w = max(fwidth(d), 1e-3);
   float a = smoothstep(0.5 - w, 0.5 + w, d) * vColor.a;
   if (a <= 0.003) discard;
@@ -174,11 +174,10 @@ void main() {
 constexpr const char* kCompositeFs = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
-uniform sampler2D uImage;
 uniform sampler2D uGlow;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(texture(uImage, vUv).rgb + texture(uGlow, vUv).rgb * 1.2, 1.0);
+  fragColor = vec4(texture(uGlow, vUv).rgb * 1.2, 1.0);  // added onto the picture by blending
 }
 )";
 
@@ -275,7 +274,7 @@ struct Renderer::Programs {
   GLint meshViewProj = -1, meshLight = -1, meshCamera = -1, meshFlat = -1;
   GLint spriteViewProj = -1;
   GLint uiScreen = -1, uiAtlas = -1;
-  GLint brightImage = -1, blurImage = -1, blurStep = -1, compositeImage = -1, compositeGlow = -1;
+  GLint brightImage = -1, blurImage = -1, blurStep = -1, compositeGlow = -1;
   ~Programs() {
     for (GLuint p : {mesh, sprite, ui, bright, blur, composite})
       if (p) glDeleteProgram(p);
@@ -287,7 +286,7 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() {
   meshes_.clear();
   programs_.reset();
-  for (Target* t : {&scene_, &bright_, &blur_}) {
+  for (Target* t : {&bright_, &blur_}) {
     glDeleteFramebuffers(1, &t->fbo);
     glDeleteTextures(1, &t->color);
     glDeleteRenderbuffers(1, &t->depth);
@@ -321,7 +320,6 @@ bool Renderer::Init(std::string& error) {
   p->brightImage = glGetUniformLocation(p->bright, "uImage");
   p->blurImage = glGetUniformLocation(p->blur, "uImage");
   p->blurStep = glGetUniformLocation(p->blur, "uStep");
-  p->compositeImage = glGetUniformLocation(p->composite, "uImage");
   p->compositeGlow = glGetUniformLocation(p->composite, "uGlow");
   programs_ = std::move(p);
 
@@ -360,18 +358,12 @@ bool Renderer::Init(std::string& error) {
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontSet::kAtlasSize, FontSet::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               nullptr);
+  UploadAtlas();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (!fonts_.loaded()) {
-    // Still a solid corner, so plain rectangles draw.
-    const uint8_t solid[16] = {255, 255, 255, 255, 255, 255, 255, 255,
-                               255, 255, 255, 255, 255, 255, 255, 255};
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RED, GL_UNSIGNED_BYTE, solid);
-  }
+  fonts_.ClearDirty();
   const GLenum e = glGetError();
   if (e != GL_NO_ERROR) {
     error = "GL error " + std::to_string(e) + " while setting up the renderer";
@@ -499,6 +491,16 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+}
+
+void Renderer::UploadAtlas() {
+  // A taller atlas needs new storage; otherwise the pixels are replaced in place.
+  const int w = fonts_.atlasWidth(), h = fonts_.atlasHeight();
+  if (h != atlasUploadedHeight_)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, fonts_.atlas().data());
+  else
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE, fonts_.atlas().data());
+  atlasUploadedHeight_ = h;
 }
 
 void Renderer::AddRect(const UiRect& r, const Color& c) {
@@ -634,8 +636,7 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   if (fonts_.dirty()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontSet::kAtlasSize, FontSet::kAtlasSize, GL_RED,
-                    GL_UNSIGNED_BYTE, fonts_.atlas().data());
+    UploadAtlas();
     fonts_.ClearDirty();
   }
   glUseProgram(programs_->ui);
@@ -681,7 +682,6 @@ void Renderer::EnsureGlowTargets(int width, int height) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       Debug::LogWarning("window: the glow target is incomplete");
   };
-  make(scene_, width, height, true);
   make(bright_, std::max(1, width / 4), std::max(1, height / 4), false);
   make(blur_, std::max(1, width / 4), std::max(1, height / 4), false);
 }
@@ -691,12 +691,17 @@ void Renderer::Glow(int width, int height) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
   glActiveTexture(GL_TEXTURE0);
-  // Bright parts at a quarter of the size, blurred across and down, added over the picture.
+  // The picture drawn on screen, copied down to a quarter of the size (no full-size target: that
+  // would cost two screen-sized buffers), its bright parts kept, blurred across and down, and
+  // added back over the picture.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blur_.fbo);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, blur_.width, blur_.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, bright_.fbo);
   glViewport(0, 0, bright_.width, bright_.height);
   glUseProgram(programs_->bright);
   glUniform1i(programs_->brightImage, 0);
-  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glBindTexture(GL_TEXTURE_2D, blur_.color);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glUseProgram(programs_->blur);
   glUniform1i(programs_->blurImage, 0);
@@ -714,13 +719,12 @@ void Renderer::Glow(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glUseProgram(programs_->composite);
-  glUniform1i(programs_->compositeImage, 0);
-  glUniform1i(programs_->compositeGlow, 1);
-  glBindTexture(GL_TEXTURE_2D, scene_.color);
-  glActiveTexture(GL_TEXTURE1);
+  glUniform1i(programs_->compositeGlow, 0);
   glBindTexture(GL_TEXTURE_2D, bright_.color);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_BLEND);
   stats_.drawCalls += 2;
   glBindVertexArray(0);
 }
@@ -731,7 +735,7 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   if (width <= 0 || height <= 0) return;
   const bool glow = scene.camera.found && scene.camera.glow;
   if (glow) EnsureGlowTargets(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, glow ? scene_.fbo : 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
   glClearColor(bg.r, bg.g, bg.b, 1);

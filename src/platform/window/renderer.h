@@ -59,6 +59,8 @@ class Renderer {
   void DrawSprites(const FrameScene& scene, const ParticleField& particles);
   void DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayState* ads,
                      const std::vector<std::string>& debugLines);
+  // Sends the font atlas to its texture (bound by the caller).
+  void UploadAtlas();
   void AddRect(const UiRect& r, const Color& c);
   void AddQuads(const std::vector<GlyphQuad>& quads);
   void EnsureGlowTargets(int width, int height);
@@ -72,12 +74,13 @@ class Renderer {
   GLuint spriteInstanceBuffer_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
   GLuint atlasTexture_ = 0;
-  GLuint emptyVao_ = 0;  // full-screen passes make their triangle from gl_VertexID
+  int atlasUploadedHeight_ = 0;  // rows of the atlas texture's storage
+  GLuint emptyVao_ = 0;          // full-screen passes make their triangle from gl_VertexID
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
   };
-  Target scene_, bright_, blur_;
+  Target bright_, blur_;  // quarter-size glow images
   FontSet fonts_;
   std::vector<float> instanceData_;
   std::vector<float> uiVertices_;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <stb_truetype.h>
 
@@ -26,17 +29,38 @@ bool IsCjk(uint32_t cp) {
          (cp >= 0xFF00 && cp <= 0xFFEF);
 }
 
-bool ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !out.empty();
-}
+// A font file mapped read-only: only the tables and glyphs looked at become resident (the CJK
+// face is megabytes, of which a game's strings touch a few pages).
+struct MappedFile {
+  const unsigned char* data = nullptr;
+  size_t size = 0;
+  MappedFile() = default;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile() {
+    if (data) munmap(const_cast<unsigned char*>(data), size);
+  }
+  bool Map(const std::filesystem::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        data = static_cast<const unsigned char*>(p);
+        size = static_cast<size_t>(st.st_size);
+        madvise(p, size, MADV_RANDOM);  // glyph lookups jump about; no read-ahead
+      }
+    }
+    close(fd);
+    return data != nullptr;
+  }
+};
 
 }  // namespace
 
 struct FontSet::Face {
-  std::vector<unsigned char> data;
+  MappedFile file;
   stbtt_fontinfo info{};
   float scale = 1;                             // font units to bake pixels
   float ascent = 0, descent = 0, lineGap = 0;  // bake pixels
@@ -97,16 +121,22 @@ std::vector<ColoredRun> SplitRichText(std::string_view text, const Color& base, 
   return runs;
 }
 
-FontSet::FontSet() = default;
+FontSet::FontSet() {
+  // The solid corner exists even with no font, so plain rectangles always draw.
+  atlasHeight_ = kAtlasStartHeight;
+  atlas_.assign(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(atlasHeight_), 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) atlas_[static_cast<size_t>(y * kAtlasWidth + x)] = 255;
+}
 FontSet::~FontSet() = default;
 
 bool FontSet::Load(std::string& error, const std::string& fontDir) {
   namespace fs = std::filesystem;
   const auto open = [&](const fs::path& path) -> Face* {
     auto face = std::make_unique<Face>();
-    if (!ReadFile(path, face->data)) return nullptr;
-    const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+    if (!face->file.Map(path)) return nullptr;
+    const int offset = stbtt_GetFontOffsetForIndex(face->file.data, 0);
+    if (offset < 0 || !stbtt_InitFont(&face->info, face->file.data, offset)) {
       Debug::LogWarning("window: cannot read the font " + path.string());
       return nullptr;
     }
@@ -130,20 +160,23 @@ bool FontSet::Load(std::string& error, const std::string& fontDir) {
     return false;
   }
   if (!cjk_) Debug::LogWarning("window: no CJK font (fonts-wqy-microhei); Chinese and Japanese show as '?'");
-  atlas_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) atlas_[static_cast<size_t>(y * kAtlasSize + x)] = 255;
   dirty_ = true;
   return true;
 }
 
 bool FontSet::Place(int w, int h, int& x, int& y) {
-  if (shelfX_ + w + 1 > kAtlasSize) {
+  if (w + 1 > kAtlasWidth) return false;
+  if (shelfX_ + w + 1 > kAtlasWidth) {
     shelfY_ += shelfH_ + 1;
     shelfX_ = 0;
     shelfH_ = 0;
   }
-  if (shelfY_ + h + 1 > kAtlasSize) return false;
+  if (shelfY_ + h + 1 > kAtlasMaxHeight) return false;
+  if (shelfY_ + h + 1 > atlasHeight_) {
+    // Rows are appended, so the glyphs already placed keep their pixels.
+    while (shelfY_ + h + 1 > atlasHeight_) atlasHeight_ *= 2;
+    atlas_.resize(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(atlasHeight_), 0);
+  }
   x = shelfX_;
   y = shelfY_;
   shelfX_ += w + 1;
@@ -176,16 +209,15 @@ const FontSet::Glyph& FontSet::GetGlyph(uint32_t cp, bool bold) {
     if (Place(w, h, ax, ay)) {
       for (int row = 0; row < h; ++row)
         std::copy_n(sdf + row * w, w,
-                    atlas_.begin() + static_cast<std::ptrdiff_t>((ay + row) * kAtlasSize + ax));
+                    atlas_.begin() + static_cast<std::ptrdiff_t>((ay + row) * kAtlasWidth + ax));
       g.x0 = static_cast<float>(xoff);
       g.y0 = static_cast<float>(yoff);
       g.w = static_cast<float>(w);
       g.h = static_cast<float>(h);
-      const float s = 1.0f / kAtlasSize;
-      g.u0 = static_cast<float>(ax) * s;
-      g.v0 = static_cast<float>(ay) * s;
-      g.u1 = static_cast<float>(ax + w) * s;
-      g.v1 = static_cast<float>(ay + h) * s;
+      g.u0 = static_cast<float>(ax);
+      g.v0 = static_cast<float>(ay);
+      g.u1 = static_cast<float>(ax + w);
+      g.v1 = static_cast<float>(ay + h);
       dirty_ = true;
     } else if (!full_) {
       full_ = true;

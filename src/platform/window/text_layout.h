@@ -30,14 +30,17 @@ uint32_t NextCodePoint(std::string_view text, size_t& i);
 
 struct GlyphQuad {
   float x0, y0, x1, y1;  // screen pixels, origin bottom-left
-  float u0, v0, u1, v1;  // atlas texture coordinates
+  float u0, v0, u1, v1;  // atlas pixels (the shader divides by the atlas size)
   Color color;
 };
 
 class FontSet {
  public:
-  // Size of the atlas image (square, one byte per pixel); (0, 0) to (3, 3) is solid.
-  static constexpr int kAtlasSize = 1024;
+  // The atlas image, one byte per pixel, kAtlasWidth wide; it starts kAtlasStartHeight tall and
+  // doubles (keeping what it holds) as glyphs need, up to kAtlasMaxHeight. (0, 0) to (3, 3) is solid.
+  static constexpr int kAtlasWidth = 512;
+  static constexpr int kAtlasStartHeight = 64;
+  static constexpr int kAtlasMaxHeight = 2048;
 
   FontSet();
   ~FontSet();
@@ -59,12 +62,14 @@ class FontSet {
   // Width in pixels of one plain line at sizePx.
   float MeasureLine(std::string_view text, float sizePx, bool bold = false);
 
-  // The atlas pixels, and whether they changed since the last ClearDirty.
+  // The atlas pixels (atlasWidth() x atlasHeight()), and whether they changed since the last ClearDirty.
   const std::vector<uint8_t>& atlas() const { return atlas_; }
+  int atlasWidth() const { return kAtlasWidth; }
+  int atlasHeight() const { return atlasHeight_; }
   bool dirty() const { return dirty_; }
   void ClearDirty() { dirty_ = false; }
   // Texture coordinate of the solid corner (for plain rectangles drawn with the same texture).
-  static float SolidUv() { return 1.5f / static_cast<float>(kAtlasSize); }
+  static float SolidUv() { return 1.5f; }
   int glyphCount() const { return static_cast<int>(glyphs_.size()); }
 
  private:
@@ -87,6 +92,7 @@ class FontSet {
   Face* cjk_ = nullptr;
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::vector<uint8_t> atlas_;
+  int atlasHeight_ = 0;
   bool dirty_ = true;
   int shelfX_ = 4, shelfY_ = 0, shelfH_ = 4;
   bool full_ = false;
