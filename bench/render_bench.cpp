@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench_assets.h"
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/saved_keys.h"
@@ -15,22 +16,12 @@
 
 namespace {
 
-GameAssets& RenderAssets() {
-  static GameAssets assets = [] {
-    GameAssets a;
-    std::string error;
-    if (!LoadGameAssets(RINGFALL_DATA_DIR, a, error)) std::abort();
-    return a;
-  }();
-  return assets;
-}
-
 void BM_FrameSceneLevel90(benchmark::State& state) {
   rf::Debug::SetConsoleEnabled(false);
   rf::Store::SetBackend(rf::MakeMemoryStore());
   rf::Store::SetInt(Keys::currentLevel, 90);
   rf::World world;
-  InstallGame(world, RenderAssets());
+  InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
   world.LoadSceneNow(kGameSceneIndex);
   world.Step(1.0f / 60);
   rf::window::FrameScene scene;
