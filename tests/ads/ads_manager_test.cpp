@@ -55,9 +55,11 @@ TEST_F(AdsFacadeTest, StartPreloadsTheBannerAndShowsItAtTheBottomAfterAFifthOfAS
 TEST_F(AdsFacadeTest, ForcedInterstitialIsPacedLikeTheOrdinaryOne) {
   AdsManager* ads = Start();
   Settle();  // the banner preload logs on the SDK thread
+  rf::ads::Network::SetHeld(true);  // and nothing else of it may land in the capture
   rf::LogCapture log;
   ads->ShowForcedInterstitial();
   const auto lines = log.Lines();
+  rf::ads::Network::SetHeld(false);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0].text, "--- Forced Interstitial");
   EXPECT_EQ(lines[1].text.rfind("not enough time ", 0), 0u) << lines[1].text;
