@@ -44,8 +44,8 @@ void colorSchemen::ApplyScheme(int k) {
     SwitchColors(kind.ref, kind.list[static_cast<size_t>(k)]);
   }
   if (mcRefTransp && mcRefSuper) {
-    const rf::Color spec = mcRefSuper->GetColor(kSpec);
-    for (const char* p : {kMain, kMid, kSpec}) mcRefTransp->SetColor(p, spec);
+    const rf::Color specular = mcRefSuper->GetColor(kSpec);
+    for (const char* p : {kMain, kMid, kSpec}) mcRefTransp->SetColor(p, specular);
   }
   SetTrailFromBall();
   if (spot && mcRef) spot->color = mcRef->GetColor(kMid);

@@ -27,13 +27,13 @@ glm::quat Yaw(float degrees) {
   return rf::AngleAxis(degrees, {0, 1, 0});
 }
 
-std::shared_ptr<rf::Material> MakeMaterial(std::string name, rf::Color main, rf::Color mid, rf::Color spec) {
+std::shared_ptr<rf::Material> MakeMaterial(std::string name, rf::Color main, rf::Color mid, rf::Color specular) {
   auto m = std::make_shared<rf::Material>();
   m->name = std::move(name);
   m->shader = rf::Shader::Register("Ringfall/Toon");
   m->SetColor("_ColorMain", main);
   m->SetColor("_MidColor", mid);
-  m->SetColor("_SpecColor", spec);
+  m->SetColor("_SpecColor", specular);
   return m;
 }
 

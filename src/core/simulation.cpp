@@ -214,7 +214,7 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
   if (config.cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *config.cohort);
   rf::Random::InitState(config.seed);
   // The ads SDK runs in virtual time, moved by the frames, so its answers come at the same frame
-  // in every run of the seed.
+  // in every run with that seed.
   GameAssets& a = assets;
   a.ads.network.seed = config.seed;
   rf::ads::Network::UseVirtualTime(0);

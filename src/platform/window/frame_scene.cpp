@@ -81,7 +81,7 @@ class Walker {
     const Material* m = renderer.sharedMaterial.get();
     const Color main = Property(m, "_ColorMain", Colors::gray);
     const Color mid = Property(m, "_MidColor", Color(main.r * 0.7f, main.g * 0.7f, main.b * 0.7f, main.a));
-    const Color spec = Property(m, "_SpecColor", Colors::white);
+    const Color specular = Property(m, "_SpecColor", Colors::white);
     const bool transparent = main.a < 0.999f;
     auto& index = transparent ? transparentIndex : opaqueIndex;
     auto& batches = transparent ? scene.transparent : scene.opaque;
@@ -93,7 +93,7 @@ class Walker {
         spare.pop_back();
       }
     }
-    batches[it->second].instances.push_back({model, main, mid, spec});
+    batches[it->second].instances.push_back({model, main, mid, specular});
     ++scene.meshRenderers;
   }
 

@@ -34,7 +34,7 @@ struct CameraView {
 
 struct MeshInstance {
   glm::mat4 model{1.0f};
-  Color main, mid, spec;  // the material's "_ColorMain", "_MidColor", "_SpecColor"
+  Color main, mid, specular;  // the material's "_ColorMain", "_MidColor", "_SpecColor"
 };
 
 struct MeshBatch {

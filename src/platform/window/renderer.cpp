@@ -69,8 +69,8 @@ void main() {
   // Toon bands: lit faces in the main colour, the rest in the mid colour, a hard highlight.
   float ndl = dot(n, uLight);
   vec3 c = mix(vMid.rgb, vMain.rgb, smoothstep(0.5, 0.62, ndl));
-  float spec = smoothstep(0.965, 0.985, dot(n, normalize(uLight + v)));
-  c = mix(c, vSpec.rgb, spec * 0.6);
+  float specular = smoothstep(0.965, 0.985, dot(n, normalize(uLight + v)));
+  c = mix(c, vSpec.rgb, specular * 0.6);
   fragColor = vec4(c, vMain.a);
 }
 )";
@@ -416,7 +416,7 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
       PushMatrix(instanceData_, i.model);
       PushColor(instanceData_, i.main);
       PushColor(instanceData_, i.mid);
-      PushColor(instanceData_, i.spec);
+      PushColor(instanceData_, i.specular);
     }
   stats_.prepareMs += MsSince(packStart);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
