@@ -5,9 +5,10 @@
 
 #include "core/game_type.h"
 #include "core/saved_keys.h"
+#include "platform/ads_sdk/ad_network.h"
+#include "platform/ads_sdk/ad_network_config.h"
 #include "platform/data_dir.h"
 #include "platform/events_file.h"
-#include "platform/ads_sdk/ad_network.h"
 #include "platform/services/remote_settings.h"
 #include "platform/sqlite/sqlite_store.h"
 
@@ -24,6 +25,12 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
     std::fprintf(stderr, "ringfall: %s\n", error.c_str());
     return false;
   }
+  for (const std::string& option : options.adsOptions)
+    if (!rf::ads::ApplyNetworkOption(assets_.ads.network, option)) {
+      std::fprintf(stderr, "ringfall: --ads %s: not a \"kind.key=value\" setting of the ad network\n",
+                   option.c_str());
+      return false;
+    }
   dataDir_ = options.dataDir.empty() ? rf::DefaultDataDir() : options.dataDir;
   if (options.memoryStore || dataDir_.empty()) {
     rf::Store::SetBackend(rf::MakeMemoryStore());

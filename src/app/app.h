@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/game_scene.h"
 #include "platform/engine.h"
@@ -13,7 +14,8 @@ struct CommonOptions {
   std::string contentDir;  // game content (data/ of the source tree by default)
   std::optional<std::string> cohort;
   std::optional<uint64_t> seed;
-  bool memoryStore = false;  // keep the player's saved state untouched
+  bool memoryStore = false;             // keep the player's saved state untouched
+  std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox ad network
 };
 
 // The running game: world, assets and store set up from options. Reports problems on stderr.

@@ -24,11 +24,15 @@ int main(int argc, char** argv) {
   cli.add_option("--content", common.contentDir, "Game content directory")->check(CLI::ExistingDirectory);
   auto* cohortOpt = cli.add_option("--cohort", cohort, "Publisher cohort name (selects the game variant)");
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
+  cli.add_option(
+      "--ads", common.adsOptions,
+      "A setting of the sandbox ad network, \"kind.key=value\" (e.g. rewarded.fillRate=0.5); repeatable");
 
   CLI::App* tower = cli.add_subcommand("tower", "Build the level's tower headless and print it");
   int level = -1;
   bool json = false;
-  tower->add_option("--level", level, "Level index (default: the saved level)")->check(CLI::NonNegativeNumber);
+  tower->add_option("--level", level, "Level index (default: the saved level)")
+      ->check(CLI::NonNegativeNumber);
   tower->add_option("--cohort", cohort, "Publisher cohort name");
   tower->add_option("--seed", seed, "Seed of the random generator");
   tower->add_flag("--json", json, "Print JSON");

@@ -102,8 +102,13 @@ int RunSimCommand(const CommonOptions& common, const SimCommandOptions& o) {
     c.skill = o.skill;
     c.levels = o.levels;
     c.ads = !o.noAds;
+    c.adsOptions = common.adsOptions;
     SimResult r;
     std::string error;
+    if (!CheckAdsOptions(c, error)) {
+      std::fprintf(stderr, "ringfall: %s\n", error.c_str());
+      return 2;
+    }
     const std::string label = cohort ? *cohort : "(no cohort)";
     SimProgress progress;
     if (tty) progress = [&](int f, int budget) { PrintProgress(label, f, budget); };

@@ -15,6 +15,7 @@
 #include "core/mc.h"
 #include "core/saved_keys.h"
 #include "platform/ads_sdk/ad_network.h"
+#include "platform/ads_sdk/ad_network_config.h"
 #include "platform/ads_sdk/wall_clock.h"
 #include "platform/engine.h"
 #include "platform/rigidbody.h"
@@ -202,10 +203,12 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
          std::string& error, const SimProgress& progress) {
   static GameAssets assets;
   static std::string loadedFrom;
+  static rf::ads::AdNetworkConfig fileNetwork;  // as data/ads.json says, before a run's options
   if (loadedFrom != config.contentDir) {
     assets = GameAssets{};
     if (!LoadGameAssets(config.contentDir, assets, error)) return false;
     loadedFrom = config.contentDir;
+    fileNetwork = assets.ads.network;
   }
   ResetRunState();
   // Runs are the release game in every build: the ads' development test mode stays off.
@@ -216,7 +219,9 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
   // The ads SDK runs in virtual time, moved by the frames, so its answers come at the same frame
   // in every run with that seed.
   GameAssets& a = assets;
+  a.ads.network = fileNetwork;
   a.ads.network.seed = config.seed;
+  for (const std::string& option : config.adsOptions) rf::ads::ApplyNetworkOption(a.ads.network, option);
   rf::ads::Network::UseVirtualTime(0);
   rf::ads::WallClock::SetManual(1767225600000);  // 2026-01-01, fixed: ad expiry repeats too
   rf::RemoteSettings::SetSourcePath(config.contentDir + "/remote_settings.json");
@@ -281,6 +286,17 @@ void ResetRunState() {
   rf::MainThreadDispatcher::Clear();
 }
 
+bool CheckAdsOptions(const SimConfig& config, std::string& error) {
+  for (const std::string& option : config.adsOptions) {
+    rf::ads::AdNetworkConfig scratch;
+    if (!rf::ads::ApplyNetworkOption(scratch, option)) {
+      error = "--ads " + option + ": not a \"kind.key=value\" setting of the ad network";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool RunSimulation(const SimConfig& config, SimResult& out, std::string& error, const SimProgress& progress) {
   Player player(config.seed, config.skill);
   rf::InputRecorder recorder;
@@ -318,6 +334,7 @@ bool WriteRecording(const std::string& path, const SimConfig& c, const SimResult
                                {"cohort", c.cohort ? nlohmann::json(*c.cohort) : nlohmann::json(nullptr)},
                                {"skill", c.skill},
                                {"ads", c.ads},
+                               {"adsOptions", c.adsOptions},
                                {"frames", r.frames},
                                {"digest", r.digest},
                                {"events", events}};
@@ -353,6 +370,9 @@ bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputE
   if (j.contains("cohort") && j["cohort"].is_string()) c.cohort = j["cohort"].get<std::string>();
   c.skill = j.value("skill", c.skill);
   c.ads = j.value("ads", true);
+  if (j.contains("adsOptions") && j["adsOptions"].is_array())
+    for (const auto& o : j["adsOptions"])
+      if (o.is_string()) c.adsOptions.push_back(o.get<std::string>());
   frames = j["frames"].get<int>();
   digest = j.value("digest", "");
   for (const auto& e : j["events"]) {

@@ -18,6 +18,7 @@ struct SimConfig {
   int levels = 3;                       // levels to win before the run ends (bot runs)
   int maxFramesPerLevel = 60 * 60 * 5;  // a level not won within five minutes of play ends the run
   bool ads = true;                      // run the advertising stack on the sandbox network, in virtual time
+  std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox network
 };
 
 // One level of a run: every attempt at one level index, until it was won or the run ended.
@@ -54,6 +55,8 @@ using SimProgress = std::function<void(int frames, int budget)>;
 bool RunSimulation(const SimConfig& config, SimResult& out, std::string& error,
                    const SimProgress& progress = {});
 // Plays a recording back for exactly `frames` frames, without the bot.
+// False with error naming the first option of config.adsOptions that the ad network cannot read.
+bool CheckAdsOptions(const SimConfig& config, std::string& error);
 bool ReplaySimulation(const SimConfig& config, const std::vector<rf::InputEvent>& events, int frames,
                       SimResult& out, std::string& error, const SimProgress& progress = {});
 
