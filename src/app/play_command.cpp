@@ -2,6 +2,7 @@
 // frame / time limit), optionally writing a screenshot or printing the renderer's figures.
 #include "app/play_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include "core/saved_keys.h"
 
 #ifdef RINGFALL_HAS_WINDOW
+#include "ads/orv_game_play.h"
+#include "ads/orv_main_menu.h"
 #include "ads/orv_mediation_wrapper.h"
 #include "platform/ads_sdk/ad_display.h"
 #include "platform/window/game_window.h"
@@ -38,6 +41,10 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
   play->add_option("--show-ad", o.showAd,
                    "Show a sandbox full-screen ad as soon as one is loaded (to see and try the test-ad card)")
       ->check(CLI::IsMember({"interstitial", "rewarded"}));
+  play->add_flag("--dev-panel", o.devPanel, "Show the ad test panel from the start (F2 toggles it)");
+  play->add_option("--sound", o.sound,
+                   "Turn the game's sound switch on or off (stored like the player's choice)")
+      ->check(CLI::IsMember({"on", "off"}));
   return play;
 }
 
@@ -84,6 +91,85 @@ rf::window::AdOverlayState AdOverlayFromSdk() {
   return out;
 }
 
+// The ad test panels as the window's developer panel: Orv_MainMenu alone in a "MainScene", and
+// Orv_GamePlay over the game. "GameScene" stands for the game's own scene: loading it loads that.
+constexpr int kDevMainSceneIndex = 100;
+constexpr int kDevGameSceneIndex = 101;
+constexpr const char* kDevMainSceneName = "MainScene";
+constexpr const char* kDevGameSceneName = "GameScene";
+
+class DevPanels {
+ public:
+  explicit DevPanels(rf::World& world) : world_(world) {}
+
+  // The panel of the scene now showing, made when missing; null where there is none.
+  const Orv_PanelFrame* Current() {
+    if (!registered_) {
+      world_.RegisterScene(kDevMainSceneIndex, kDevMainSceneName,
+                           [](rf::World& w) { w.Create("Orv_MainMenu")->AddComponent<Orv_MainMenu>(); });
+      world_.RegisterScene(kDevGameSceneIndex, kDevGameSceneName, [](rf::World&) {});
+      registered_ = true;
+    }
+    if (Orv_MainMenu* menu = world_.FindObjectOfType<Orv_MainMenu>()) {
+      if (menu->frame.buttons.empty()) menu->frame = menu->BuildFrame();
+      return &menu->frame;
+    }
+    Orv_GamePlay* play = world_.FindObjectOfType<Orv_GamePlay>();
+    if (!play && world_.ActiveScene().buildIndex == kGameSceneIndex)
+      play = world_.Create("Orv_GamePlay")->AddComponent<Orv_GamePlay>();
+    if (!play) return nullptr;
+    if (play->frame.buttons.empty()) play->frame = play->BuildFrame();
+    return &play->frame;
+  }
+
+  rf::window::DevPanelState State() {
+    rf::window::DevPanelState out;
+    const Orv_PanelFrame* f = Current();
+    if (!f) return out;
+    for (const Orv_PanelButton& b : f->buttons)
+      out.buttons.push_back({b.caption, b.x, b.y, b.width, b.height, b.fontSize, rf::Color(1, 1, 1)});
+    out.lowerRightLines = f->lowerRightLines;
+    out.labelFontSize = f->labelFontSize;
+    out.outputMessage = f->outputMessage;
+    out.outputX = f->outputX;
+    out.outputY = f->outputY;
+    out.outputWidth = f->outputWidth;
+    out.outputHeight = f->outputHeight;
+    if (const Orv_MainMenu* menu = world_.FindObjectOfType<Orv_MainMenu>()) {
+      out.scrolls = true;
+      out.scrollWidth = menu->scrollViewWidth;
+      out.scrollHeight = menu->scrollViewHeight;
+      out.scrollPosition = menu->scrollPosition;
+      out.scrollContentHeight = menu->scrollContentHeight;
+      out.scrollBarWidth = menu->scrollBarWidth;
+    }
+    return out;
+  }
+
+  void Press(const std::string& caption) {
+    std::string shown = caption;
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    const Orv_PanelFrame* f = Current();
+    if (f && f->Press(caption)) {
+      std::printf("ringfall: panel button \"%s\"\n", shown.c_str());
+      std::fflush(stdout);
+    }
+  }
+
+  void Scroll(float pixels) {
+    if (Orv_MainMenu* menu = world_.FindObjectOfType<Orv_MainMenu>()) menu->scrollPosition += pixels;
+  }
+
+  // "GameScene" has nothing of its own: once it is active, the game's scene replaces it.
+  void AfterStep() {
+    if (registered_ && world_.ActiveScene().name == kDevGameSceneName) world_.LoadSceneNow(kGameSceneIndex);
+  }
+
+ private:
+  rf::World& world_;
+  bool registered_ = false;
+};
+
 }  // namespace
 
 int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
@@ -92,6 +178,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   if (!app.Init(common)) return 1;
   const bool bench = o.bench;
   if (o.level >= 0 || bench) rf::Store::SetInt(Keys::currentLevel, o.level >= 0 ? o.level : 90);
+  if (!o.sound.empty()) rf::Store::SetInt(Keys::soundsOn, o.sound == "on" ? 1 : 0);
 
   rf::window::PlayOptions w;
   w.width = o.width;
@@ -103,6 +190,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   w.fixedStep = o.fixedStep > 0 ? o.fixedStep : (bench ? 1.0 / 60 : 0);
   w.screenshot = o.screenshot;
   w.debugOverlay = o.overlay;
+  w.devPanel = o.devPanel;
   w.honourTargetFrameRate = !bench;
   rf::window::GameWindow window;
   std::string error;
@@ -115,6 +203,10 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   if (!window.figures().sound) std::fprintf(stderr, "ringfall: no sound device; sound is off\n");
   // The card's close control closes the ad as the player would; the game hears it from the SDK.
   window.SetAdOverlay(AdOverlayFromSdk, [] { rf::ads::AdDisplay::CloseFullScreen(); });
+  DevPanels panels(app.world());
+  window.SetDevPanel([&panels] { return panels.State(); },
+                     [&panels](const std::string& caption) { panels.Press(caption); },
+                     [&panels](float pixels) { panels.Scroll(pixels); });
   if (!app.world().LoadSceneNow(kGameSceneIndex)) return 1;
 
   // The tower's turn, watched through the game's own state (tests drag and read it back).
@@ -122,6 +214,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   bool started = false;
   bool adAsked = false;
   window.SetFrameHook([&](int frame) {
+    panels.AfterStep();
     mc* ball = mc::Instance();
     if (o.startRun && !started && ball) {
       ball->isGameStarted = true;
@@ -155,6 +248,11 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
       std::printf("ringfall: screenshot shows %d colours, %.1f %% in the tower's colours\n",
                   seen.distinctColours, share * 100.0f);
     }
+    // The panel's corner label is the one thing drawn in its exact colour.
+    if (o.devPanel &&
+        rf::window::MeasurePng(o.screenshot, {rf::window::DevPanelState{}.labelColor}, 0.04f, seen))
+      std::printf("ringfall: screenshot shows %.2f %% in the panel's label colour\n",
+                  seen.shares[0] * 100.0f);
   }
   if (bench) {
     const rf::window::PlayFigures& f = window.figures();
@@ -180,6 +278,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
                 static_cast<double>(f.peakRssKb) / 1024.0, static_cast<double>(f.openRssKb) / 1024.0);
     std::printf("sound: %s\n", f.sound ? "on" : "off");
   }
+  if (window.figures().sound) std::printf("ringfall: sound plays %d\n", window.figures().soundPlays);
   std::fflush(stdout);
   return status;
 }

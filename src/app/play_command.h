@@ -19,7 +19,9 @@ struct PlayCommandOptions {
   bool overlay = false;
   bool startRun = false;
   double fixedStep = 0;
-  std::string showAd;  // "interstitial" or "rewarded": shown once loaded
+  std::string showAd;     // "interstitial" or "rewarded": shown once loaded
+  bool devPanel = false;  // the ad test panel shown from the start (F2 toggles it)
+  std::string sound;      // "on" / "off": stored as the game's sound switch; empty: as saved
 };
 
 // Adds the `play` command and its options to cli; the options land in options.

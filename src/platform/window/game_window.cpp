@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/time.h"
+#include "platform/window/dev_panel.h"
 #include "platform/window/frame_scene.h"
 #include "platform/window/particles.h"
 #include "platform/window/renderer.h"
@@ -94,18 +95,28 @@ struct GameWindow::Impl {
   FrameScene scene;
   AdOverlaySource adSource;
   AdCloseHandler adClose;
+  DevPanelSource panelSource;
+  DevPanelPressHandler panelPress;
+  DevPanelScrollHandler panelScroll;
+  std::unique_ptr<DevPanel> panel;  // made the first time the panel is shown
+  bool panelShown = false;
+  bool panelFailed = false;
+  float wheel = 0;            // wheel steps since the last frame
+  bool pressLatched = false;  // a press since the last frame (it may already be released)
   std::function<void(int)> frameHook;
   Clock::time_point openStart;
   int fbWidth = 0, fbHeight = 0;
   // The device as the callbacks see it; copied into the game's feed unless an ad card has it.
   bool pointerDown = false;
   glm::vec2 pointer{0, 0};
+  glm::vec2 pointerWindow{0, 0};  // the same in window coordinates, origin top-left
   bool overlay = false;
   bool upsideDown = false;
   bool glfwUp = false;
 
   ~Impl() {
-    renderer.reset();  // its GL objects go while the context is current
+    panel.reset();  // GL objects of both go while the context is current
+    renderer.reset();
     if (window) glfwDestroyWindow(window);
     if (glfwUp) glfwTerminate();
   }
@@ -119,6 +130,7 @@ struct GameWindow::Impl {
     const double sx = ww > 0 ? static_cast<double>(fbWidth) / ww : 1.0;
     const double sy = wh > 0 ? static_cast<double>(fbHeight) / wh : 1.0;
     pointer = {static_cast<float>(x * sx), static_cast<float>(fbHeight - y * sy)};
+    pointerWindow = {static_cast<float>(x), static_cast<float>(y)};
   }
 
   void InstallCallbacks() {
@@ -131,15 +143,19 @@ struct GameWindow::Impl {
       glfwGetCursorPos(w, &x, &y);
       self.SetPointer(x, y);
       self.pointerDown = action == GLFW_PRESS;
+      if (self.pointerDown) self.pressLatched = true;
     });
     glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
       Impl& self = Of(w);
       if (action == GLFW_PRESS && key == kDebugOverlayKey) self.overlay = !self.overlay;
       if (action == GLFW_PRESS && key == kUpsideDownKey) self.upsideDown = !self.upsideDown;
+      if (action == GLFW_PRESS && key == kDevPanelKey) self.panelShown = !self.panelShown;
       const Key k = KeyFromGlfw(key);
       if (k != Key::None && action != GLFW_REPEAT)
         Input::Feed().keys[static_cast<int>(k)] = action == GLFW_PRESS;
     });
+    glfwSetScrollCallback(window,
+                          [](GLFWwindow* w, double, double dy) { Of(w).wheel += static_cast<float>(dy); });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
       Impl& self = Of(w);
       if (width <= 0 || height <= 0) return;  // minimised: keep the last size
@@ -158,6 +174,7 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   m.options = options;
   m.openStart = Clock::now();
   m.overlay = options.debugOverlay;
+  m.panelShown = options.devPanel;
   glfwSetErrorCallback([](int, const char* text) { LastGlfwError() = text ? text : ""; });
   if (!glfwInit()) {
     error = "cannot open a window (" + LastGlfwError() + "); under no display run it through xvfb-run";
@@ -215,8 +232,48 @@ void GameWindow::SetAdOverlay(AdOverlaySource source, AdCloseHandler onClose) {
   impl_->adClose = std::move(onClose);
 }
 
+void GameWindow::SetDevPanel(DevPanelSource source, DevPanelPressHandler onPress,
+                             DevPanelScrollHandler onScroll) {
+  impl_->panelSource = std::move(source);
+  impl_->panelPress = std::move(onPress);
+  impl_->panelScroll = std::move(onScroll);
+}
+
 void GameWindow::SetFrameHook(std::function<void(int frame)> hook) {
   impl_->frameHook = std::move(hook);
+}
+
+void GameWindow::DrawDevPanel(float dt) {
+  Impl& m = *impl_;
+  const float wheel = m.wheel;
+  m.wheel = 0;
+  const bool latched = m.pressLatched;
+  m.pressLatched = false;
+  if (!m.panelShown || !m.panelSource || m.panelFailed) return;
+  if (!m.panel) {
+    m.panel = std::make_unique<DevPanel>();
+    std::string error;
+    if (!m.panel->Init(error)) {
+      Debug::LogWarning("window: " + error + "; no developer panel");
+      m.panelFailed = true;
+      return;
+    }
+  }
+  int ww = 0, wh = 0;
+  glfwGetWindowSize(m.window, &ww, &wh);
+  const DevPanelState state = m.panelSource();
+  DevPanelInput input;
+  input.pointer = m.pointerWindow;
+  // A click quicker than a frame still reaches the panel: down this frame, up the next.
+  input.pointerDown = m.pointerDown || latched;
+  input.wheel = wheel;
+  input.dt = dt;
+  float scroll = 0;
+  const std::vector<std::string> pressed =
+      m.panel->Draw(state, input, glm::vec2(ww, wh), glm::vec2(m.fbWidth, m.fbHeight), scroll);
+  if (scroll != 0 && m.panelScroll) m.panelScroll(scroll);
+  if (m.panelPress)
+    for (const std::string& caption : pressed) m.panelPress(caption);
 }
 
 int GameWindow::Run(World& world) {
@@ -226,6 +283,7 @@ int GameWindow::Run(World& world) {
   const Clock::time_point loopStart = last;
   double walkTotal = 0, submitTotal = 0, prepareTotal = 0, frameMs = 0;
   bool cardHadPointer = false;
+  bool wasDown = false, panelHasPointer = false;
   int frame = 0;
   int status = 0;
   std::vector<std::string> debugLines;
@@ -240,7 +298,15 @@ int GameWindow::Run(World& world) {
     if (haveAds) ads = m.adSource();
     const AdOverlayHits& hits = m.renderer->adHits();
     InputFeed& feed = Input::Feed();
-    if (haveAds && ads.fullScreenShown) {
+    // A press that starts on a panel button belongs to the panel until it is released.
+    const bool panelOn = m.panelShown && m.panelSource && m.panel && m.panel->ready();
+    if (m.pointerDown && !wasDown) panelHasPointer = panelOn && m.panel->Covers(m.pointerWindow);
+    if (!m.pointerDown) panelHasPointer = false;
+    wasDown = m.pointerDown;
+    if (panelHasPointer) {
+      cardHadPointer = true;  // the card must not read the end of this press as its own
+      feed.pointerDown = false;
+    } else if (haveAds && ads.fullScreenShown) {
       // The card owns the pointer: a press on its close control closes it; the game sees none.
       if (m.pointerDown && !cardHadPointer && hits.cardShown && hits.close.size().x > 0) {
         const UiRect& c = hits.close;
@@ -284,6 +350,7 @@ int GameWindow::Run(World& world) {
     const Clock::time_point submitStart = Clock::now();
     m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, haveAds ? &ads : nullptr, debugLines);
     const double submitMs = MsSince(submitStart);
+    DrawDevPanel(static_cast<float>(realDt));
     // Means leave the first frame out: it compiles shaders and uploads meshes.
     if (frame == 1) {
       figures_.firstRenderMs = walkMs + submitMs;
@@ -323,6 +390,7 @@ int GameWindow::Run(World& world) {
   figures_.instances = s.instances;
   figures_.triangles = s.triangles;
   figures_.peakRssKb = PeakRssKb();
+  figures_.soundPlays = m.sound.plays();
   world.Quit();
   return status;
 }

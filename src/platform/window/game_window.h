@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/window/ad_overlay.h"
+#include "platform/window/dev_panel_state.h"
 
 namespace rf {
 class World;
@@ -25,6 +26,7 @@ struct PlayOptions {
   double fixedStep = 0;       // > 0: every frame advances the world by this many seconds
   std::string screenshot;     // written after the last frame when not empty
   bool debugOverlay = false;  // frame-time lines at start (F3 toggles)
+  bool devPanel = false;      // developer panel at start (F2 toggles), when a source is set
   std::string title = "Ringfall";
   bool honourTargetFrameRate = true;  // sleep to Time::targetFrameRate when vsync is off
 };
@@ -49,9 +51,11 @@ struct PlayFigures {
   long triangles = 0;        // last frame
   long peakRssKb = 0;        // process peak resident set at the end
   bool sound = false;
+  int soundPlays = 0;  // plays started on the device (0 when sound is off)
 };
 
 // Keys of the window itself (they reach the game's input too).
+inline constexpr int kDevPanelKey = 291;      // F2 (GLFW_KEY_F2): developer panel
 inline constexpr int kDebugOverlayKey = 292;  // F3 (GLFW_KEY_F3): frame-time overlay
 inline constexpr int kUpsideDownKey = 297;    // F8 (GLFW_KEY_F8): device held upside down, toggled
 
@@ -68,6 +72,10 @@ class GameWindow {
   // What the ads SDK shows, read every frame, and what a click on the card's close control does.
   // While a card is up the pointer goes to the card only.
   void SetAdOverlay(AdOverlaySource source, AdCloseHandler onClose);
+  // The developer panel, drawn with Dear ImGui over everything while shown: source is read every
+  // frame it is shown, onPress gets the caption of a pressed button, onScroll the wheel over its
+  // list. A press that starts on one of its buttons reaches neither the game nor an ad card.
+  void SetDevPanel(DevPanelSource source, DevPanelPressHandler onPress, DevPanelScrollHandler onScroll);
   // Called after every frame's world step (main thread): tools and tests watch the game here.
   void SetFrameHook(std::function<void(int frame)> hook);
   // Runs the frame loop until the window closes or the options' frame / time limit; writes the
@@ -76,6 +84,8 @@ class GameWindow {
   const PlayFigures& figures() const { return figures_; }
 
  private:
+  // Draws the developer panel (when shown) over the frame and runs what was pressed.
+  void DrawDevPanel(float dt);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   PlayFigures figures_;

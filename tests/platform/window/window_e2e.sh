@@ -1,40 +1,105 @@
 #!/usr/bin/env bash
 # End to end in a real window: starts `ringfall play` under Xvfb, drags the pointer across it with
 # xdotool, and checks from the game's own report that the tower turned and from the screenshot
-# that the picture is not blank and shows the tower's colours. Exits 77 (ctest: skipped) when
-# Xvfb or xdotool is missing. Usage: window_e2e.sh PATH_TO_RINGFALL
+# that the picture is not blank and shows the tower's colours. Sound goes to a WAV file through
+# OpenAL's wave driver: the run must be audible, and a run with the game's sound switch off silent
+# although it played sounds. A third run shows the ad test panel, presses one of its buttons with
+# the pointer and checks the panel is in its screenshot. Exits 77 (ctest: skipped) when Xvfb or
+# xdotool is missing. Usage: window_e2e.sh PATH_TO_RINGFALL
 set -uo pipefail
 RINGFALL="${1:?usage: window_e2e.sh PATH_TO_RINGFALL}"
-for tool in xvfb-run Xvfb xdotool; do
+for tool in xvfb-run Xvfb xdotool od awk; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 export WORK RINGFALL
 
-# Inside the X server: the game, then the drag once it said it is ready.
-xvfb-run -a -s "-screen 0 1280x1400x24" bash -c '
-  "$RINGFALL" play --data-dir "$WORK/data" --seconds 8 --start-run --screenshot "$WORK/shot.png" \
-    >"$WORK/out" 2>"$WORK/err" &
+# OpenAL writes what it plays to NAME.wav (mono 16-bit, no dither: silence is exact zeros).
+for run in drag muted panel; do
+  printf '[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\nfrequency=22050\ndither=false\n[wave]\nfile=%s\n' \
+    "$WORK/$run.wav" >"$WORK/$run.conf"
+done
+# "RMS SAMPLES" of a 16-bit WAV file's data.
+wav_rms() {
+  local off
+  off=$(LC_ALL=C grep -obUa data "$1" 2>/dev/null | head -1 | cut -d: -f1)
+  [ -n "$off" ] || { echo "0 0"; return; }
+  od -An -v -t d2 -j $((off + 8)) "$1" |
+    awk '{ for (i = 1; i <= NF; i++) { s += $i * $i; n++ } } END { printf "%.1f %d\n", n ? sqrt(s / n) : 0, n }'
+}
+# Starts the game in the background ($1: the run's name, then play's options) and waits for its window.
+launch='
+  name=$1; shift
+  ALSOFT_CONF="$WORK/$name.conf" "$RINGFALL" play --data-dir "$WORK/data-$name" "$@" \
+    >"$WORK/$name.out" 2>"$WORK/$name.err" &
   pid=$!
-  for _ in $(seq 200); do grep -q "ringfall: ready" "$WORK/out" && break; sleep 0.05; done
-  grep -q "ringfall: ready" "$WORK/out" || { echo "no ready line"; kill $pid; exit 1; }
+  for _ in $(seq 200); do grep -q "ringfall: ready" "$WORK/$name.out" && break; sleep 0.05; done
+  grep -q "ringfall: ready" "$WORK/$name.out" || { echo "no ready line"; kill $pid; exit 1; }
   win=$(timeout 10 xdotool search --sync --onlyvisible --name "^Ringfall$" | head -1)
   [ -n "$win" ] || { echo "no window"; kill $pid; exit 1; }
+'
+export launch
+
+# The drag, audible (one X server); alongside, on a second server, the silent run and then the panel.
+xvfb-run -a -s "-screen 0 1280x1400x24" bash -c '
+  set -- drag --seconds 8 --start-run --sound on --screenshot "$WORK/shot.png"
+  eval "$launch"
   xdotool mousemove --window "$win" 150 640 mousedown 1
   for x in 200 250 300 350 400 450 500 550; do sleep 0.04; xdotool mousemove --window "$win" $x 640; done
   xdotool mouseup 1
   wait $pid
-' || { echo "FAILED: the run did not finish"; cat "$WORK/out" "$WORK/err"; exit 1; }
+' >"$WORK/drag.log" 2>&1 &
+drag=$!
+ALSOFT_CONF="$WORK/muted.conf" xvfb-run -a -s "-screen 0 1280x1400x24" \
+  "$RINGFALL" play --data-dir "$WORK/data-muted" --seconds 3 --start-run --sound off \
+  >"$WORK/muted.out" 2>"$WORK/muted.err" </dev/null
+muted_status=$?
+xvfb-run -a -s "-screen 0 1280x1400x24" bash -c '
+  set -- panel --seconds 2.5 --dev-panel --screenshot "$WORK/panel.png"
+  eval "$launch"
+  # "Request\nBanner": the left column at 10 % to 45 % of the width, the row at 5 % to 20 % of the height.
+  xdotool mousemove --window "$win" 198 160 sleep 0.1 mousedown 1 sleep 0.1 mouseup 1
+  wait $pid
+' >"$WORK/panel.log" 2>&1
+panel_status=$?
+wait $drag
+drag_status=$?
 
-cat "$WORK/out"
 fail=0
-turn=$(sed -n 's/^ringfall: tower turn .* (largest \([0-9.]*\)).*/\1/p' "$WORK/out")
+for run in drag muted panel; do
+  status_var="${run}_status"
+  if [ "${!status_var}" -ne 0 ]; then
+    echo "FAILED: the $run run did not finish"
+    cat "$WORK/$run.log" "$WORK/$run.out" "$WORK/$run.err" 2>/dev/null
+    fail=1
+  fi
+done
+[ $fail -eq 0 ] || exit 1
+cat "$WORK/drag.out"
+
+turn=$(sed -n 's/^ringfall: tower turn .* (largest \([0-9.]*\)).*/\1/p' "$WORK/drag.out")
 awk -v t="${turn:-0}" 'BEGIN { exit !(t > 5) }' || { echo "FAILED: the tower did not turn (largest ${turn:-none})"; fail=1; }
 [ -s "$WORK/shot.png" ] || { echo "FAILED: no screenshot"; fail=1; }
-colours=$(sed -n 's/^ringfall: screenshot shows \([0-9]*\) colours, \([0-9.]*\) %.*/\1 \2/p' "$WORK/out")
+colours=$(sed -n 's/^ringfall: screenshot shows \([0-9]*\) colours, \([0-9.]*\) %.*/\1 \2/p' "$WORK/drag.out")
 read -r distinct share <<<"${colours:-0 0}"
 [ "${distinct:-0}" -gt 20 ] || { echo "FAILED: the screenshot looks blank ($distinct colours)"; fail=1; }
 awk -v s="${share:-0}" 'BEGIN { exit !(s > 2) }' || { echo "FAILED: the tower's colours cover only ${share}%"; fail=1; }
+
+# Sound: int16 RMS; a few splashes over seconds of play come to hundreds, silence to 0.
+read -r loud loud_n <<<"$(wav_rms "$WORK/drag.wav")"
+read -r quiet quiet_n <<<"$(wav_rms "$WORK/muted.wav")"
+muted_plays=$(sed -n 's/^ringfall: sound plays \([0-9]*\)/\1/p' "$WORK/muted.out")
+echo "sound: RMS $loud over $loud_n samples with the sound on; $quiet over $quiet_n with it off (${muted_plays:-no} plays)"
+awk -v r="$loud" -v n="$loud_n" 'BEGIN { exit !(r > 100 && n > 22050) }' || { echo "FAILED: the game was not heard"; fail=1; }
+[ "${muted_plays:-0}" -gt 0 ] || { echo "FAILED: nothing played in the run with the sound off"; fail=1; }
+awk -v r="$quiet" -v n="$quiet_n" 'BEGIN { exit !(r < 2 && n > 22050) }' || { echo "FAILED: the sound switch did not silence the game"; fail=1; }
+
+# The panel: its button pressed through the window, its corner label in the screenshot.
+grep -q '^ringfall: panel button "Request Banner"' "$WORK/panel.out" ||
+  { echo "FAILED: the panel's button did not take the click"; cat "$WORK/panel.out" "$WORK/panel.err"; fail=1; }
+label=$(sed -n "s/^ringfall: screenshot shows \([0-9.]*\) % in the panel's label colour/\1/p" "$WORK/panel.out")
+awk -v s="${label:-0}" 'BEGIN { exit !(s > 0.05) }' || { echo "FAILED: no panel in the screenshot (${label:-no} % label colour)"; fail=1; }
+
 [ $fail -eq 0 ] && echo "window e2e: ok"
 exit $fail
