@@ -9,13 +9,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # -Wrestrict: g++ 12 at -O3 reports std::string concatenation as an overlapping copy (a known
   # false positive inside libstdc++), so it cannot be an error there.
   set(RF_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-error=restrict)
-  # Identical floating-point results on every platform: no fused multiply-adds.
-  list(APPEND RF_WARNINGS -ffp-contract=off)
 else()
   # clang (the browser build) has no -Wshadow=local, and its -Wshadow also flags locals named like
   # fields, which the object style is full of; g++ checks shadowing for both builds.
   set(RF_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
 endif()
+# The same floating-point results on every platform and compiler: no fused multiply-adds, so a
+# recording replays alike everywhere.
+list(APPEND RF_WARNINGS -ffp-contract=off)
 if(RINGFALL_WERROR)
   list(APPEND RF_WARNINGS -Werror)
 endif()
