@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/component.h"
@@ -47,9 +48,17 @@ class Text : public Component {
   std::string VisibleText() const;
 };
 
-// Removes well-formed colour tags: "<color=#RRGGBB>" or "<color=#RRGGBBAA>" openings and the
-// "</color>" closing each of them. Anything else (malformed or unmatched tags) stays as text,
-// as the renderer shows it.
+// One run of text in one colour, tags removed.
+struct ColoredRun {
+  std::string text;  // UTF-8
+  Color color;
+};
+// Splits text at its well-formed colour tags: "<color=#RRGGBB>" or "<color=#RRGGBBAA>" openings and
+// the "</color>" closing each of them (they nest). Anything else (malformed or unmatched tags)
+// stays as text. With rich false, one run of base.
+std::vector<ColoredRun> SplitRichText(std::string_view text, const Color& base, bool rich = true);
+
+// The text without its well-formed colour tags, as the renderer shows it (the runs joined).
 std::string StripRichTextColorTags(std::string_view text);
 
 }  // namespace rf

@@ -21,8 +21,6 @@ constexpr float kBakePx = 32.0f;         // glyphs are baked at this pixel heigh
 constexpr int kSdfPadding = 5;           // pixels of distance field around each glyph
 constexpr unsigned char kSdfEdge = 128;  // value on the outline
 constexpr float kSdfScale = 128.0f / kSdfPadding;
-constexpr std::string_view kOpen = "<color=";
-constexpr std::string_view kClose = "</color>";
 
 bool IsCjk(uint32_t cp) {
   return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
@@ -78,47 +76,6 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
     cp = (cp << 6) | (byte(i++) & 0x3F);
   }
   return cp;
-}
-
-std::vector<ColoredRun> SplitRichText(std::string_view text, const Color& base, bool rich) {
-  std::vector<ColoredRun> runs(1, {std::string(), base});
-  if (!rich) {
-    runs[0].text = std::string(text);
-    return runs;
-  }
-  std::vector<Color> stack{base};
-  const auto start = [&](const Color& c) {
-    if (runs.back().text.empty())
-      runs.back().color = c;
-    else
-      runs.push_back({std::string(), c});
-  };
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '<') {
-      const std::string_view rest = text.substr(i);
-      if (rest.substr(0, kOpen.size()) == kOpen) {
-        const size_t end = rest.find('>');
-        if (end != std::string_view::npos) {
-          if (auto c = ParseHtmlColor(rest.substr(kOpen.size(), end - kOpen.size()))) {
-            stack.push_back(*c);
-            start(*c);
-            i += end + 1;
-            continue;
-          }
-        }
-      } else if (stack.size() > 1 && rest.substr(0, kClose.size()) == kClose) {
-        stack.pop_back();
-        start(stack.back());
-        i += kClose.size();
-        continue;
-      }
-    }
-    runs.back().text.push_back(text[i]);
-    ++i;
-  }
-  if (runs.size() > 1 && runs.back().text.empty()) runs.pop_back();
-  return runs;
 }
 
 FontSet::FontSet() {

@@ -16,15 +16,6 @@
 
 namespace rf::window {
 
-// One run of text in one colour, tags removed.
-struct ColoredRun {
-  std::string text;  // UTF-8
-  Color color;
-};
-// Splits text at its well-formed colour tags (as StripRichTextColorTags reads them); with rich
-// false, or no tags, one run of base. Concatenating the runs gives Text::VisibleText().
-std::vector<ColoredRun> SplitRichText(std::string_view text, const Color& base, bool rich);
-
 // Next code point of UTF-8 text at i (advancing i); U+FFFD for a malformed sequence.
 uint32_t NextCodePoint(std::string_view text, size_t& i);
 
