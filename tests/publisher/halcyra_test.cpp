@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -17,7 +19,10 @@ class HalcyraTest : public ::testing::Test {
   void SetUp() override {
     rf::Store::SetBackend(rf::MakeMemoryStore());
     Halcyra::Reset();
-    path_ = ::testing::TempDir() + "/halcyra_events.jsonl";
+    // ctest runs tests in parallel processes: one file each.
+    path_ = ::testing::TempDir() + "/halcyra_events_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(getpid()) +
+            ".jsonl";
     std::remove(path_.c_str());
     rf::EventsFile::SetPath(path_);
   }
