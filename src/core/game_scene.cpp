@@ -1,20 +1,24 @@
 #include "core/game_scene.h"
 
 #include "ads/ads_manager.h"
-#include "challenges/challenge_manager.h"
 #include "ads/ads_scene_setup.h"
+#include "ads/orv_ads_manage.h"
+#include "ads/orv_mediation_wrapper.h"
+#include "challenges/challenge_manager.h"
 #include "core/ab_test.h"
 #include "core/base.h"
 #include "core/color_schemen.h"
 #include "core/main_camera.h"
 #include "core/mc.h"
 #include "platform/camera.h"
-#include "platform/event_system.h"
-#include "platform/physics/physics_world.h"
 #include "platform/collider.h"
+#include "platform/event_system.h"
 #include "platform/particle_system.h"
+#include "platform/physics/physics_world.h"
 #include "platform/rigidbody.h"
+#include "platform/services/remote_settings.h"
 #include "platform/sprite_renderer.h"
+#include "publisher/halcyra.h"
 #include "screens/game_screens.h"
 #include "screens/localization_manager.h"
 #include "screens/task_manager.h"
@@ -27,7 +31,8 @@ glm::quat Yaw(float degrees) {
   return rf::AngleAxis(degrees, {0, 1, 0});
 }
 
-std::shared_ptr<rf::Material> MakeMaterial(std::string name, rf::Color main, rf::Color mid, rf::Color specular) {
+std::shared_ptr<rf::Material> MakeMaterial(std::string name, rf::Color main, rf::Color mid,
+                                           rf::Color specular) {
   auto m = std::make_shared<rf::Material>();
   m->name = std::move(name);
   m->shader = rf::Shader::Register("Ringfall/Toon");
@@ -386,7 +391,8 @@ void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& opt
 }  // namespace
 
 std::shared_ptr<rf::Mesh> GameAssets::SectorMesh(const rf::RingSector& centred) {
-  const std::array<float, 4> key{centred.innerRadius, centred.outerRadius, centred.SpanDeg(), centred.thickness};
+  const std::array<float, 4> key{centred.innerRadius, centred.outerRadius, centred.SpanDeg(),
+                                 centred.thickness};
   auto it = meshes.find(key);
   if (it != meshes.end()) return it->second;
   const std::string name = rf::RingSectorMeshName(centred);
@@ -446,4 +452,17 @@ void InstallGame(rf::World& world, GameAssets& assets, GameOptions options) {
     tasks->taskList.push_back({static_cast<TASK_TYPE>(t.taskType), t.value, t.description, false});
   world.RegisterScene(kGameSceneIndex, kGameSceneName,
                       [&assets, options](rf::World& w) { BuildGameScene(w, assets, options); });
+}
+
+void ResetRunState() {
+  mc::score = 0;
+  mc::needOpenChallenges = mc::needOpenChallengePopUp = false;
+  Base::currentLevel = 0;
+  rf::Physics::gravity = {0, -140, 0};
+  rf::Input::Reset();
+  Halcyra::Reset();
+  rf::RemoteSettings::Reset();
+  ORV::Orv_AdsManage::ResetStaticState();
+  Orv_MediationWrapper::ResetStaticState();
+  rf::MainThreadDispatcher::Clear();
 }

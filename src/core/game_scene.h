@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/color_content.h"
 #include "ads/orv_params.h"
+#include "core/color_content.h"
 #include "core/content.h"
 #include "platform/engine.h"
 #include "platform/material.h"
@@ -48,6 +48,11 @@ struct GameOptions {
 // Registers the game scene in world and adds the templates made from assets as resources, among
 // them those of the persistent managers. world must be the current world; assets must outlive it.
 void InstallGame(rf::World& world, GameAssets& assets, GameOptions options = {});
+
+// Puts back the values that outlive a scene (run score, static flags, gravity, ad pacing, the
+// publisher and remote settings, input, queued actions), so a new run in the same process starts
+// as a fresh program would.
+void ResetRunState();
 
 // Height at which the ball starts, above the starting platform.
 float BallStartHeight(const GameAssets& assets);

@@ -273,19 +273,6 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
 
 }  // namespace
 
-void ResetRunState() {
-  mc::score = 0;
-  mc::needOpenChallenges = mc::needOpenChallengePopUp = false;
-  Base::currentLevel = 0;
-  rf::Physics::gravity = {0, -140, 0};
-  rf::Input::Reset();
-  Halcyra::Reset();
-  rf::RemoteSettings::Reset();
-  ORV::Orv_AdsManage::ResetStaticState();
-  Orv_MediationWrapper::ResetStaticState();
-  rf::MainThreadDispatcher::Clear();
-}
-
 bool CheckAdsOptions(const SimConfig& config, std::string& error) {
   for (const std::string& option : config.adsOptions) {
     rf::ads::AdNetworkConfig scratch;

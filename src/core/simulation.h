@@ -67,7 +67,3 @@ bool WriteRecording(const std::string& path, const SimConfig& config, const SimR
 // error naming the file and the problem.
 bool ReadRecording(const std::string& path, SimConfig& config, std::vector<rf::InputEvent>& events,
                    int& frames, std::string& digest, std::string& error);
-
-// Puts back the values that outlive a scene (run score, static flags, gravity, ad pacing), so a
-// new run in the same process starts as a fresh program would.
-void ResetRunState();

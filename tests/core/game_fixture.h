@@ -26,16 +26,12 @@ class GameSceneTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    // Values that outlive a scene (and so a test) start fresh.
+    ResetRunState();
     rf::Store::SetBackend(rf::MakeMemoryStore());
     rf::Random::InitState(1);
-    Halcyra::Reset();
-    rf::Input::Reset();
     // The challenge map opens at the first game scene of a run; these tests play the game scene.
     rf::Store::SetInt(Keys::MapFlag, 0);
-    // Values that outlive a scene (and so a test) start fresh.
-    mc::score = 0;
-    mc::needOpenChallenges = mc::needOpenChallengePopUp = false;
-    rf::Physics::gravity = {0, -140, 0};
     world_ = std::make_unique<rf::World>();
     // Contacts and ads are driven by hand here; tests that want the real step install it.
     InstallGame(*world_, Assets(), {.physics = false, .ads = false});
