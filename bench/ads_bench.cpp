@@ -9,8 +9,8 @@
 #include "ads/orv_mediation.h"
 #include "ads/orv_mediation_wrapper.h"
 #include "ads/orv_wrapper_callbacks.h"
-#include "platform/ads_sdk/ad_network.h"
 #include "platform/log.h"
+#include "sandbox/ads_sdk/ad_network.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
-#include "core/saved_keys.h"
 #include "core/simulation.h"
 #include "platform/engine.h"
+#include "state/saved_keys.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "bench_assets.h"
 #include "core/base.h"
 #include "core/game_scene.h"
-#include "core/saved_keys.h"
 #include "platform/engine.h"
 #include "platform/window/frame_scene.h"
 #include "platform/window/particles.h"
+#include "state/saved_keys.h"
 
 namespace {
 

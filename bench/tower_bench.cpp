@@ -6,8 +6,8 @@
 #include "bench_assets.h"
 #include "core/base.h"
 #include "core/game_scene.h"
-#include "core/saved_keys.h"
 #include "platform/engine.h"
+#include "state/saved_keys.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "analytics/orv_log_event_controller.h"
 #include "analytics/orv_logger.h"
 #include "analytics/social_manage.h"
-#include "platform/ads_sdk/ad_network.h"
+#include "sandbox/ads_sdk/ad_network.h"
 
 void AddAdvertisingObjects(rf::World& world, const AdsFile& file) {
   if (!Orv_MediationWrapper::Instance()) rf::ads::Network::Configure(file.network);

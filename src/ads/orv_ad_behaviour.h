@@ -2,8 +2,8 @@
 // The callback interface of the advertising layer: ad units relay their SDK object's events to it,
 // caches relay on to the wrapper's callbacks. Calls arrive on the ads SDK's event thread.
 // The order of the operations is fixed; every implementation keeps it.
-#include "platform/ads_sdk/ad_event_args.h"
-#include "platform/ads_sdk/ad_object.h"
+#include "sandbox/ads_sdk/ad_event_args.h"
+#include "sandbox/ads_sdk/ad_object.h"
 
 class Orv_AdBehaviour {
  public:

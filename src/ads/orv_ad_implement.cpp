@@ -2,8 +2,8 @@
 
 #include "ads/orv_banner.h"
 #include "ads/orv_reward_video.h"
-#include "platform/ads_sdk/wall_clock.h"
 #include "platform/log.h"
+#include "sandbox/ads_sdk/wall_clock.h"
 
 #include <map>
 #include <typeinfo>

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "ads/orv_ad_behaviour.h"
-#include "platform/ads_sdk/ad_size.h"
+#include "sandbox/ads_sdk/ad_size.h"
 
 class Orv_AdImplement : public std::enable_shared_from_this<Orv_AdImplement> {
  public:

@@ -4,10 +4,10 @@
 
 #include "ads/orv_mediation_wrapper.h"
 #include "analytics/orv_log_event_controller.h"
-#include "core/saved_keys.h"
-#include "platform/ads_sdk/ad_position.h"
-#include "platform/services/remote_settings.h"
-#include "platform/services/store_page.h"
+#include "sandbox/ads_sdk/ad_position.h"
+#include "sandbox/remote_settings.h"
+#include "sandbox/store_page.h"
+#include "state/saved_keys.h"
 
 namespace ORV {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/ads_sdk/ad_position.h"
 #include "platform/log.h"
+#include "sandbox/ads_sdk/ad_position.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "ads/orv_ad_implement.h"
-#include "platform/ads_sdk/banner_view.h"
+#include "sandbox/ads_sdk/banner_view.h"
 
 class Orv_Banner : public Orv_AdImplement_Banner {
  public:

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "ads/orv_mediation_wrapper.h"
-#include "platform/ads_sdk/ad_position.h"
+#include "sandbox/ads_sdk/ad_position.h"
 
 void Orv_GamePlay::Update() {
   deltaTime += (rf::Time::unscaledDeltaTime - deltaTime) * 0.1f;

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "ads/orv_ad_implement.h"
-#include "platform/ads_sdk/interstitial_ad.h"
+#include "sandbox/ads_sdk/interstitial_ad.h"
 
 class Orv_Interstitial : public Orv_AdImplement {
  public:

@@ -5,8 +5,8 @@
 #include "ads/orv_mediation.h"
 #include "ads/orv_vendor.h"
 #include "ads/orv_wrapper_callbacks.h"
-#include "platform/ads_sdk/ad_network.h"
-#include "platform/ads_sdk/ad_position.h"
+#include "sandbox/ads_sdk/ad_network.h"
+#include "sandbox/ads_sdk/ad_position.h"
 
 namespace {
 

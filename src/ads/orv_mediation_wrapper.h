@@ -19,8 +19,8 @@
 #include "ads/orv_ad_implement.h"
 #include "ads/orv_params.h"
 #include "ads/shared_slot.h"
-#include "platform/ads_sdk/ad_size.h"
 #include "platform/engine.h"
+#include "sandbox/ads_sdk/ad_size.h"
 
 class Orv_MediationWrapper : public rf::Component {
   RF_COMPONENT(Orv_MediationWrapper)

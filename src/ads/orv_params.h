@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/ads_sdk/ad_network_config.h"
+#include "sandbox/ads_sdk/ad_network_config.h"
 
 struct Orv_Params {
   std::string App_ID;  // application id for the ads SDK's initialisation

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "ads/orv_ad_implement.h"
-#include "platform/ads_sdk/rewarded_ad.h"
+#include "sandbox/ads_sdk/rewarded_ad.h"
 
 class Orv_RewardVideo : public Orv_AdImplement {
  public:

@@ -1,7 +1,7 @@
 #include "analytics/orv_analytics_setup.h"
 
-#include "platform/services/analytics_sdk.h"
-#include "platform/services/system_bridge.h"
+#include "sandbox/analytics_sdk.h"
+#include "sandbox/system_bridge.h"
 
 void Orv_AnalyticsSetup::Awake() {
   if (instance && instance.get() != this) {

@@ -8,8 +8,8 @@
 
 #include "ads/orv_ads_manage.h"
 #include "analytics/orv_analytics_setup.h"
-#include "platform/services/analytics_sdk.h"
-#include "platform/services/social_sdk.h"
+#include "sandbox/analytics_sdk.h"
+#include "sandbox/social_sdk.h"
 
 namespace ORV {
 namespace {

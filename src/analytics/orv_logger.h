@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/engine.h"
-#include "platform/services/system_bridge.h"
+#include "sandbox/system_bridge.h"
 
 class Orv_Logger : public rf::Component {
   RF_COMPONENT(Orv_Logger)

@@ -1,6 +1,6 @@
 #include "analytics/social_manage.h"
 
-#include "platform/services/social_sdk.h"
+#include "sandbox/social_sdk.h"
 
 void SocialManage::Awake() {
   if (rf::SocialSdk::IsInitialized())

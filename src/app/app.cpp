@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "core/game_type.h"
-#include "core/saved_keys.h"
-#include "platform/ads_sdk/ad_network.h"
-#include "platform/ads_sdk/ad_network_config.h"
 #include "platform/data_dir.h"
-#include "platform/events_file.h"
-#include "platform/services/remote_settings.h"
 #include "platform/sqlite/sqlite_store.h"
+#include "sandbox/ads_sdk/ad_network.h"
+#include "sandbox/ads_sdk/ad_network_config.h"
+#include "sandbox/events_file.h"
+#include "sandbox/remote_settings.h"
+#include "state/saved_keys.h"
 
 App::~App() {
   // The world goes first: its ad objects hand their views back to the network as they die.

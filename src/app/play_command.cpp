@@ -9,15 +9,15 @@
 
 #include "core/base.h"
 #include "core/mc.h"
-#include "core/saved_keys.h"
+#include "state/saved_keys.h"
 
 #ifdef RINGFALL_HAS_WINDOW
 #include "ads/orv_game_play.h"
 #include "ads/orv_main_menu.h"
 #include "ads/orv_mediation_wrapper.h"
-#include "platform/ads_sdk/ad_display.h"
 #include "platform/window/game_window.h"
 #include "platform/window/image_check.h"
+#include "sandbox/ads_sdk/ad_display.h"
 #endif
 
 CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {

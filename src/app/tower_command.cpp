@@ -8,9 +8,9 @@
 #include "app/app.h"
 #include "core/base.h"
 #include "core/mc.h"
-#include "core/saved_keys.h"
 #include "platform/data_dir.h"
 #include "platform/sqlite/sqlite_store.h"
+#include "state/saved_keys.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/mc.h"
-#include "core/saved_keys.h"
 #include "skins/skin_achievement_manager.h"
+#include "state/saved_keys.h"
 
 void ChallengeManager::Awake() {
   if (rf::Store::GetInt(Keys::bestScore, 0) == 0) ClearData();

@@ -1,6 +1,6 @@
 #include "challenges/challenge_map_manager.h"
 
-#include "core/saved_keys.h"
+#include "state/saved_keys.h"
 
 bool ChallengeMapManager::IsMapShowingAvailable() {
   return rf::Store::GetInt(Keys::MapFlag, Keys::kMapFlagDefault) == 1;

@@ -5,7 +5,7 @@
 
 #include "core/main_camera.h"
 #include "core/mc.h"
-#include "core/saved_keys.h"
+#include "state/saved_keys.h"
 
 namespace {
 

@@ -9,14 +9,10 @@
 #include "ads/orv_params.h"
 #include "core/color_content.h"
 #include "core/content.h"
+#include "core/scene_ids.h"
 #include "platform/engine.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
-
-inline constexpr int kGameSceneIndex = 0;
-inline constexpr const char* kGameSceneName = "Game";
-inline constexpr int kMapSceneIndex = 1;
-inline constexpr const char* kMapSceneName = "ChallengeMap";
 
 // Everything the game scene is built from. Loaded once; shared by every scene load.
 struct GameAssets {

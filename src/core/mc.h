@@ -18,8 +18,8 @@
 #include "platform/material.h"
 #include "platform/particle_system.h"
 #include "platform/physic_material.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 
 class ABTestContent;
 

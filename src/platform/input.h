@@ -9,18 +9,70 @@ namespace rf {
 
 enum class Key {
   None,
-  Space, Escape, Enter, Tab, Backspace,
-  Left, Right, Up, Down,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Space,
+  Escape,
+  Enter,
+  Tab,
+  Backspace,
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   Count
 };
 
 // What a device reports; written between frames by whoever drives input. Main thread.
 struct InputFeed {
-  bool pointerDown = false;     // primary pointer pressed (first touch or left button)
-  glm::vec2 pointer{0, 0};      // pixels, origin bottom-left, x to the right
+  bool pointerDown = false;  // primary pointer pressed (first touch or left button)
+  glm::vec2 pointer{0, 0};   // pixels, origin bottom-left, x to the right
   bool keys[static_cast<int>(Key::Count)] = {};
   glm::vec3 gravity{0, -1, 0};  // device gravity in g units; (0,0,0) when the device has no sensor
 };

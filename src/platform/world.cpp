@@ -327,7 +327,8 @@ void World::FlushDestroyed() {
     Compact();
     // One pass stops every sequence whose owner dies in this batch (owners are marked already).
     for (auto& state : coroutines_)
-      if (!state->ownerless && (!state->owner || !state->owner->target || state->owner->target->IsDestroying()))
+      if (!state->ownerless &&
+          (!state->owner || !state->owner->target || state->owner->target->IsDestroying()))
         state->stopped = true;
     for (Component* c : comps) {
       if (!c->gameObject() || c->gameObject()->IsDestroying()) continue;

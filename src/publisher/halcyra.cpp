@@ -1,9 +1,9 @@
 #include "publisher/halcyra.h"
 
-#include "core/saved_keys.h"
 #include "platform/dispatcher.h"
-#include "platform/events_file.h"
 #include "platform/store.h"
+#include "sandbox/events_file.h"
+#include "state/saved_keys.h"
 
 Halcyra::Settings Halcyra::settings;
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/ui_button.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
 
 class popUp : public rf::Component {
   RF_COMPONENT(popUp)

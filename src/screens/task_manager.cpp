@@ -2,10 +2,10 @@
 
 #include "core/base.h"
 #include "core/mc.h"
-#include "core/saved_keys.h"
 #include "screens/localization_manager.h"
 #include "screens/pop_up.h"
 #include "screens/ui.h"
+#include "state/saved_keys.h"
 
 void TaskManager::Start() {
   taskType = TASK_NONE;

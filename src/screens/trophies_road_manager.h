@@ -5,7 +5,7 @@
 
 #include "platform/animator.h"
 #include "platform/engine.h"
-#include "platform/ui_rect.h"
+#include "platform/ui/ui_rect.h"
 
 class TrophiesRoadManager : public rf::Component {
   RF_COMPONENT(TrophiesRoadManager)

@@ -8,12 +8,12 @@
 #include "challenges/challenge_manager.h"
 #include "core/base.h"
 #include "core/mc.h"
-#include "core/saved_keys.h"
 #include "platform/camera.h"
-#include "platform/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "publisher/halcyra.h"
 #include "screens/pop_up.h"
 #include "skins/skin_achievement_manager.h"
+#include "state/saved_keys.h"
 
 namespace {
 

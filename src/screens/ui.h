@@ -11,10 +11,10 @@
 #include "platform/color.h"
 #include "platform/engine.h"
 #include "platform/particle_system.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 
 class popUp;
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "core/saved_keys.h"
+#include "state/saved_keys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "skins/skin_manager.h"
 
 #include "core/color_schemen.h"
-#include "core/saved_keys.h"
+#include "state/saved_keys.h"
 
 void SkinManager::Start() {
   SetSkin(rf::Store::HasKey(Keys::currentSkin) ? rf::Store::GetInt(Keys::currentSkin) : 0);

@@ -14,10 +14,10 @@
 #include "ads/orv_ads_manage.h"
 #include "ads/orv_mediation.h"
 #include "ads/orv_mediation_wrapper.h"
-#include "platform/ads_sdk/ad_network.h"
-#include "platform/ads_sdk/wall_clock.h"
 #include "platform/engine.h"
-#include "platform/services/remote_settings.h"
+#include "sandbox/ads_sdk/ad_network.h"
+#include "sandbox/ads_sdk/wall_clock.h"
+#include "sandbox/remote_settings.h"
 
 namespace adstest {
 

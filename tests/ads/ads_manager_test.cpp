@@ -4,7 +4,7 @@
 #include "ads/ads_manager.h"
 #include "ads/orv_banner.h"
 #include "ads_fixture.h"
-#include "platform/ads_sdk/ad_position.h"
+#include "sandbox/ads_sdk/ad_position.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST_F(AdsFacadeTest, StartPreloadsTheBannerAndShowsItAtTheBottomAfterAFifthOfAS
 
 TEST_F(AdsFacadeTest, ForcedInterstitialIsPacedLikeTheOrdinaryOne) {
   AdsManager* ads = Start();
-  Settle();  // the banner preload logs on the SDK thread
+  Settle();                         // the banner preload logs on the SDK thread
   rf::ads::Network::SetHeld(true);  // and nothing else of it may land in the capture
   rf::LogCapture log;
   ads->ShowForcedInterstitial();

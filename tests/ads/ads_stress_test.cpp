@@ -14,7 +14,7 @@
 #include <set>
 
 #include "ads_fixture.h"
-#include "platform/ads_sdk/ad_position.h"
+#include "sandbox/ads_sdk/ad_position.h"
 
 namespace {
 

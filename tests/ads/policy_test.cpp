@@ -7,9 +7,9 @@
 
 #include "ads/orv_banner.h"
 #include "ads_fixture.h"
-#include "core/saved_keys.h"
-#include "platform/ads_sdk/ad_position.h"
-#include "platform/services/store_page.h"
+#include "sandbox/ads_sdk/ad_position.h"
+#include "sandbox/store_page.h"
+#include "state/saved_keys.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "ads/orv_banner.h"
 #include "ads_fixture.h"
-#include "platform/ads_sdk/ad_position.h"
+#include "sandbox/ads_sdk/ad_position.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "analytics/orv_log_event_controller.h"
 #include "analytics/orv_logger.h"
 #include "analytics/social_manage.h"
-#include "core/saved_keys.h"
 #include "platform/engine.h"
-#include "platform/events_file.h"
-#include "platform/services/analytics_sdk.h"
-#include "platform/services/social_sdk.h"
+#include "sandbox/analytics_sdk.h"
+#include "sandbox/events_file.h"
+#include "sandbox/social_sdk.h"
+#include "state/saved_keys.h"
 
 namespace {
 

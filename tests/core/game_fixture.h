@@ -8,10 +8,10 @@
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
-#include "core/saved_keys.h"
 #include "platform/engine.h"
 #include "platform/rigidbody.h"
 #include "publisher/halcyra.h"
+#include "state/saved_keys.h"
 
 class GameSceneTest : public ::testing::Test {
  protected:

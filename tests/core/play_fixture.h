@@ -7,7 +7,7 @@
 #include "core/main_camera.h"
 #include "game_fixture.h"
 #include "platform/collider.h"
-#include "platform/haptics.h"
+#include "sandbox/haptics.h"
 #include "screens/task_manager.h"
 #include "screens/ui.h"
 

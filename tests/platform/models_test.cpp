@@ -15,9 +15,9 @@
 #include "platform/mesh.h"
 #include "platform/particle_system.h"
 #include "platform/time.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 #include "platform/world.h"
 
 namespace rf {

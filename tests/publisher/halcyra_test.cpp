@@ -7,10 +7,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "core/saved_keys.h"
 #include "platform/dispatcher.h"
-#include "platform/events_file.h"
 #include "platform/store.h"
+#include "sandbox/events_file.h"
+#include "state/saved_keys.h"
 
 namespace {
 

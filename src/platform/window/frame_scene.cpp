@@ -14,10 +14,10 @@
 #include "platform/material.h"
 #include "platform/particle_system.h"
 #include "platform/sprite_renderer.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_rect.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/world.h"
 
 namespace rf::window {

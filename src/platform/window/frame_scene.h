@@ -14,8 +14,8 @@
 #include "platform/audio.h"
 #include "platform/color.h"
 #include "platform/mesh.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 
 namespace rf {
 class World;

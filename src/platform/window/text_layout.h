@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 
 namespace rf::window {
 

@@ -4,9 +4,9 @@
 
 #include "core/game_fixture.h"
 #include "platform/camera.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/window/particles.h"
 
 namespace rf::window {

@@ -1,0 +1,139 @@
+#include "sandbox/ads_sdk/ad_display.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "sandbox/ads_sdk/ad_position.h"
+#include "sandbox/ads_sdk/banner_view.h"
+#include "sandbox/ads_sdk/wall_clock.h"
+
+namespace rf::ads::AdDisplay {
+namespace {
+
+struct FullScreenEntry {
+  const AdObject* ad = nullptr;
+  FullScreenKind kind = FullScreenKind::None;
+  std::string adUnitId;
+  int64_t closesAtMs = 0;
+  std::function<bool()> stillShown;
+  std::function<void()> close;  // emptied once used
+};
+
+struct State {
+  std::mutex mutex;
+  std::vector<std::weak_ptr<BannerView>> banners;
+  std::vector<FullScreenEntry> fullScreen;  // oldest first; normally one
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+std::string TitleOf(FullScreenKind kind) {
+  return kind == FullScreenKind::Rewarded ? "Test rewarded video" : "Test interstitial";
+}
+
+// Drops full-screen entries whose ad is no longer up. Caller holds s.mutex; stillShown only reads
+// the ad's atomics, so calling it under the lock is safe.
+void PruneLocked(State& s) {
+  s.fullScreen.erase(
+      std::remove_if(s.fullScreen.begin(), s.fullScreen.end(),
+                     [](const FullScreenEntry& e) { return !e.stillShown || !e.stillShown(); }),
+      s.fullScreen.end());
+}
+
+}  // namespace
+
+AdDisplaySnapshot Snapshot() {
+  State& s = S();
+  AdDisplaySnapshot out;
+  std::vector<std::shared_ptr<BannerView>> banners;
+  {
+    std::lock_guard lock(s.mutex);
+    PruneLocked(s);
+    if (!s.fullScreen.empty()) {
+      const FullScreenEntry& e = s.fullScreen.back();
+      out.fullScreen = e.kind;
+      out.title = TitleOf(e.kind);
+      out.adUnitId = e.adUnitId;
+      out.msLeft = std::max<int64_t>(0, e.closesAtMs - WallClock::NowMs());
+      out.closable = static_cast<bool>(e.close);
+    }
+    std::erase_if(s.banners, [](const std::weak_ptr<BannerView>& w) {
+      const auto b = w.lock();
+      return !b || b->IsDestroyed();
+    });
+    for (const auto& w : s.banners)
+      if (auto b = w.lock()) banners.push_back(std::move(b));
+  }
+  // The banners' own locks are taken outside ours.
+  for (const auto& b : banners) {
+    if (!b->IsVisible() || !b->IsLoaded()) continue;
+    ShownBanner shown;
+    shown.pixelPlaced = b->HasPixelPosition(&shown.x, &shown.y);
+    shown.positionCode = b->PositionCode();
+    if (!shown.pixelPlaced && !AdPosition::IsNamed(shown.positionCode)) continue;  // kept off screen
+    shown.adUnitId = b->AdUnitId();
+    shown.size = b->Size();
+    shown.widthPx = b->GetWidthInPixels();
+    shown.heightPx = b->GetHeightInPixels();
+    out.banners.push_back(std::move(shown));
+  }
+  return out;
+}
+
+bool CloseFullScreen() {
+  State& s = S();
+  std::function<void()> close;
+  {
+    std::lock_guard lock(s.mutex);
+    PruneLocked(s);
+    if (s.fullScreen.empty() || !s.fullScreen.back().close) return false;
+    close = std::move(s.fullScreen.back().close);
+    s.fullScreen.back().close = nullptr;
+  }
+  close();
+  return true;
+}
+
+void TrackBanner(const std::shared_ptr<BannerView>& banner) {
+  if (!banner) return;
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  for (const auto& w : s.banners)
+    if (w.lock() == banner) return;
+  s.banners.push_back(banner);
+}
+
+void FullScreenOpened(const AdObject* ad, FullScreenKind kind, std::string adUnitId, int64_t durationMs,
+                      std::function<bool()> stillShown, std::function<void()> close) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  PruneLocked(s);
+  s.fullScreen.push_back({ad, kind, std::move(adUnitId),
+                          WallClock::NowMs() + std::max<int64_t>(0, durationMs), std::move(stillShown),
+                          std::move(close)});
+}
+
+void FullScreenClosed(const AdObject* ad) {
+  State& s = S();
+  std::vector<FullScreenEntry> dropped;  // their functions die outside the lock
+  std::lock_guard lock(s.mutex);
+  auto it = std::stable_partition(s.fullScreen.begin(), s.fullScreen.end(),
+                                  [ad](const FullScreenEntry& e) { return e.ad != ad; });
+  dropped.assign(std::make_move_iterator(it), std::make_move_iterator(s.fullScreen.end()));
+  s.fullScreen.erase(it, s.fullScreen.end());
+}
+
+void Reset() {
+  State& s = S();
+  std::vector<FullScreenEntry> dropped;
+  std::vector<std::weak_ptr<BannerView>> banners;
+  std::lock_guard lock(s.mutex);
+  dropped.swap(s.fullScreen);
+  banners.swap(s.banners);
+}
+
+}  // namespace rf::ads::AdDisplay

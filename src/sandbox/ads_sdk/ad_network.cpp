@@ -1,0 +1,293 @@
+#include "sandbox/ads_sdk/ad_network.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/assert.h"
+#include "platform/log.h"
+#include "sandbox/ads_sdk/sandbox_random.h"
+
+namespace rf::ads::Network {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Task {
+  Clock::time_point due;
+  uint64_t seq;
+  std::function<void()> run;
+};
+struct Later {
+  bool operator()(const Task& a, const Task& b) const {
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+  }
+};
+
+struct State {
+  std::mutex mutex;
+  std::condition_variable wake;  // the event thread waits here
+  std::condition_variable idle;  // WaitIdle waits here
+  std::priority_queue<Task, std::vector<Task>, Later> queue;
+  uint64_t nextSeq = 0;
+  bool running = false;  // delivering a task now
+  bool stop = false;
+  bool held = false;
+  bool shuttingDown = false;  // work posted meanwhile is dropped, never starts a new thread
+  std::thread thread;
+  std::thread::id threadId;
+  AdNetworkConfig config;
+  SandboxRandom random;  // event thread only (seeded under mutex before the thread draws)
+  std::string appId;
+  bool initialized = false;
+  bool virtualTime = false;  // due times follow virtualMs, moved only by AdvanceVirtualTime
+  int64_t virtualMs = 0;
+  bool pumping = false;  // virtual time: the event thread runs tasks only inside WaitIdle
+  std::atomic<uint64_t> events{0};
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+// The network's present. Caller holds s.mutex.
+Clock::time_point NowLocked(const State& s) {
+  return s.virtualTime ? Clock::time_point(std::chrono::milliseconds(s.virtualMs)) : Clock::now();
+}
+
+// Nothing is due now: the queue is empty, held, or (in virtual time) waits for a later time.
+bool NothingDueLocked(const State& s) {
+  return s.queue.empty() || s.held || (s.virtualTime && s.queue.top().due > NowLocked(s));
+}
+
+void Loop() {
+  State& s = S();
+  std::unique_lock lock(s.mutex);
+  while (!s.stop) {
+    if (s.held || s.queue.empty() || (s.virtualTime && !s.pumping)) {
+      s.wake.wait(lock);
+      continue;
+    }
+    const auto due = s.queue.top().due;
+    if (due > NowLocked(s)) {
+      if (s.virtualTime) {
+        s.idle.notify_all();
+        s.wake.wait(lock);
+      } else {
+        s.wake.wait_until(lock, due);
+      }
+      continue;
+    }
+    Task task = std::move(const_cast<Task&>(s.queue.top()));
+    s.queue.pop();
+    s.running = true;
+    lock.unlock();
+    try {
+      task.run();
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string("Ads SDK event handler failed: ") + e.what());
+    } catch (...) {
+      Debug::LogError("Ads SDK event handler failed");
+    }
+    task.run = nullptr;  // captured objects die outside the lock too
+    lock.lock();
+    s.running = false;
+    if (NothingDueLocked(s)) s.idle.notify_all();
+  }
+}
+
+// Starts the thread if it is not running. Caller holds s.mutex.
+void EnsureThreadLocked(State& s) {
+  if (s.thread.joinable() || s.shuttingDown) return;
+  s.stop = false;
+  s.thread = std::thread(Loop);
+  s.threadId = s.thread.get_id();
+}
+
+int64_t DrawLatency(SandboxRandom& r, const AdKindBehaviour& k) {
+  return r.Range(k.loadLatencyMinMs, k.loadLatencyMaxMs + 1);
+}
+
+const AdKindBehaviour& KindOf(const AdNetworkConfig& c, AdKind kind) {
+  switch (kind) {
+    case AdKind::Banner:
+      return c.banner;
+    case AdKind::Interstitial:
+      return c.interstitial;
+    case AdKind::Rewarded:
+      return c.rewarded;
+  }
+  return c.banner;
+}
+
+}  // namespace
+
+void Configure(const AdNetworkConfig& config) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.config = config;
+  s.random.Seed(config.seed);
+}
+
+AdNetworkConfig Config() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.config;
+}
+
+void Initialize(std::string_view appId) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.initialized) return;
+  s.initialized = true;
+  s.appId = std::string(appId);
+  EnsureThreadLocked(s);
+  Debug::Log(fmt::format("Ads SDK initialized for application {}", s.appId));
+}
+
+bool IsInitialized() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.initialized;
+}
+
+void Shutdown() {
+  State& s = S();
+  RF_ASSERT(!OnEventThread(), "the ads SDK cannot be shut down from its own event thread");
+  std::thread thread;
+  decltype(s.queue) dropped;
+  {
+    std::lock_guard lock(s.mutex);
+    s.stop = true;
+    s.initialized = false;
+    s.appId.clear();
+    s.held = false;
+    s.shuttingDown = true;
+    thread = std::move(s.thread);
+    s.wake.notify_all();
+  }
+  if (thread.joinable()) thread.join();
+  {
+    std::lock_guard lock(s.mutex);
+    dropped.swap(s.queue);
+    s.threadId = {};
+    s.shuttingDown = false;
+    s.idle.notify_all();
+  }
+  // Pending tasks (and what they captured) are released here, outside the lock.
+}
+
+void Post(int64_t delayMs, std::function<void()> task) {
+  if (!task) return;
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.shuttingDown) return;
+  EnsureThreadLocked(s);
+  if (delayMs < 0) delayMs = 0;
+  s.queue.push(Task{NowLocked(s) + std::chrono::milliseconds(delayMs), s.nextSeq++, std::move(task)});
+  s.wake.notify_one();
+}
+
+bool OnEventThread() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.thread.joinable() && std::this_thread::get_id() == s.threadId;
+}
+
+LoadOutcome DrawLoad(AdKind kind) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  const AdKindBehaviour& k = KindOf(s.config, kind);
+  LoadOutcome out;
+  out.latencyMs = DrawLatency(s.random, k);
+  if (!s.initialized) {
+    out.filled = false;
+    out.message = "Ads SDK not initialized";
+    return out;
+  }
+  out.filled = s.random.Value() < k.fillRate;
+  if (!out.filled) {
+    const auto n = static_cast<int64_t>(k.failureMessages.size());
+    out.message = n > 0 ? k.failureMessages[static_cast<size_t>(s.random.Range(0, n))] : "No fill";
+  }
+  return out;
+}
+
+ShowOutcome DrawShow(AdKind kind) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  const AdKindBehaviour& k = KindOf(s.config, kind);
+  ShowOutcome out;
+  out.failed = s.random.Value() < k.showFailRate;
+  if (out.failed) out.message = "Ad failed to show";
+  out.leaves = s.random.Value() < k.leaveRate;
+  out.durationMs = k.showDurationMs;
+  out.rewardMode = k.rewardMode;
+  return out;
+}
+
+void SetHeld(bool held) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.held = held;
+  s.wake.notify_all();
+}
+
+bool WaitIdle(int64_t timeoutMs) {
+  State& s = S();
+  RF_ASSERT(!OnEventThread(), "WaitIdle would wait for itself on the ads SDK thread");
+  std::unique_lock lock(s.mutex);
+  if (!s.virtualTime)
+    return s.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&s] { return !s.running && s.queue.empty(); });
+  // Virtual time: the event thread works only now, while the caller waits, so what it raises
+  // always lands between the same two frames.
+  if (!s.running && NothingDueLocked(s)) return true;  // a quiet frame: no thread switch at all
+  s.pumping = true;
+  s.wake.notify_all();
+  const bool idle = s.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [&s] { return !s.running && NothingDueLocked(s); });
+  s.pumping = false;
+  return idle;
+}
+
+void UseVirtualTime(int64_t startMs) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.virtualTime = true;
+  s.virtualMs = startMs;
+  s.wake.notify_all();
+}
+
+void AdvanceVirtualTime(int64_t deltaMs) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (deltaMs > 0) s.virtualMs += deltaMs;
+  // Waking the event thread only for due work keeps a quiet frame free of thread switches.
+  if (!NothingDueLocked(s)) s.wake.notify_all();
+}
+
+void UseRealTime() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.virtualTime = false;
+  s.wake.notify_all();
+}
+
+uint64_t EventsRaised() {
+  return S().events.load();
+}
+
+void CountEvent() {
+  S().events.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace rf::ads::Network

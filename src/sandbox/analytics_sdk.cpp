@@ -1,0 +1,77 @@
+#include "sandbox/analytics_sdk.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "sandbox/events_file.h"
+
+namespace rf::AnalyticsSdk {
+namespace {
+std::atomic<DependencyStatus> checkResult{DependencyStatus::Available};
+std::mutex mutex;
+std::condition_variable finished;
+int running = 0;
+}  // namespace
+
+std::string_view DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableDisabled:
+      return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+      return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+      return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdating:
+      return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdaterequired:
+      return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableOther:
+      return "UnavailableOther";
+  }
+  return "UnavailableOther";
+}
+
+void SetCheckResult(DependencyStatus status) {
+  checkResult.store(status);
+}
+
+void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+  {
+    std::lock_guard lock(mutex);
+    ++running;
+  }
+  // Detached: the check owns nothing of the caller's; WaitForChecks tracks it by count.
+  std::thread([done = std::move(done)] {
+    const DependencyStatus status = checkResult.load();
+    if (done) done(status);
+    std::lock_guard lock(mutex);
+    --running;
+    finished.notify_all();
+  }).detach();
+}
+
+bool WaitForChecks(int64_t timeoutMs) {
+  std::unique_lock lock(mutex);
+  return finished.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return running == 0; });
+}
+
+void LogEvent(std::string_view name) {
+  EventsFile::Append("analytics", name);
+}
+
+void LogEvent(std::string_view name, std::string_view parameter, double value) {
+  EventsFile::Append("analytics", name, {{"params", {{std::string(parameter), value}}}});
+}
+
+}  // namespace rf::AnalyticsSdk
