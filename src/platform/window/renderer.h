@@ -12,6 +12,7 @@
 #include "platform/window/frame_scene.h"
 #include "platform/window/gles.h"
 #include "platform/window/particles.h"
+#include "platform/window/sprite_atlas.h"
 #include "platform/window/text_layout.h"
 
 namespace rf::window {
@@ -56,7 +57,15 @@ class Renderer {
   // Sends the font atlas to its texture (bound by the caller).
   void UploadAtlas();
   void AddRect(const UiRect& r, const Color& c);
-  void AddQuads(const std::vector<GlyphQuad>& quads);
+  // Glyph quads at distance-field edge (0.5 the glyph itself), each in its own colour or in *only.
+  void AddQuads(const std::vector<GlyphQuad>& quads, float edge = 0.5f, const Color* only = nullptr,
+                glm::vec2 offset = glm::vec2(0.0f));
+  // Loads the interface's pictures and sends them to their texture (renderer_interface.cpp).
+  void InitSprites();
+  // An Image: its sprite as the item says (plain, sliced, filled), or a plain rectangle.
+  void AddImage(const UiItem& item);
+  // A Text: its shadow and outline first when it has one, then its glyphs.
+  void AddText(const UiItem& item);
   void EnsureGlowTargets(int width, int height);
   void Glow(int width, int height);
 
@@ -68,6 +77,7 @@ class Renderer {
   GLuint spriteInstanceBuffer_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
   GLuint atlasTexture_ = 0;
+  GLuint spriteTexture_ = 0;  // the interface's pictures (SpriteAtlas), texture unit 1
   int atlasUploadedHeight_ = 0;  // rows of the atlas texture's storage
   GLuint emptyVao_ = 0;          // full-screen passes make their triangle from gl_VertexID
   struct Target {
@@ -76,6 +86,7 @@ class Renderer {
   };
   Target bright_, blur_;  // quarter-size glow images
   FontSet fonts_;
+  SpriteAtlas sprites_;
   std::vector<float> instanceData_;
   std::vector<float> uiVertices_;
   std::vector<GlyphQuad> glyphs_;
