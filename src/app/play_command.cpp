@@ -2,6 +2,8 @@
 // frame / time limit), optionally writing a screenshot or printing the renderer's figures.
 #include "app/play_command.h"
 
+#include "app/content_dir.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -192,6 +194,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   w.debugOverlay = o.overlay;
   w.devPanel = o.devPanel;
   w.honourTargetFrameRate = !bench;
+  w.artDir = ArtDirFor(common.contentDir);
   rf::window::GameWindow window;
   std::string error;
   const double setupMs =

@@ -12,6 +12,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_icons.h"
+#include "screens/drag_hint.h"
 #include "screens/pop_up.h"
 #include "screens/screen_motion.h"
 #include "screens/trophies_road_manager.h"
@@ -254,7 +255,6 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ball.scoreNowText = Label(*hud, "scoreNowText", kTop, {0, -295}, {200, 50}, "", 34);
   rf::GameObject* counter = Widget(*hud, "coinCounter", kTop, {250, -185}, {170, 60});
   Picture(*counter, "button_pill", {0.1f, 0.08f, 0.2f, 0.55f}, rf::ImageType::Sliced);
-  Picture(*Widget(*counter, "coinIcon", kCentre, {-55, 0}, {52, 52}), "coin");
   ball.currencyText = Label(*counter, "currencyText", kCentre, {22, 2}, {110, 56}, "0", 32);
   rf::GameObject* bestUI = Widget(*hud, "bestUI", kTop, {0, -350}, {360, 60});
   ball.best = Label(*bestUI, "best", kCentre, {0, 0}, {360, 60}, "", 32);
@@ -277,10 +277,17 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Press(*play, [uiRef] {
     if (uiRef) uiRef->Play();
   });
-  rf::GameObject* tap = Widget(*menu, "tapToPlayGroup", kBottom, {0, 400}, {600, 90});
+  rf::GameObject* tap = Widget(*menu, "tapToPlayGroup", kBottom, {0, 560}, {600, 90});
   tap->AddComponent<UiPulse>();
-  Label(*tap, "hand", kCentre, {-230, 0}, {80, 80}, rf::icons::kTouch, 60)->fontStyle = rf::FontStyle::Normal;
-  Label(*tap, "tapToPlay", kCentre, {20, 0}, {480, 90}, "TAP TO PLAY", 50);
+  Label(*tap, "tapToPlay", kCentre, {0, 0}, {600, 90}, "TAP TO PLAY", 50);
+  // The first-run hint sits over the tower, apart from the start screen: it stays until the first drag.
+  rf::GameObject* hint = Widget(*root, "dragHint", kCentre, {0, -40}, {600, 260});
+  auto* dragHint = hint->AddComponent<DragHint>();
+  rf::GameObject* hand = Widget(*hint, "hand", kCentre, {0, 40}, {120, 120});
+  Label(*hand, "icon", kCentre, {0, 0}, {120, 120}, rf::icons::kTouch, 96)->fontStyle = rf::FontStyle::Normal;
+  dragHint->hand = hand->GetComponent<rf::RectTransform>();
+  dragHint->handCentreX = 0;
+  dragHint->label = Label(*hint, "dragHintText", kCentre, {0, -80}, {600, 60}, "", 34);
   constexpr float kRow = 215, kRow2 = 345, kButton = 118;
   rf::GameObject* shop = IconButton(*menu, "shopButton", kBottom, {-220, kRow}, kButton, palette::kOrange,
                                     rf::icons::kShop);
@@ -394,16 +401,18 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ui->prizeSound = wheel->AddComponent<rf::AudioSource>();
   ui->prizeSound->clip = "prize";
 
-  // Coin collection, drawn over the win screen: coins fly from the middle to the counter.
+  // Coin collection, drawn over the win screen: coins fly from the middle to the counter's coin,
+  // which is the coin counter's icon. All three are placed from the top edge, so the flights'
+  // arithmetic on anchored positions holds on every screen shape.
   rf::GameObject* coins = FullScreen(*root, "coinPanel", false);
   ui->coinPanel = coins;
-  rf::GameObject* source = Widget(*root, "coinSource", kCentre, {0, -100}, {64, 64});
-  Picture(*Widget(*source, "coin", kCentre, {0, 0}, {64, 64}, false), "coin");
+  rf::GameObject* source = Widget(*root, "coinSource", kTop, {0, -740}, {64, 64});
+  Picture(*Widget(*source, "coin", kTop, {0, 0}, {64, 64}, false), "coin");
   ui->coinSource = source->GetComponent<rf::RectTransform>();
-  ui->mainCoinRect =
-      Widget(*root, "mainCoinRect", kCentre, {190, 540}, {64, 64})->GetComponent<rf::RectTransform>();
+  ui->mainCoinRect = Widget(*root, "mainCoinRect", kTop, {195, -185}, {52, 52})->GetComponent<rf::RectTransform>();
   Picture(*ui->mainCoinRect->gameObject(), "coin");
-  ui->coinsIncrementText = Label(*root, "coinsIncrementText", kCentre, {275, 542}, {120, 60}, "", 36);
+  ui->coinsIncrementText = Label(*root, "coinsIncrementText", kTop, {250, -250}, {160, 56}, "", 36);
+  ui->coinsIncrementText->color = palette::kGold;
 
   // Shop and challenges screens: their frames here, their contents from their own screens.
   ui->ShopUINew = FullScreen(*root, "ShopUINew", false);

@@ -98,7 +98,7 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &spriteTexture_);
 }
 
-bool Renderer::Init(std::string& error) {
+bool Renderer::Init(std::string& error, const std::string& artDir) {
   auto p = std::make_unique<Programs>();
   if (!(p->mesh = shaders::Link(shaders::kMeshVs, shaders::kMeshFs, error))) return false;
   if (!(p->sprite = shaders::Link(shaders::kSpriteVs, shaders::kSpriteFs, error))) return false;
@@ -163,7 +163,7 @@ bool Renderer::Init(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   fonts_.ClearDirty();
-  InitSprites();
+  InitSprites(artDir);
   const GLenum e = glGetError();
   if (e != GL_NO_ERROR) {
     error = "GL error " + std::to_string(e) + " while setting up the renderer";

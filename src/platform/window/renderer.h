@@ -31,8 +31,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Compiles the shaders and makes the buffers. False with error on a GL failure.
-  bool Init(std::string& error);
+  // Compiles the shaders, makes the buffers and loads the interface's pictures from artDir (the
+  // rasterised art; empty: the build's own). False with error on a GL failure.
+  bool Init(std::string& error, const std::string& artDir = "");
   // "GL_RENDERER (GL_VERSION)" of the context.
   std::string Description() const;
   // Draws one frame into the default framebuffer of width x height pixels. debugLines (may be
@@ -61,7 +62,7 @@ class Renderer {
   void AddQuads(const std::vector<GlyphQuad>& quads, float edge = 0.5f, const Color* only = nullptr,
                 glm::vec2 offset = glm::vec2(0.0f));
   // Loads the interface's pictures and sends them to their texture (renderer_interface.cpp).
-  void InitSprites();
+  void InitSprites(const std::string& artDir);
   // An Image: its sprite as the item says (plain, sliced, filled), or a plain rectangle.
   void AddImage(const UiItem& item);
   // A Text: its shadow and outline first when it has one, then its glyphs.

@@ -22,9 +22,9 @@ constexpr float kThickestEdge = 0.1f;  // the field runs out a little beyond thi
 
 }  // namespace
 
-void Renderer::InitSprites() {
+void Renderer::InitSprites(const std::string& artDir) {
   std::string error;
-  if (!sprites_.Load(RINGFALL_ART_DIR, error)) Debug::LogWarning("window: " + error + "; pictures are plain");
+  if (!sprites_.Load(artDir.empty() ? std::string(RINGFALL_ART_DIR) : artDir, error)) Debug::LogWarning("window: " + error + "; pictures are plain");
   glGenTextures(1, &spriteTexture_);
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
