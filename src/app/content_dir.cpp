@@ -39,7 +39,8 @@ std::string DefaultContentDir() {
 }
 
 std::string ArtDirFor(const std::string& contentDir) {
-  if (contentDir.empty() || fs::path(contentDir).lexically_normal() == fs::path(RINGFALL_DATA_DIR).lexically_normal())
+  if (contentDir.empty() ||
+      fs::path(contentDir).lexically_normal() == fs::path(RINGFALL_DATA_DIR).lexically_normal())
     return "";
   return (fs::path(contentDir) / "art").string();
 }

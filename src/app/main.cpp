@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/content_dir.h"
 #include "app/play_command.h"
+#include "app/shots_command.h"
 #include "app/sim_command.h"
 #include "platform/log.h"
 
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
   simCmd->group("Headless runs");
   replayCmd->group("Headless runs");
 
+  ShotsCommandOptions shots;
+  CLI::App* shotsCmd = AddShotsCommand(cli, shots);
+  shotsCmd->group("Developer tools");
+
   CLI::App* tower = cli.add_subcommand("tower", "Build the level's tower headless and print it");
   tower->group("Developer tools");
   int level = -1;
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
   }
 
   if (*tower) return RunTowerCommand(common, level, json);
+  if (*shotsCmd) return RunShotsCommand(common, shots);
   if (*playCmd) return RunPlayCommand(common, play);
   if (*simCmd) return RunSimCommand(common, sim);
   if (*replayCmd) return RunReplayCommand(common, sim);

@@ -8,10 +8,10 @@
 #include "platform/audio.h"
 #include "platform/particle_system.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_icons.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-#include "platform/ui/ui_icons.h"
 #include "screens/drag_hint.h"
 #include "screens/pop_up.h"
 #include "screens/screen_motion.h"
@@ -60,7 +60,7 @@ rf::Text* Label(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm:
   t->alignment = rf::TextAnchor::MiddleCenter;
   t->raycastTarget = false;
   t->outlineColor = kInk;
-  t->outlineWidth = std::max(2.0f, static_cast<float>(fontSize) * 0.07f);
+  t->outlineWidth = std::max(2.5f, static_cast<float>(fontSize) * 0.08f);
   return t;
 }
 
@@ -92,11 +92,12 @@ constexpr rf::Color kGold{1.0f, 0.78f, 0.2f, 1};
 }  // namespace palette
 
 // A round button with a pictogram from the icon font.
-rf::GameObject* IconButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos, float size,
-                           rf::Color tint, const char* icon, bool active = true) {
+rf::GameObject* IconButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
+                           float size, rf::Color tint, const char* icon, bool active = true) {
   rf::GameObject* go = Widget(parent, std::move(name), anchor, pos, {size, size}, active);
   Picture(*go, "button_round", tint);
-  rf::Text* glyph = Label(*go, "icon", kCentre, {0, size * 0.03f}, {size, size}, icon, static_cast<int>(size * 0.5f));
+  rf::Text* glyph =
+      Label(*go, "icon", kCentre, {0, size * 0.03f}, {size, size}, icon, static_cast<int>(size * 0.5f));
   glyph->fontStyle = rf::FontStyle::Normal;
   glyph->outlineWidth = 2;
   return go;
@@ -104,7 +105,8 @@ rf::GameObject* IconButton(rf::GameObject& parent, std::string name, glm::vec2 a
 
 // A wide rounded button with a label (nine-sliced, so any width keeps its round ends).
 rf::GameObject* PillButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
-                           glm::vec2 size, rf::Color tint, std::string text, int fontSize, bool active = true) {
+                           glm::vec2 size, rf::Color tint, std::string text, int fontSize,
+                           bool active = true) {
   rf::GameObject* go = Widget(parent, std::move(name), anchor, pos, size, active);
   Picture(*go, "button_pill", tint, rf::ImageType::Sliced);
   Label(*go, "label", kCentre, {0, 4}, size, std::move(text), fontSize);
@@ -135,7 +137,8 @@ rf::Image* Bar(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::
 
 // A pop-up made from a template: an animated rectangle whose child 0 is its text. Its pivot puts
 // it above the point it is placed at (the ball sits near the screen's middle).
-std::unique_ptr<rf::GameObject> PopUpTemplate(std::string name, int fontSize, glm::vec2 size, glm::vec2 pivot) {
+std::unique_ptr<rf::GameObject> PopUpTemplate(std::string name, int fontSize, glm::vec2 size,
+                                              glm::vec2 pivot) {
   auto go = std::make_unique<rf::GameObject>(std::move(name));
   auto* rect = go->AddComponent<rf::RectTransform>();
   rect->sizeDelta = size;
@@ -175,7 +178,8 @@ popUp* Dialog(rf::GameObject& parent, std::string name) {
   dialog->Ok = Press(*ok, [self] {
     if (self) self->OK();
   });
-  rf::GameObject* back = PillButton(*panel, "Back", kCentre, {135, -190}, {240, 100}, palette::kRed, "BACK", 34);
+  rf::GameObject* back =
+      PillButton(*panel, "Back", kCentre, {135, -190}, {240, 100}, palette::kRed, "BACK", 34);
   dialog->Back = Press(*back, [self] {
     if (self) self->Close();
   });
@@ -245,7 +249,8 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ball.progressBar->SetFillAmount(0);
   ui->blimAnimator = ball.progressBar->gameObject()->AddComponent<rf::Animator>();
   ui->blimAnimator->SetEnabled(false);
-  ui->pointStart = Widget(*hud, "pointStart", kTop, {-171, -100}, {10, 10})->GetComponent<rf::RectTransform>();
+  ui->pointStart =
+      Widget(*hud, "pointStart", kTop, {-171, -100}, {10, 10})->GetComponent<rf::RectTransform>();
   ui->pointEnd = Widget(*hud, "pointEnd", kTop, {171, -100}, {10, 10})->GetComponent<rf::RectTransform>();
   rf::GameObject* pin = Widget(*hud, "LevelPassedPin", kTop, {230, -100}, {88, 88}, false);
   Picture(*pin, "badge", palette::kGreen);
@@ -289,16 +294,16 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   dragHint->handCentreX = 0;
   dragHint->label = Label(*hint, "dragHintText", kCentre, {0, -80}, {600, 60}, "", 34);
   constexpr float kRow = 215, kRow2 = 345, kButton = 118;
-  rf::GameObject* shop = IconButton(*menu, "shopButton", kBottom, {-220, kRow}, kButton, palette::kOrange,
-                                    rf::icons::kShop);
+  rf::GameObject* shop =
+      IconButton(*menu, "shopButton", kBottom, {-220, kRow}, kButton, palette::kOrange, rf::icons::kShop);
   Press(*shop, [uiRef] {
     if (uiRef) uiRef->ShopClicked();
   });
   ui->shopButton = shop;
   ui->filledShop = Bar(*shop, "filledShop", kCentre, {0, -72}, {104, 22}, palette::kGreen);
   ui->newButton = Badge(*shop, "newButton", {46, 46}, "!");
-  rf::GameObject* challenges = IconButton(*menu, "challengeButton", kBottom, {0, kRow}, kButton,
-                                          palette::kPurple, rf::icons::kMap);
+  rf::GameObject* challenges =
+      IconButton(*menu, "challengeButton", kBottom, {0, kRow}, kButton, palette::kPurple, rf::icons::kMap);
   Press(*challenges, [uiRef] {
     if (uiRef) uiRef->OpenChallenges();
   });
@@ -311,38 +316,40 @@ void BuildGameScreens(rf::World& world, mc& ball) {
                                rf::icons::kVolumeUp, false);
   ui->gdprButton = IconButton(*menu, "gdprButton", kBottom, {220, kRow2 + 120}, 100, palette::kGreen,
                               rf::icons::kPrivacy, false);
-  ui->gcButton = IconButton(*menu, "gcButton", kBottom, {-220, kRow2}, 100, palette::kBlue,
-                            rf::icons::kLeaderboard);
-  ui->rateMeButton = IconButton(*menu, "rateMeButton", kBottom, {0, kRow2}, 100, palette::kRed,
-                                rf::icons::kStar, false);
+  ui->gcButton =
+      IconButton(*menu, "gcButton", kBottom, {-220, kRow2}, 100, palette::kBlue, rf::icons::kLeaderboard);
+  ui->rateMeButton =
+      IconButton(*menu, "rateMeButton", kBottom, {0, kRow2}, 100, palette::kRed, rf::icons::kStar, false);
 
-  // Death screen: child 3 is its call to restart.
+  // Death screen: child 3 is its call to restart; both backgrounds lie under the texts.
   rf::GameObject* restart = FullScreen(*root, "restartMenu", false);
   ball.bgOld = FullScreen(*restart, "bgOld");
   Picture(*ball.bgOld, "shade");
-  ball.restartPercentage = Label(*restart, "restartPercentage", kCentre, {0, 300}, {640, 100}, "", 56);
-  ball.newRecord = Label(*restart, "newRecord", kCentre, {0, 160}, {640, 150}, "", 48, false);
-  ball.newRecord->color = palette::kGold;
+  ball.bgNew = FullScreen(*restart, "bgNew", false);
+  Picture(*ball.bgNew, "shade", {0.3f, 0.3f, 0.5f, 1});
+  ball.restartPercentage = Label(*restart, "restartPercentage", kCentre, {0, 220}, {640, 100}, "", 56);
   rf::GameObject* again = FullScreen(*restart, "tapToRestart");
   Press(*again, [ballRef] {
     if (ballRef) ballRef->Restart();
   });
   rf::GameObject* againRow = Widget(*again, "row", kBottom, {0, 330}, {600, 90});
   againRow->AddComponent<UiPulse>();
-  Label(*againRow, "icon", kCentre, {-250, 0}, {80, 80}, rf::icons::kReplay, 56)->fontStyle = rf::FontStyle::Normal;
+  Label(*againRow, "icon", kCentre, {-250, 0}, {80, 80}, rf::icons::kReplay, 56)->fontStyle =
+      rf::FontStyle::Normal;
   Label(*againRow, "text", kCentre, {20, 0}, {500, 90}, "TAP TO RESTART", 44);
-  ball.bgNew = FullScreen(*restart, "bgNew", false);
-  Picture(*ball.bgNew, "shade", {0.3f, 0.3f, 0.5f, 1});
+  ball.newRecord = Label(*restart, "newRecord", kCentre, {0, 360}, {640, 150}, "", 48, false);
+  ball.newRecord->color = palette::kGold;
   ball.restartMenu = restart;
   // The revive offers: the video one with its countdown ring, the coin one with its price.
   rf::GameObject* revive = Widget(*restart, "reviveBlock", kCentre, {0, -50}, {250, 250}, false);
   Picture(*Widget(*revive, "ringTrack", kCentre, {0, 0}, {250, 250}), "ring", {1, 1, 1, 0.25f});
-  ui->filledImage = Picture(*Widget(*revive, "filledImage", kCentre, {0, 0}, {250, 250}), "ring", palette::kGold,
-                            rf::ImageType::Filled);
+  ui->filledImage = Picture(*Widget(*revive, "filledImage", kCentre, {0, 0}, {250, 250}), "ring",
+                            palette::kGold, rf::ImageType::Filled);
   ui->filledImage->fillMethod = rf::FillMethod::Radial360;
   rf::GameObject* reviveFace = Widget(*revive, "face", kCentre, {0, 0}, {196, 196});
   Picture(*reviveFace, "button_round", palette::kBlue);
-  Label(*reviveFace, "icon", kCentre, {0, 30}, {120, 90}, rf::icons::kVideo, 64)->fontStyle = rf::FontStyle::Normal;
+  Label(*reviveFace, "icon", kCentre, {0, 30}, {120, 90}, rf::icons::kVideo, 64)->fontStyle =
+      rf::FontStyle::Normal;
   Label(*reviveFace, "label", kCentre, {0, -38}, {190, 60}, "REVIVE", 34);
   Press(*revive, [uiRef] {
     if (uiRef) uiRef->Revive();
@@ -356,7 +363,9 @@ void BuildGameScreens(rf::World& world, mc& ball) {
     if (uiRef) uiRef->ReviveCoins();
   });
   ui->reviveBlockCoins = reviveCoins;
-  ball.AddMoneyRestartText = Label(*restart, "AddMoneyRestartText", kCentre, {220, -195}, {200, 50}, "1", 32);
+  // The coin revive's price, under its button.
+  ball.AddMoneyRestartText =
+      Label(*reviveCoins, "AddMoneyRestartText", kCentre, {0, -145}, {200, 50}, "1", 32);
 
   // Win screen: rays turning behind the level line, confetti falling over it.
   rf::GameObject* win = FullScreen(*root, "winMenu", false);
@@ -366,8 +375,8 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   rays->AddComponent<UiSpinner>();
   ball.levelText = Label(*win, "levelText", kCentre, {0, 200}, {660, 120}, "", 60);
   auto* confetti = FullScreen(*win, "confetti")->AddComponent<UiConfetti>();
-  confetti->colours = {palette::kGold, palette::kRed, palette::kGreen, palette::kBlue, palette::kPurple,
-                       {1, 1, 1, 1}};
+  confetti->colours = {palette::kGold, palette::kRed,    palette::kGreen,
+                       palette::kBlue, palette::kPurple, {1, 1, 1, 1}};
   ball.winMenu = win;
   rf::GameObject* sparks = Widget(*root, "sparksVfx", kCentre, {0, 0}, {10, 10});
   ui->sparksVfx = sparks->AddComponent<rf::ParticleSystem>();
@@ -376,11 +385,12 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   // button under it.
   rf::GameObject* wheel = FullScreen(*root, "SpinWheel", false);
   ui->SpinWheel = wheel;
-  Picture(*wheel, "shade", {0.3f, 0.2f, 0.5f, 1});
+  Picture(*wheel, "", {0.05f, 0.03f, 0.12f, 0.55f});
+  Picture(*FullScreen(*wheel, "shade"), "shade", {0.3f, 0.2f, 0.5f, 1});
   rf::GameObject* wheelRays = Widget(*wheel, "rays", kCentre, {0, 80}, {900, 900});
   Picture(*wheelRays, "sunburst", {1, 0.85f, 0.4f, 0.4f});
   wheelRays->AddComponent<UiSpinner>()->degreesPerSecond = -12;
-  Label(*wheel, "title", kCentre, {0, 470}, {640, 110}, "BONUS!", 76)->color = palette::kGold;
+  Label(*wheel, "title", kCentre, {0, 440}, {640, 110}, "BONUS!", 76)->color = palette::kGold;
   ui->spinWheelRounded = Widget(*wheel, "spinWheelRounded", kCentre, {0, 80}, {580, 580});
   Picture(*ui->spinWheelRounded, "wheel");
   Picture(*Widget(*wheel, "pointer", kCentre, {0, 80 + 290 - 10}, {80, 100}), "wheel_pointer");
@@ -392,8 +402,8 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   });
   ui->prizeBGRounded = Widget(*wheel, "prizeBGRounded", kCentre, {0, 80}, {460, 200}, false);
   Picture(*Widget(*ui->prizeBGRounded, "glow", kCentre, {0, 0}, {520, 520}), "glow", {1, 0.85f, 0.3f, 0.8f});
-  Picture(*Widget(*ui->prizeBGRounded, "plate", kCentre, {0, 0}, {420, 150}), "button_pill", {0.2f, 0.12f, 0.4f, 0.95f},
-          rf::ImageType::Sliced);
+  Picture(*Widget(*ui->prizeBGRounded, "plate", kCentre, {0, 0}, {420, 150}), "button_pill",
+          {0.2f, 0.12f, 0.4f, 0.95f}, rf::ImageType::Sliced);
   Picture(*Widget(*ui->prizeBGRounded, "coin", kCentre, {-140, 0}, {90, 90}), "coin");
   ui->prizeMoneyTextRounded =
       Label(*wheel, "prizeMoneyTextRounded", kCentre, {40, 84}, {300, 120}, "", 72, false);
@@ -409,7 +419,8 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   rf::GameObject* source = Widget(*root, "coinSource", kTop, {0, -740}, {64, 64});
   Picture(*Widget(*source, "coin", kTop, {0, 0}, {64, 64}, false), "coin");
   ui->coinSource = source->GetComponent<rf::RectTransform>();
-  ui->mainCoinRect = Widget(*root, "mainCoinRect", kTop, {195, -185}, {52, 52})->GetComponent<rf::RectTransform>();
+  ui->mainCoinRect =
+      Widget(*root, "mainCoinRect", kTop, {195, -185}, {52, 52})->GetComponent<rf::RectTransform>();
   Picture(*ui->mainCoinRect->gameObject(), "coin");
   ui->coinsIncrementText = Label(*root, "coinsIncrementText", kTop, {250, -250}, {160, 56}, "", 36);
   ui->coinsIncrementText->color = palette::kGold;
@@ -425,12 +436,12 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ui->popUpChallenges = Dialog(*root, "popUpChallenges");
 
   // Trophies road: six points on a track, the gift at the last, a pin that walks. The track is
-  // drawn at 0.7 of the road's units so the points' span fits the narrowest screen.
+  // drawn at 0.6 of the road's units so the points' span fits the narrowest screen.
   rf::GameObject* road = Widget(*root, "TrophiesRoad", kCentre, {-1500, -490}, {700, 210});
   road->GetComponent<rf::RectTransform>()->pivot = {0.5f, 0.0f};  // its bottom edge stays above the banner
   Picture(*road, "panel", {0.16f, 0.12f, 0.32f, 0.92f}, rf::ImageType::Sliced);
-  rf::GameObject* track = Widget(*road, "track", kCentre, {-41 + 235 * 0.7f, -10}, {10, 10});
-  track->transform.localScale = {0.7f, 0.7f, 1};
+  rf::GameObject* track = Widget(*road, "track", kCentre, {-41 + 235 * 0.6f, -10}, {10, 10});
+  track->transform.localScale = {0.6f, 0.6f, 1};
   auto* roadManager = road->AddComponent<TrophiesRoadManager>();
   const auto& xs = roadManager->pointCoordsX;
   Picture(*Widget(*track, "line", kCentre, {(xs.front() + xs.back()) / 2, 0}, {xs.back() - xs.front(), 22}),

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 constexpr float kTwoPi = 6.28318531f;
 
-// A fixed spread in [0, 1) for piece i (golden-ratio steps): varied, the same every run.
+// A fixed spread in [0, 1) for piece i (a hash of i and salt): varied, uncorrelated between salts,
+// the same every run.
 float Spread(int i, float salt) {
-  const float v = static_cast<float>(i) * 0.61803399f + salt;
-  return v - std::floor(v);
+  uint32_t h = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt * 1000.0f) * 2246822519u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
 
 std::vector<ScorePopUpMotion*>& LivePopUps() {

@@ -55,7 +55,8 @@ glm::mat3 LocalMatrix2D(const Transform& t, glm::vec2 pivot, float extraScale) {
   glm::mat3 m(1.0f);
   m[0] = {c * k.x, s * k.x, 0};
   m[1] = {-s * k.y, c * k.y, 0};
-  m[2] = {pivot.x - (c * k.x * pivot.x - s * k.y * pivot.y), pivot.y - (s * k.x * pivot.x + c * k.y * pivot.y), 1};
+  m[2] = {pivot.x - (c * k.x * pivot.x - s * k.y * pivot.y),
+          pivot.y - (s * k.x * pivot.x + c * k.y * pivot.y), 1};
   return m;
 }
 
@@ -117,7 +118,8 @@ class Walker {
     ++scene.meshRenderers;
   }
 
-  void Interface(const GameObject& go, float scale, glm::mat3 xf = glm::mat3(1.0f), bool transformed = false) {
+  void Interface(const GameObject& go, float scale, glm::mat3 xf = glm::mat3(1.0f),
+                 bool transformed = false) {
     if (!go.activeSelf()) return;
     const RectTransform* rect = go.GetComponent<RectTransform>();
     if (const Canvas* c = go.GetComponent<Canvas>(); c && c->enabled())
@@ -128,7 +130,8 @@ class Walker {
       if (button && !button->enabled()) button = nullptr;
       const bool pressed = button && button->interactable && pointerDown && Contains(r, pointer);
       const Transform& t = go.transform;
-      const bool turned = std::fabs(t.localRotation.z) > 1e-6f || t.localScale.x != 1.0f || t.localScale.y != 1.0f;
+      const bool turned =
+          std::fabs(t.localRotation.z) > 1e-6f || t.localScale.x != 1.0f || t.localScale.y != 1.0f;
       if (turned || pressed) {
         const glm::vec2 pivot = r.min + rect->pivot * r.size();
         xf = xf * LocalMatrix2D(t, pressed ? r.center() : pivot, pressed ? kPressedScale : 1.0f);

@@ -308,7 +308,8 @@ void Renderer::AddRect(const UiRect& r, const Color& c) {
   AppendUiQuad(uiVertices_, r, solid, solid, c, kUiFontTexture);
 }
 
-void Renderer::AddQuads(const std::vector<GlyphQuad>& quads, float edge, const Color* only, glm::vec2 offset) {
+void Renderer::AddQuads(const std::vector<GlyphQuad>& quads, float edge, const Color* only,
+                        glm::vec2 offset) {
   for (const GlyphQuad& q : quads)
     AppendUiQuad(uiVertices_, {{q.x0 + offset.x, q.y0 + offset.y}, {q.x1 + offset.x, q.y1 + offset.y}},
                  {q.u0, q.v0}, {q.u1, q.v1}, only ? *only : q.color, kUiFontTexture, edge);
@@ -319,12 +320,14 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
   const Clock::time_point layoutStart = Clock::now();
   uiVertices_.clear();
   const float W = static_cast<float>(width), H = static_cast<float>(height);
-  for (const UiItem& item : scene.ui) {
+  textBounds_.clear();
+  for (size_t i = 0; i < scene.ui.size(); ++i) {
+    const UiItem& item = scene.ui[i];
     const size_t first = uiVertices_.size() / kUiVertexFloats;
     if (item.kind == UiItem::Kind::Rect)
       AddImage(item);
     else if (item.text)
-      AddText(item);
+      AddText(item, i);
     if (item.transformed) TransformUiVertices(uiVertices_, first, item.transform);
   }
 
@@ -422,7 +425,7 @@ void Renderer::Glow(int width, int height) {
   // The picture drawn on screen, copied down to a quarter of the size (no full-size target: that
   // would cost two screen-sized buffers), its bright parts kept, blurred across and down, and
   // added back over the picture.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blur_.fbo);
   glBlitFramebuffer(0, 0, width, height, 0, 0, blur_.width, blur_.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, bright_.fbo);
@@ -444,7 +447,7 @@ void Renderer::Glow(int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 2;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, width, height);
   glUseProgram(programs_->composite);
   glUniform1i(programs_->compositeGlow, 0);
@@ -463,7 +466,7 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   if (width <= 0 || height <= 0) return;
   const bool glow = scene.camera.found && scene.camera.glow;
   if (glow) EnsureGlowTargets(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, width, height);
   const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
   glClearColor(bg.r, bg.g, bg.b, 1);
@@ -488,19 +491,25 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   DrawInterface(scene, width, height, ads, debugLines);
 }
 
-bool Renderer::SaveScreenshot(const std::string& path, int width, int height) {
+bool Renderer::ReadRgb(int width, int height, std::vector<uint8_t>& rgb) {
   if (width <= 0 || height <= 0) return false;
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  // GL rows run bottom-up; PNG rows top-down. Alpha is dropped: screenshots are RGB.
-  std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  // GL rows run bottom-up; images top-down. Alpha is dropped.
+  rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
   for (int y = 0; y < height; ++y) {
     const uint8_t* src = rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
     uint8_t* dst = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
     for (int x = 0; x < width; ++x) std::memcpy(dst + x * 3, src + x * 4, 3);
   }
+  return true;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, int width, int height) {
+  std::vector<uint8_t> rgb;
+  if (!ReadRgb(width, height, rgb)) return false;
   if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
     Debug::LogError("window: cannot write the screenshot " + path);
     return false;

@@ -41,11 +41,25 @@ class Renderer {
   // else.
   void Render(const FrameScene& scene, const ParticleField& particles, int width, int height,
               const AdOverlayLayout* ads, const std::vector<std::string>& debugLines);
+  // Draws into framebuffer fbo from now on (0, the default, is the window's); Render and
+  // SaveScreenshot use it. The caller keeps fbo alive while it is set.
+  void SetTargetFramebuffer(GLuint fbo) { target_ = fbo; }
+  // Leaves the texts out of the frames drawn while on (the contrast check's backdrop).
+  void SetTextsHidden(bool hidden) { textsHidden_ = hidden; }
+  // Where the texts of the last frame were drawn: the item's index in FrameScene::ui and the
+  // bounds of its glyphs (screen pixels, before any rotation).
+  struct TextBounds {
+    size_t item = 0;
+    UiRect bounds;
+  };
+  const std::vector<TextBounds>& textBounds() const { return textBounds_; }
   const RenderStats& stats() const { return stats_; }
   FontSet& fonts() { return fonts_; }
   // Reads the default framebuffer (after Render, before the swap) and writes it as a 24-bit RGB
   // PNG. False (and a logged error) when the file cannot be written.
   bool SaveScreenshot(const std::string& path, int width, int height);
+  // Reads the target framebuffer into rgb (width x height, 3 bytes a pixel, rows top-down).
+  bool ReadRgb(int width, int height, std::vector<uint8_t>& rgb);
 
  private:
   struct GpuMesh;
@@ -66,7 +80,7 @@ class Renderer {
   // An Image: its sprite as the item says (plain, sliced, filled), or a plain rectangle.
   void AddImage(const UiItem& item);
   // A Text: its shadow and outline first when it has one, then its glyphs.
-  void AddText(const UiItem& item);
+  void AddText(const UiItem& item, size_t index);
   void EnsureGlowTargets(int width, int height);
   void Glow(int width, int height);
 
@@ -78,7 +92,7 @@ class Renderer {
   GLuint spriteInstanceBuffer_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
   GLuint atlasTexture_ = 0;
-  GLuint spriteTexture_ = 0;  // the interface's pictures (SpriteAtlas), texture unit 1
+  GLuint spriteTexture_ = 0;     // the interface's pictures (SpriteAtlas), texture unit 1
   int atlasUploadedHeight_ = 0;  // rows of the atlas texture's storage
   GLuint emptyVao_ = 0;          // full-screen passes make their triangle from gl_VertexID
   struct Target {
@@ -88,6 +102,9 @@ class Renderer {
   Target bright_, blur_;  // quarter-size glow images
   FontSet fonts_;
   SpriteAtlas sprites_;
+  GLuint target_ = 0;
+  bool textsHidden_ = false;
+  std::vector<TextBounds> textBounds_;
   std::vector<float> instanceData_;
   std::vector<float> uiVertices_;
   std::vector<GlyphQuad> glyphs_;

@@ -24,14 +24,15 @@ constexpr float kThickestEdge = 0.1f;  // the field runs out a little beyond thi
 
 void Renderer::InitSprites(const std::string& artDir) {
   std::string error;
-  if (!sprites_.Load(artDir.empty() ? std::string(RINGFALL_ART_DIR) : artDir, error)) Debug::LogWarning("window: " + error + "; pictures are plain");
+  if (!sprites_.Load(artDir.empty() ? std::string(RINGFALL_ART_DIR) : artDir, error))
+    Debug::LogWarning("window: " + error + "; pictures are plain");
   glGenTextures(1, &spriteTexture_);
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   const uint8_t blank[4] = {255, 255, 255, 255};
   if (sprites_.loaded())
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_.width(), sprites_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 sprites_.pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_.width(), sprites_.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, sprites_.pixels().data());
   else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -51,7 +52,8 @@ void Renderer::AddImage(const UiItem& item) {
   if (named && sprites_.loaded()) {
     static std::set<std::string> warned;  // once per name, not once per frame
     if (warned.insert(*item.sprite).second)
-      Debug::LogWarning("window: no picture \"" + *item.sprite + "\" in the atlas; drawn as a plain rectangle");
+      Debug::LogWarning("window: no picture \"" + *item.sprite +
+                        "\" in the atlas; drawn as a plain rectangle");
   }
   UiRect r = item.rect;
   const float fill = item.type == ImageType::Filled ? std::clamp(item.fill, 0.0f, 1.0f) : 1.0f;
@@ -62,10 +64,19 @@ void Renderer::AddImage(const UiItem& item) {
   if (r.max.x > r.min.x && r.max.y > r.min.y) AddRect(r, item.color);
 }
 
-void Renderer::AddText(const UiItem& item) {
+void Renderer::AddText(const UiItem& item, size_t index) {
   const Text& text = *item.text;
   glyphs_.clear();
   fonts_.Layout(text, item.rect, item.scale, item.color, glyphs_);
+  if (!glyphs_.empty()) {
+    UiRect b{{glyphs_[0].x0, glyphs_[0].y0}, {glyphs_[0].x1, glyphs_[0].y1}};
+    for (const GlyphQuad& q : glyphs_) {
+      b.min = glm::min(b.min, glm::vec2(q.x0, q.y0));
+      b.max = glm::max(b.max, glm::vec2(q.x1, q.y1));
+    }
+    textBounds_.push_back({index, b});
+  }
+  if (textsHidden_) return;
   if (text.outlineWidth > 0 && text.outlineColor.a > 0) {
     const float fontPx = std::max(1.0f, static_cast<float>(text.fontSize) * item.scale);
     const float outlinePx = text.outlineWidth * item.scale;

@@ -101,7 +101,8 @@ bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
   stbrp_context context;
   stbrp_init_target(&context, kAtlasWidth, kAtlasMaxHeight, nodes.data(), static_cast<int>(nodes.size()));
   if (!stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()))) {
-    error = fmt::format("{}: the pictures do not fit into {} x {} pixels", listPath, kAtlasWidth, kAtlasMaxHeight);
+    error = fmt::format("{}: the pictures do not fit into {} x {} pixels", listPath, kAtlasWidth,
+                        kAtlasMaxHeight);
     return false;
   }
   int used = 1;
@@ -120,7 +121,8 @@ bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
         const int sx = std::clamp(x, 0, w - 1), sy = std::clamp(y, 0, h - 1);
         const uint8_t* src = l.pixels.get() + (static_cast<size_t>(sy) * static_cast<size_t>(w) + sx) * 4;
         uint8_t* dst =
-            pixels_.data() + (static_cast<size_t>(l.sprite.y + y) * static_cast<size_t>(width_) + l.sprite.x + x) * 4;
+            pixels_.data() +
+            (static_cast<size_t>(l.sprite.y + y) * static_cast<size_t>(width_) + l.sprite.x + x) * 4;
         std::copy(src, src + 4, dst);
       }
     sprites_.emplace(l.name, l.sprite);

@@ -23,7 +23,9 @@ constexpr unsigned char kSdfEdge = 128;  // value on the outline
 constexpr float kSdfScale = 128.0f / kSdfPadding;
 
 // The icon font puts its pictograms in the private use area.
-bool IsIcon(uint32_t cp) { return cp >= 0xE000 && cp <= 0xF8FF; }
+bool IsIcon(uint32_t cp) {
+  return cp >= 0xE000 && cp <= 0xF8FF;
+}
 
 bool IsCjk(uint32_t cp) {
   return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||

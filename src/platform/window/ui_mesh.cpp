@@ -21,12 +21,14 @@ glm::vec2 UvAt(const UiRect& rect, const Sprite& s, glm::vec2 p) {
           static_cast<float>(s.y) + (1.0f - f.y) * static_cast<float>(s.height)};
 }
 
-void AppendSliced(std::vector<float>& out, const UiRect& r, const Color& c, float unitScale, const Sprite& s) {
+void AppendSliced(std::vector<float>& out, const UiRect& r, const Color& c, float unitScale,
+                  const Sprite& s) {
   // Screen sizes of the borders, shrunk together when the rectangle is smaller than they are.
   float l = s.borderLeft * unitScale, rt = s.borderRight * unitScale;
   float b = s.borderBottom * unitScale, t = s.borderTop * unitScale;
   const glm::vec2 size = r.size();
-  const float fit = std::min({1.0f, l + rt > 0 ? size.x / (l + rt) : 1.0f, b + t > 0 ? size.y / (b + t) : 1.0f});
+  const float fit =
+      std::min({1.0f, l + rt > 0 ? size.x / (l + rt) : 1.0f, b + t > 0 ? size.y / (b + t) : 1.0f});
   l *= fit, rt *= fit, b *= fit, t *= fit;
   const float xs[4] = {r.min.x, r.min.x + l, r.max.x - rt, r.max.x};
   const float ys[4] = {r.min.y, r.min.y + b, r.max.y - t, r.max.y};
@@ -59,15 +61,16 @@ void AppendRadial(std::vector<float>& out, const SpriteDraw& d, const Sprite& s)
   glm::vec2 prev = OutlinePoint(d.rect, 0);
   for (int i = 1; i <= steps; ++i) {
     const glm::vec2 next = OutlinePoint(d.rect, total * static_cast<float>(i) / static_cast<float>(steps));
-    for (glm::vec2 p : {c, prev, next}) PushVertex(out, p, UvAt(d.rect, s, p), d.color, kUiSpriteTexture, 0.5f);
+    for (glm::vec2 p : {c, prev, next})
+      PushVertex(out, p, UvAt(d.rect, s, p), d.color, kUiSpriteTexture, 0.5f);
     prev = next;
   }
 }
 
 }  // namespace
 
-void AppendUiQuad(std::vector<float>& out, const UiRect& pos, glm::vec2 uvMin, glm::vec2 uvMax, const Color& c,
-                  float kind, float edge) {
+void AppendUiQuad(std::vector<float>& out, const UiRect& pos, glm::vec2 uvMin, glm::vec2 uvMax,
+                  const Color& c, float kind, float edge) {
   const glm::vec2 p[4] = {pos.min, {pos.max.x, pos.min.y}, pos.max, {pos.min.x, pos.max.y}};
   const glm::vec2 uv[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
   for (int i : {0, 1, 2, 0, 2, 3}) PushVertex(out, p[i], uv[i], c, kind, edge);

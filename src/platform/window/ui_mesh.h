@@ -23,17 +23,17 @@ inline constexpr float kUiFontTexture = 0.0f;
 inline constexpr float kUiSpriteTexture = 1.0f;
 
 // Appends the two triangles of a rectangle with texture rectangle uvMin..uvMax (uvMin at pos.min).
-void AppendUiQuad(std::vector<float>& out, const UiRect& pos, glm::vec2 uvMin, glm::vec2 uvMax, const Color& c,
-                  float kind, float edge = 0.5f);
+void AppendUiQuad(std::vector<float>& out, const UiRect& pos, glm::vec2 uvMin, glm::vec2 uvMax,
+                  const Color& c, float kind, float edge = 0.5f);
 
 // What a picture shows and how.
 struct SpriteDraw {
-  UiRect rect;           // screen pixels
-  Color color;           // tint
-  float unitScale = 1;   // screen pixels per sprite pixel at the borders (the canvas scale)
+  UiRect rect;          // screen pixels
+  Color color;          // tint
+  float unitScale = 1;  // screen pixels per sprite pixel at the borders (the canvas scale)
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
-  float fill = 1;        // share drawn when type is Filled, [0, 1]
+  float fill = 1;  // share drawn when type is Filled, [0, 1]
 };
 
 // Appends the triangles of sprite drawn as d says (nothing for an empty fill or rectangle).
