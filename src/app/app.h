@@ -16,6 +16,7 @@ struct CommonOptions {
   std::optional<uint64_t> seed;
   bool memoryStore = false;             // keep the player's saved state untouched
   std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox ad network
+  std::optional<std::string> language;  // --language: a language tag instead of the device's
 };
 
 // The running game: world, assets and store set up from options. Reports problems on stderr.

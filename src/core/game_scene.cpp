@@ -16,6 +16,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/rigidbody.h"
 #include "platform/sprite_renderer.h"
+#include "platform/text_resource.h"
 #include "platform/ui/event_system.h"
 #include "publisher/halcyra.h"
 #include "sandbox/remote_settings.h"
@@ -406,6 +407,8 @@ std::shared_ptr<rf::Mesh> GameAssets::SectorMesh(const rf::RingSector& centred) 
 
 bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string& error) {
   if (!rf::LoadTowerContent(dataDir, assets.tower, error)) return false;
+  // The string table is read by its manager on first use; a faulty one is logged, not fatal.
+  rf::TextResources::RegisterFile(LocalizationManager::kResourceName, dataDir + "/localization.csv");
   // A malformed ads file is logged and gives safe values: the game runs without ads.
   assets.ads = LoadAdsFile(dataDir + "/ads.json");
   if (!rf::LoadColorSchemes(dataDir, rf::Shader::Register("Ringfall/Toon"), assets.colors, error))

@@ -13,6 +13,7 @@
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
+#include "platform/device_language.h"
 #include "platform/engine.h"
 #include "platform/rigidbody.h"
 #include "platform/ui/ui_button.h"
@@ -216,6 +217,9 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
   rf::Store::SetBackend(rf::MakeMemoryStore());
   if (config.cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *config.cohort);
   rf::Random::InitState(config.seed);
+  // The device language is the run's, never the machine's: the table column is part of the state.
+  rf::SetDeviceLanguageOverride(
+      rf::LanguageFromLocale(config.language).value_or(rf::SystemLanguage::English));
   // The ads SDK runs in virtual time, moved by the frames, so its answers come at the same frame
   // in every run with that seed.
   GameAssets& a = assets;
@@ -322,6 +326,7 @@ bool WriteRecording(const std::string& path, const SimConfig& c, const SimResult
                                {"skill", c.skill},
                                {"ads", c.ads},
                                {"adsOptions", c.adsOptions},
+                               {"language", c.language},
                                {"frames", r.frames},
                                {"digest", r.digest},
                                {"events", events}};
@@ -360,6 +365,7 @@ bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputE
   if (j.contains("adsOptions") && j["adsOptions"].is_array())
     for (const auto& o : j["adsOptions"])
       if (o.is_string()) c.adsOptions.push_back(o.get<std::string>());
+  if (j.contains("language") && j["language"].is_string()) c.language = j["language"].get<std::string>();
   frames = j["frames"].get<int>();
   digest = j.value("digest", "");
   for (const auto& e : j["events"]) {
