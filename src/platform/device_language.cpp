@@ -6,10 +6,12 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 // The browser's preferred language ("" under node, which has no navigator) into buf.
+// clang-format off
 EM_JS(void, rf_browser_language, (char* buf, int size), {
-  var s = (typeof navigator != = 'undefined' && navigator.language) ? navigator.language : '';
+  var s = (typeof navigator == "undefined") ? "" : (navigator.language || "");
   stringToUTF8(s, buf, size);
 });
+// clang-format on
 #endif
 
 namespace rf {
