@@ -134,6 +134,10 @@ const Pose& PhysicsWorld::PoseOf(int n) {
 
 namespace {
 
+// Sideways margin of a selection beyond what a body can reach in a step: well above the gaps at
+// which a touch or an overlap counts, so a collider left out could have answered nothing.
+constexpr float kCullSlack = 0.05f;
+
 // How far a band may drift by rounding while its collider turns about the vertical axis.
 float Slack(float lo, float hi) {
   return 1e-3f + 1e-5f * std::max(std::abs(lo), std::abs(hi));
@@ -152,7 +156,11 @@ void PhysicsWorld::BuildIndex() {
     float hi = 0.0f;
     if (!ColliderBand(*src.collider, src.kind, PoseOf(src.node), lo, hi)) continue;
     const float slack = Slack(lo, hi);
-    index_.push_back({lo - slack, hi + slack, i});
+    glm::vec3 centre(0.0f);
+    float radius = std::numeric_limits<float>::infinity();
+    if (!ColliderBound(*src.collider, src.kind, PoseOf(src.node), centre, radius))
+      radius = std::numeric_limits<float>::infinity();
+    index_.push_back({lo - slack, hi + slack, i, centre, radius});
   }
   // The few colliders far taller than most (a column through the tower) would widen every
   // query; they are tested on their own.
@@ -193,7 +201,11 @@ void PhysicsWorld::CheckIndex() {
     float hi = 0.0f;
     const bool solid = ColliderBand(*src.collider, src.kind, PoseOf(src.node), lo, hi);
     const Indexed* e = bySource[i];
-    RF_ASSERT(solid == (e != nullptr) && (!solid || (lo >= e->minY && hi <= e->maxY)),
+    glm::vec3 centre(0.0f);
+    float radius = std::numeric_limits<float>::infinity();
+    const bool bounded = solid && ColliderBound(*src.collider, src.kind, PoseOf(src.node), centre, radius);
+    RF_ASSERT(solid == (e != nullptr) && (!solid || (lo >= e->minY && hi <= e->maxY)) &&
+                  (!bounded || (radius <= e->radius && glm::length(centre - e->centre) <= 1e-3f * e->radius)),
               "a collider without a body moved or changed shape without World::NoteStructureChange");
   }
 }
@@ -229,7 +241,7 @@ void PhysicsWorld::AddCandidate(const ColliderEntry& e, float lo, float hi) {
   if (PoseCollider(*e.collider, e.kind, e.pose, c.shape)) candidates_.push_back(c);
 }
 
-void PhysicsWorld::SelectCandidates(int body, float lo, float hi) {
+void PhysicsWorld::SelectCandidates(int body, float lo, float hi, glm::vec3 near, float reach) {
   candidates_.clear();
   statics_.clear();
   // Bodiless colliders from the index, with their exact bands of this step.
@@ -237,6 +249,8 @@ void PhysicsWorld::SelectCandidates(int body, float lo, float hi) {
     if (e.maxY < lo || e.minY > hi) return;
     const Source& src = sources_[static_cast<size_t>(e.source)];
     const Pose& pose = PoseOf(src.node);
+    // Too far sideways to meet: every query it could answer would say so.
+    if (glm::length(pose.position + pose.rotation * e.centre - near) > e.radius + reach) return;
     float minY = 0.0f;
     float maxY = 0.0f;
     if (ColliderBand(*src.collider, src.kind, pose, minY, maxY))
@@ -276,11 +290,16 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
     lo = std::min(lo, s.centre.y - s.radius);
     hi = std::max(hi, s.centre.y + s.radius);
   }
+  // ... and sideways: a ball round them all.
+  glm::vec3 near(0.0f);
+  for (const Sphere& s : spheres_) near += s.centre / static_cast<float>(spheres_.size());
+  float spread = 0.0f;
+  for (const Sphere& s : spheres_) spread = std::max(spread, glm::length(s.centre - near) + s.radius);
 
   if (rb.isKinematic) {
     // Stands still: only the triggers it stands in.
     if (spheres_.empty()) return;
-    SelectCandidates(index, lo, hi);
+    SelectCandidates(index, lo, hi, near, spread + kCullSlack);
     for (const Sphere& s : spheres_)
       for (const Candidate& c : candidates_) {
         if (SolidPair(*s.entry->collider, *c.entry->collider)) continue;
@@ -305,24 +324,37 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
     // Everything the spheres can reach this step: no path of length |v| dt leaves this band
     // (a bounce never speeds the body up).
     const float reach = glm::length(v) * dt + kContactSkin;
-    SelectCandidates(index, lo - reach, hi + reach);
+    SelectCandidates(index, lo - reach, hi + reach, near, spread + reach + kCullSlack);
 
     // Out of any solid it overlaps before it moves, along the shortest way.
-    for (const Sphere& s : spheres_)
-      for (const Candidate& c : candidates_) {
-        if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
-        const SurfacePoint at = c.shape.Surface(s.centre + offset);
-        const float gap = at.distance - s.radius;
-        if (gap >= kContactTolerance) continue;
-        Note(*s.entry, *c.entry, false, 0.0f, at, v);
-        if (gap < 0.0f) offset -= at.normal * gap;
-        Respond(v, at.normal, Bounciness(*s.entry->collider, *c.entry->collider));
-        Freeze(rb, v);
-      }
+    const glm::vec3 entering = v;
+    for (bool culled : {true, false}) {
+      float pushed = 0.0f;  // farthest the push has moved it so far
+      for (const Sphere& s : spheres_)
+        for (const Candidate& c : candidates_) {
+          if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
+          const SurfacePoint at = c.shape.Surface(s.centre + offset);
+          const float gap = at.distance - s.radius;
+          if (gap >= kContactTolerance) continue;
+          Note(*s.entry, *c.entry, false, 0.0f, at, v);
+          if (gap < 0.0f) offset -= at.normal * gap;
+          pushed = std::max(pushed, glm::length(offset));
+          Respond(v, at.normal, Bounciness(*s.entry->collider, *c.entry->collider));
+          Freeze(rb, v);
+        }
+      // A push that went beyond the sideways reach may have met what the selection left out:
+      // push again from the start with everything in the band.
+      if (!culled || pushed <= reach) break;
+      offset = glm::vec3(0.0f);
+      v = entering;
+      touches_.clear();
+      SelectCandidates(index, lo - reach, hi + reach, near, std::numeric_limits<float>::infinity());
+    }
     if (offset != glm::vec3(0.0f)) {
       const float reachAfter = glm::length(v) * dt + kContactSkin;
       SelectCandidates(index, std::min(lo, lo + offset.y) - reachAfter,
-                       std::max(hi, hi + offset.y) + reachAfter);
+                       std::max(hi, hi + offset.y) + reachAfter, near + offset,
+                       spread + reachAfter + kCullSlack);
     }
 
     float elapsed = 0.0f;  // fraction of the step used

@@ -111,7 +111,9 @@ class PhysicsWorld {
   // the vertical axis, which keeps heights up to rounding, never takes it out of its band).
   struct Indexed {
     float minY, maxY;
-    int source;  // index in sources_
+    int source;        // index in sources_
+    glm::vec3 centre;  // of a ball around its solid, in the owner's frame (ColliderBound)
+    float radius;      // of that ball; infinite when it has none
   };
   void Gather(World& world);
   void Scan(World& world);
@@ -128,8 +130,9 @@ class PhysicsWorld {
     SurfacePoint surface;
   };
 
-  // Candidates of body (colliders of other bodies or none) whose band meets [lo, hi], by id.
-  void SelectCandidates(int body, float lo, float hi);
+  // Candidates of body (colliders of other bodies or none) whose band meets [lo, hi], by id;
+  // bodiless ones only where their bound comes within reach of near.
+  void SelectCandidates(int body, float lo, float hi, glm::vec3 near, float reach);
   void AddCandidate(const ColliderEntry& e, float lo, float hi);
   // Records the touch of self (a sphere of the moving body) with other, unless already noted.
   void Note(const ColliderEntry& self, const ColliderEntry& other, bool trigger, float time,
