@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
-#include "platform/game_object.h"
 #include "platform/assert.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physic_material.h"

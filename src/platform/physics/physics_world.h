@@ -144,12 +144,12 @@ class PhysicsWorld {
   std::vector<int> dynamic_;  // indices of sources_ owned by a body
   const World* scannedWorld_ = nullptr;
   uint64_t scannedVersion_ = 0;
-  std::vector<Pose> poses_;          // by node
-  std::vector<uint32_t> poseStamp_;  // by node: gathering that composed poses_[n]
-  uint32_t stamp_ = 0;               // this gathering
-  std::vector<Indexed> index_;       // by minY
-  std::vector<Indexed> tall_;        // spanning much more than most: tested every time
-  float indexReach_ = 0.0f;          // largest maxY - minY in index_
+  std::vector<Pose> poses_;               // by node
+  std::vector<uint32_t> poseStamp_;       // by node: gathering that composed poses_[n]
+  uint32_t stamp_ = 0;                    // this gathering
+  std::vector<Indexed> index_;            // by minY
+  std::vector<Indexed> tall_;             // spanning much more than most: tested every time
+  float indexReach_ = 0.0f;               // largest maxY - minY in index_
   std::vector<ColliderEntry> colliders_;  // of dynamic_, this gathering
   std::vector<ColliderEntry> statics_;    // scratch: bodiless candidates of one selection
   std::vector<BodyEntry> bodies_;
