@@ -7,19 +7,16 @@
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
+#include "core/run_setup.h"
 #include "core/simulation.h"
 #include "platform/engine.h"
-#include "state/saved_keys.h"
 
 namespace {
 
 // Game logic and physics of one frame: the ball bounces, the tower is read, the screens update.
 void BM_GameFrameLevel90(benchmark::State& state) {
   rf::Debug::SetConsoleEnabled(false);
-  ResetRunState();
-  rf::Store::SetBackend(rf::MakeMemoryStore());
-  rf::Store::SetInt(Keys::currentLevel, 90);
-  rf::Store::SetInt(Keys::MapFlag, 0);
+  RunSetup run(GameSceneRun(90));
   rf::World world;
   InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
   world.LoadSceneNow(kGameSceneIndex);

@@ -6,19 +6,18 @@
 #include "bench_assets.h"
 #include "core/base.h"
 #include "core/game_scene.h"
+#include "core/run_setup.h"
 #include "platform/engine.h"
-#include "state/saved_keys.h"
 
 namespace {
 
 struct GameWorld {
   GameWorld() {
     rf::Debug::SetConsoleEnabled(false);
-    rf::Store::SetBackend(rf::MakeMemoryStore());
-    rf::Store::SetInt(Keys::currentLevel, 90);
     InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
     world.LoadSceneNow(kGameSceneIndex);
   }
+  RunSetup run{GameSceneRun(90)};
   rf::World world;
 };
 
