@@ -1,4 +1,5 @@
-// Building the tower of level index 90, and a whole load of the game scene with that tower.
+// Building the tower of level index 90, and a whole load of the game scene with the towers of level
+// indices 0, 30 and 90 (how load cost grows with the tower).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,24 +13,24 @@
 namespace {
 
 struct GameWorld {
-  GameWorld() {
+  explicit GameWorld(int level = 90) : run(GameSceneRun(level)) {
     rf::Debug::SetConsoleEnabled(false);
     InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
     world.LoadSceneNow(kGameSceneIndex);
   }
-  RunSetup run{GameSceneRun(90)};
+  RunSetup run;
   rf::World world;
 };
 
-void BM_GameSceneLoadLevel90(benchmark::State& state) {
-  GameWorld g;
+void BM_GameSceneLoad(benchmark::State& state) {
+  GameWorld g(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     g.world.LoadSceneNow(kGameSceneIndex);
     benchmark::DoNotOptimize(Base::Instance());
   }
   state.counters["layers"] = static_cast<double>(Base::Instance()->platforms.size());
 }
-BENCHMARK(BM_GameSceneLoadLevel90)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneLoad)->Arg(0)->Arg(30)->Arg(90)->ArgName("level")->Unit(benchmark::kMicrosecond);
 
 void BM_CreateLevel90(benchmark::State& state) {
   GameWorld g;

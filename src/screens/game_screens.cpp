@@ -10,6 +10,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "screens/drag_hint.h"
 #include "screens/pop_up.h"
 #include "screens/trophies_road_manager.h"
 #include "screens/ui.h"
@@ -184,6 +185,14 @@ void BuildGameScreens(rf::World& world, mc& ball) {
     if (uiRef) uiRef->Play();
   });
   Label(*menu, "tapToPlay", kBottom, {0, 360}, {600, 80}, "TAP TO PLAY", 44);
+  // The first-run hint sits over the tower, apart from the start screen: it stays until the first drag.
+  rf::GameObject* hint = Widget(*root, "dragHint", kCentre, {0, -40}, {600, 260});
+  auto* dragHint = hint->AddComponent<DragHint>();
+  rf::GameObject* hand = Widget(*hint, "hand", kCentre, {0, 40}, {120, 120});
+  Picture(*hand, "hint_hand");
+  dragHint->hand = hand->GetComponent<rf::RectTransform>();
+  dragHint->handCentreX = 0;
+  dragHint->label = Label(*hint, "dragHintText", kCentre, {0, -80}, {600, 60}, "", 34);
   rf::GameObject* shop = Widget(*menu, "shopButton", kBottom, {-220, 180}, {110, 110});
   Picture(*shop, "button_shop");
   Press(*shop, [uiRef] {

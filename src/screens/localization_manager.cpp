@@ -18,6 +18,7 @@ void LocalizationManager::LoadLocalization() {
   (*localization)["COMPLETED"] = "COMPLETED";
   (*localization)["NEW_RECORD"] = "NEW RECORD";
   (*localization)["SKIN_UNLOCKED"] = "SKIN UNLOCKED";
+  (*localization)["DRAG_TO_TURN"] = "DRAG TO TURN THE TOWER";
 }
 
 const std::string* LocalizationManager::Find(const std::string& key) {

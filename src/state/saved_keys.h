@@ -20,6 +20,7 @@ inline constexpr std::string_view MapFlag = "MapFlag";                  // int, 
 inline constexpr std::string_view soundsOn = "soundsOn";                // int, presence; absent: on
 inline constexpr std::string_view skinUnlockCount = "skinUnlockCount";  // int, 0
 inline constexpr std::string_view taskDonePrefix = "taskDone";          // + task index; int, 0
+inline constexpr std::string_view dragHintDone = "dragHintDone";  // int, 0; 1 once the player has dragged
 inline constexpr std::string_view challengeCounterPrefix = "challengeCounter";    // + 0..18; int, presence
 inline constexpr std::string_view challengeDonePrefix = "challengeDone";          // + 0..18; int, > 0 done
 inline constexpr std::string_view challengeRewardedPrefix = "challengeRewarded";  // + 0..18; int, > 0 true
