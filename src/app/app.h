@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_scene.h"
+#include "core/run_setup.h"
 #include "platform/engine.h"
 
 struct CommonOptions {
@@ -25,7 +26,7 @@ class App {
   App() = default;
   App(const App&) = delete;
   App& operator=(const App&) = delete;
-  // Ends the world, then stops the sandbox ad network and drops what it still posted.
+  // Ends the world, then the run (the sandbox ad network stops, what it still posted is dropped).
   ~App();
   // False (after printing why) when the content or the data directory cannot be used.
   bool Init(const CommonOptions& options, GameOptions game = {});
@@ -36,6 +37,7 @@ class App {
  private:
   std::string dataDir_;
   GameAssets assets_;
+  std::optional<RunSetup> run_;
   std::unique_ptr<rf::World> world_;
 };
 

@@ -456,16 +456,3 @@ void InstallGame(rf::World& world, GameAssets& assets, GameOptions options) {
   world.RegisterScene(kGameSceneIndex, kGameSceneName,
                       [&assets, options](rf::World& w) { BuildGameScene(w, assets, options); });
 }
-
-void ResetRunState() {
-  mc::score = 0;
-  mc::needOpenChallenges = mc::needOpenChallengePopUp = false;
-  Base::currentLevel = 0;
-  rf::Physics::gravity = {0, -140, 0};
-  rf::Input::Reset();
-  Halcyra::Reset();
-  rf::RemoteSettings::Reset();
-  ORV::Orv_AdsManage::ResetStaticState();
-  Orv_MediationWrapper::ResetStaticState();
-  rf::MainThreadDispatcher::Clear();
-}
