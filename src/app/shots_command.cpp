@@ -8,6 +8,8 @@
 
 #include "app/content_dir.h"
 #include "core/mc.h"
+#include "platform/device_language.h"
+#include "screens/localization_manager.h"
 #include "screens/pop_up.h"
 #include "screens/trophies_road_manager.h"
 #include "screens/ui.h"
@@ -77,7 +79,7 @@ std::vector<Shot> Shots() {
        [](mc& ball, UI& ui) {
          ui.Play();
          Show(ball.winMenu.get());
-         if (ball.levelText) ball.levelText->text = "LEVEL 3 COMPLETED";
+         if (ball.levelText) ball.levelText->text = LocalizationManager::Text("LEVEL_PASSED", "3");
        },
        45},
       {"wheel", 3,
@@ -90,7 +92,7 @@ std::vector<Shot> Shots() {
        [](mc& ball, UI& ui) {
          ui.Play();
          Show(ball.winMenu.get());
-         if (ball.levelText) ball.levelText->text = "LEVEL 2 COMPLETED";
+         if (ball.levelText) ball.levelText->text = LocalizationManager::Text("LEVEL_PASSED", "2");
          if (TrophiesRoadManager::instance) TrophiesRoadManager::instance->ShowBanner();
        },
        110},
@@ -134,6 +136,7 @@ void CheckContrast(const char* shot, const rf::window::FrameScene& scene, rf::wi
 int RunShotsCommand(const CommonOptions& commonIn, const ShotsCommandOptions& o) {
   CommonOptions common = commonIn;
   common.memoryStore = true;  // pictures never touch the player's saved state
+  common.language.reset();    // each picture sets its own language
   if (!common.seed) common.seed = 1;
   std::error_code ec;
   std::filesystem::create_directories(o.dir, ec);
@@ -155,68 +158,74 @@ int RunShotsCommand(const CommonOptions& commonIn, const ShotsCommandOptions& o)
   renderer.SetTargetFramebuffer(context.framebuffer());
   rf::Screen::SetSize(o.width, o.height);
   bool ok = true;
-  for (const Shot& shot : Shots()) {
-    App app;
-    if (!app.Init(common, {.physics = true, .ads = false})) return 1;
-    rf::Screen::SetSize(o.width, o.height);
-    rf::Store::SetInt(Keys::currentLevel, shot.level);
-    rf::World& world = app.world();
-    if (!world.LoadSceneNow(kGameSceneIndex)) return 1;
-    rf::window::FrameScene scene;
-    rf::window::ParticleField particles;
-    const auto frame = [&] {
-      world.Step(kStep);
-      rf::window::BuildFrameScene(world, o.width, o.height, {-1, -1}, false, scene);
-      particles.Update(scene.emitters, kStep);
-    };
-    for (int i = 0; i < 10; ++i) frame();  // the cover lifts, the tower settles
-    mc* ball = mc::Instance();
-    UI* ui = UI::Instance();
-    if (!ball || !ui) {
-      std::fprintf(stderr, "ringfall: shots: %s: the game scene has no ball or screens\n", shot.name);
-      return 1;
-    }
-    shot.bringUp(*ball, *ui);
-    for (int i = 0; i < shot.frames; ++i) frame();
-
-    renderer.Render(scene, particles, o.width, o.height, nullptr, {});
-    rf::window::RgbImage picture{o.width, o.height, {}};
-    renderer.ReadRgb(o.width, o.height, picture.pixels);
-    const std::string path = o.dir + "/" + shot.name + ".png";
-    if (!renderer.SaveScreenshot(path, o.width, o.height)) return 1;
-    std::printf("ringfall: shots: %s\n", path.c_str());
-    if (o.compare.empty()) continue;
-
-    Checked checked;
-    renderer.SetTextsHidden(true);
-    renderer.Render(scene, particles, o.width, o.height, nullptr, {});
-    rf::window::RgbImage backdrop{o.width, o.height, {}};
-    renderer.ReadRgb(o.width, o.height, backdrop.pixels);
-    renderer.SetTextsHidden(false);
-    CheckContrast(shot.name, scene, renderer, backdrop, o.minContrast, checked);
-
-    const std::string refPath = o.compare + "/" + shot.name + ".png";
-    rf::window::RgbImage reference;
-    if (!rf::window::LoadPngRgb(refPath, reference)) {
-      std::fprintf(stderr,
-                   "ringfall: shots: %s: no reference %s (look at %s; copy it there once it is right)\n",
-                   shot.name, refPath.c_str(), path.c_str());
-      checked.ok = false;
-    } else {
-      const float share = rf::window::DifferentShare(picture, reference, kChannelTolerance);
-      if (share > o.tolerance) {
-        std::fprintf(
-            stderr,
-            "ringfall: shots: %s: %.1f %% of the pixels differ from %s (at most %.1f %%); look at %s and "
-            "update the reference if the change is meant\n",
-            shot.name, share * 100.0f, refPath.c_str(), o.tolerance * 100.0f, path.c_str());
-        checked.ok = false;
+  // Two languages in different scripts: a layout that only fits Latin letters shows.
+  const std::pair<const char*, const char*> languages[] = {{"en", ""}, {"ja", "_ja"}};
+  for (const auto& [language, suffix] : languages)
+    for (const Shot& shot : Shots()) {
+      rf::SetDeviceLanguageOverride(rf::LanguageFromLocale(language));
+      const std::string name = std::string(shot.name) + suffix;
+      App app;
+      if (!app.Init(common, {.physics = true, .ads = false})) return 1;
+      rf::Screen::SetSize(o.width, o.height);
+      rf::Store::SetInt(Keys::currentLevel, shot.level);
+      rf::World& world = app.world();
+      if (!world.LoadSceneNow(kGameSceneIndex)) return 1;
+      rf::window::FrameScene scene;
+      rf::window::ParticleField particles;
+      const auto frame = [&] {
+        world.Step(kStep);
+        rf::window::BuildFrameScene(world, o.width, o.height, {-1, -1}, false, scene);
+        particles.Update(scene.emitters, kStep);
+      };
+      for (int i = 0; i < 10; ++i) frame();  // the cover lifts, the tower settles
+      mc* ball = mc::Instance();
+      UI* ui = UI::Instance();
+      if (!ball || !ui) {
+        std::fprintf(stderr, "ringfall: shots: %s: the game scene has no ball or screens\n", name.c_str());
+        return 1;
       }
-      std::printf("ringfall: shots: %s: %.2f %% of pixels differ, lowest label contrast %.1f:1\n", shot.name,
-                  share * 100.0f, checked.worstContrast);
+      shot.bringUp(*ball, *ui);
+      for (int i = 0; i < shot.frames; ++i) frame();
+
+      renderer.Render(scene, particles, o.width, o.height, nullptr, {});
+      rf::window::RgbImage picture{o.width, o.height, {}};
+      renderer.ReadRgb(o.width, o.height, picture.pixels);
+      const std::string path = o.dir + "/" + name + ".png";
+      if (!renderer.SaveScreenshot(path, o.width, o.height)) return 1;
+      std::printf("ringfall: shots: %s\n", path.c_str());
+      if (o.compare.empty()) continue;
+
+      Checked checked;
+      renderer.SetTextsHidden(true);
+      renderer.Render(scene, particles, o.width, o.height, nullptr, {});
+      rf::window::RgbImage backdrop{o.width, o.height, {}};
+      renderer.ReadRgb(o.width, o.height, backdrop.pixels);
+      renderer.SetTextsHidden(false);
+      CheckContrast(name.c_str(), scene, renderer, backdrop, o.minContrast, checked);
+
+      const std::string refPath = o.compare + "/" + name + ".png";
+      rf::window::RgbImage reference;
+      if (!rf::window::LoadPngRgb(refPath, reference)) {
+        std::fprintf(stderr,
+                     "ringfall: shots: %s: no reference %s (look at %s; copy it there once it is right)\n",
+                     name.c_str(), refPath.c_str(), path.c_str());
+        checked.ok = false;
+      } else {
+        const float share = rf::window::DifferentShare(picture, reference, kChannelTolerance);
+        if (share > o.tolerance) {
+          std::fprintf(
+              stderr,
+              "ringfall: shots: %s: %.1f %% of the pixels differ from %s (at most %.1f %%); look at %s and "
+              "update the reference if the change is meant\n",
+              shot.name, share * 100.0f, refPath.c_str(), o.tolerance * 100.0f, path.c_str());
+          checked.ok = false;
+        }
+        std::printf("ringfall: shots: %s: %.2f %% of pixels differ, lowest label contrast %.1f:1\n",
+                    name.c_str(), share * 100.0f, checked.worstContrast);
+      }
+      ok = ok && checked.ok;
     }
-    ok = ok && checked.ok;
-  }
+  rf::SetDeviceLanguageOverride(std::nullopt);
   return ok ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // `ringfall shots DIR`: pictures of every screen (start, playing, death with the revive offer, win,
-// wheel, trophies road, dialog) drawn off-screen with no display, written as DIR/<screen>.png;
+// wheel, trophies road, dialog), in English and in Japanese, drawn off-screen with no display,
+// written as DIR/<screen>.png and DIR/<screen>_ja.png;
 // with --compare REFDIR each is compared to its committed reference, and the contrast of every
 // label against what is behind it is checked.
 #include <string>

@@ -13,6 +13,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "screens/drag_hint.h"
+#include "screens/localized_text.h"
 #include "screens/pop_up.h"
 #include "screens/screen_motion.h"
 #include "screens/trophies_road_manager.h"
@@ -61,6 +62,14 @@ rf::Text* Label(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm:
   t->raycastTarget = false;
   t->outlineColor = kInk;
   t->outlineWidth = std::max(2.5f, static_cast<float>(fontSize) * 0.08f);
+  return t;
+}
+
+// A label whose text comes from the string table under key.
+rf::Text* Localized(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                    std::string key, int fontSize, bool active = true) {
+  rf::Text* t = Label(parent, std::move(name), anchor, pos, size, "", fontSize, active);
+  t->gameObject()->AddComponent<LocalizedText>()->textID = std::move(key);
   return t;
 }
 
@@ -186,7 +195,7 @@ popUp* Dialog(rf::GameObject& parent, std::string name) {
   rf::GameObject* buy = Widget(*panel, "BuyButton", kCentre, {0, -70}, {300, 100}, false);
   Picture(*buy, "button_pill", palette::kOrange, rf::ImageType::Sliced);
   Picture(*Widget(*buy, "icon", kCentre, {-100, 2}, {60, 60}), "coin");
-  Label(*buy, "label", kCentre, {0, 4}, {120, 90}, "BUY", 30);
+  Localized(*buy, "label", kCentre, {0, 4}, {120, 90}, "BUY", 30);
   Label(*buy, "price", kCentre, {95, 4}, {100, 90}, "", 30);
   Picture(*FullScreen(*buy, "cover", false), "button_pill", {0, 0, 0, 0.45f}, rf::ImageType::Sliced);
   dialog->BuyButton = buy->AddComponent<rf::Button>();
@@ -195,13 +204,13 @@ popUp* Dialog(rf::GameObject& parent, std::string name) {
 
 // The frame of a full-screen page (shop, challenges): a dimmed backdrop and a panel with a title
 // ribbon; the page's own contents go into the panel.
-rf::GameObject* PageFrame(rf::GameObject& page, const std::string& title) {
+rf::GameObject* PageFrame(rf::GameObject& page, const std::string& titleKey) {
   Picture(page, "", {0.04f, 0.03f, 0.1f, 0.7f});
   rf::GameObject* panel = Widget(page, "frame", kCentre, {0, -20}, {640, 1000});
   Picture(*panel, "panel", {0.95f, 0.96f, 1, 1}, rf::ImageType::Sliced);
   rf::GameObject* ribbon = Widget(*panel, "ribbon", kTop, {0, 10}, {460, 110});
   Picture(*ribbon, "button_pill", palette::kPurple, rf::ImageType::Sliced);
-  Label(*ribbon, "title", kCentre, {0, 4}, {440, 100}, title, 44);
+  Localized(*ribbon, "title", kCentre, {0, 4}, {440, 100}, titleKey, 44);
   return panel;
 }
 
@@ -284,7 +293,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   });
   rf::GameObject* tap = Widget(*menu, "tapToPlayGroup", kBottom, {0, 560}, {600, 90});
   tap->AddComponent<UiPulse>();
-  Label(*tap, "tapToPlay", kCentre, {0, 0}, {600, 90}, "TAP TO PLAY", 50);
+  Localized(*tap, "tapToPlay", kCentre, {0, 0}, {640, 90}, "TAP_TO_PLAY", 50);
   // The first-run hint sits over the tower, apart from the start screen: it stays until the first drag.
   rf::GameObject* hint = Widget(*root, "dragHint", kCentre, {0, -40}, {600, 260});
   auto* dragHint = hint->AddComponent<DragHint>();
@@ -328,15 +337,24 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ball.bgNew = FullScreen(*restart, "bgNew", false);
   Picture(*ball.bgNew, "shade", {0.3f, 0.3f, 0.5f, 1});
   ball.restartPercentage = Label(*restart, "restartPercentage", kCentre, {0, 220}, {640, 100}, "", 56);
+  // Its text on the object itself (a variant sets its font there); it covers the screen above the
+  // banner, so a tap anywhere restarts.
   rf::GameObject* again = FullScreen(*restart, "tapToRestart");
+  auto* againRect = again->GetComponent<rf::RectTransform>();
+  againRect->sizeDelta = {0, -290};
+  againRect->anchoredPosition = {0, 145};
+  auto* againText = again->AddComponent<rf::Text>();
+  again->AddComponent<LocalizedText>()->textID = "TAP_TO_RESTART";
+  againText->fontSize = 44;
+  againText->fontStyle = rf::FontStyle::Bold;
+  againText->color = rf::Colors::white;
+  againText->alignment = rf::TextAnchor::LowerCenter;
+  againText->outlineColor = kInk;
+  againText->outlineWidth = 3.5f;
+  again->AddComponent<UiPulse>()->amplitude = 0.02f;
   Press(*again, [ballRef] {
     if (ballRef) ballRef->Restart();
   });
-  rf::GameObject* againRow = Widget(*again, "row", kBottom, {0, 330}, {600, 90});
-  againRow->AddComponent<UiPulse>();
-  Label(*againRow, "icon", kCentre, {-250, 0}, {80, 80}, rf::icons::kReplay, 56)->fontStyle =
-      rf::FontStyle::Normal;
-  Label(*againRow, "text", kCentre, {20, 0}, {500, 90}, "TAP TO RESTART", 44);
   ball.newRecord = Label(*restart, "newRecord", kCentre, {0, 360}, {640, 150}, "", 48, false);
   ball.newRecord->color = palette::kGold;
   ball.restartMenu = restart;
@@ -350,7 +368,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Picture(*reviveFace, "button_round", palette::kBlue);
   Label(*reviveFace, "icon", kCentre, {0, 30}, {120, 90}, rf::icons::kVideo, 64)->fontStyle =
       rf::FontStyle::Normal;
-  Label(*reviveFace, "label", kCentre, {0, -38}, {190, 60}, "REVIVE", 34);
+  Localized(*reviveFace, "label", kCentre, {0, -38}, {190, 60}, "REVIVE", 34);
   Press(*revive, [uiRef] {
     if (uiRef) uiRef->Revive();
   });
@@ -358,7 +376,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   rf::GameObject* reviveCoins = Widget(*restart, "reviveBlockCoins", kCentre, {220, -50}, {230, 230}, false);
   Picture(*reviveCoins, "button_round", palette::kOrange);
   Picture(*Widget(*reviveCoins, "coin", kCentre, {0, 40}, {76, 76}), "coin");
-  Label(*reviveCoins, "label", kCentre, {0, -36}, {220, 60}, "REVIVE", 34);
+  Localized(*reviveCoins, "label", kCentre, {0, -36}, {220, 60}, "REVIVE", 34);
   Press(*reviveCoins, [uiRef] {
     if (uiRef) uiRef->ReviveCoins();
   });
@@ -390,7 +408,11 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   rf::GameObject* wheelRays = Widget(*wheel, "rays", kCentre, {0, 80}, {900, 900});
   Picture(*wheelRays, "sunburst", {1, 0.85f, 0.4f, 0.4f});
   wheelRays->AddComponent<UiSpinner>()->degreesPerSecond = -12;
-  Label(*wheel, "title", kCentre, {0, 440}, {640, 110}, "BONUS!", 76)->color = palette::kGold;
+  // Three stars over the wheel: a bonus needs no words.
+  rf::Text* stars = Label(*wheel, "stars", kCentre, {0, 440}, {640, 110},
+                          std::string(rf::icons::kStar) + rf::icons::kStar + rf::icons::kStar, 90);
+  stars->color = palette::kGold;
+  stars->fontStyle = rf::FontStyle::Normal;
   ui->spinWheelRounded = Widget(*wheel, "spinWheelRounded", kCentre, {0, 80}, {580, 580});
   Picture(*ui->spinWheelRounded, "wheel");
   Picture(*Widget(*wheel, "pointer", kCentre, {0, 80 + 290 - 10}, {80, 100}), "wheel_pointer");
