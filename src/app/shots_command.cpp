@@ -99,7 +99,8 @@ std::vector<Shot> Shots() {
       {"dialog", 3,
        [](mc&, UI& ui) {
          if (ui.popUp)
-           ui.popUp->ShowPopUp(nullptr, "CHALLENGE 4", "Pass 30 platforms\nwithout a fall", 0, 4, 250);
+           ui.popUp->ShowPopUp(nullptr, LocalizationManager::Text("CHALLENGES"),
+                               LocalizationManager::Text("TASK_PLATFORMS_DESCR", "30"), 0, 4, 250);
        },
        20},
   };

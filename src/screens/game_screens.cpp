@@ -112,13 +112,14 @@ rf::GameObject* IconButton(rf::GameObject& parent, std::string name, glm::vec2 a
   return go;
 }
 
-// A wide rounded button with a label (nine-sliced, so any width keeps its round ends).
+// A wide rounded button with a label from the string table (nine-sliced, so any width keeps its
+// round ends).
 rf::GameObject* PillButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
-                           glm::vec2 size, rf::Color tint, std::string text, int fontSize,
+                           glm::vec2 size, rf::Color tint, std::string key, int fontSize,
                            bool active = true) {
   rf::GameObject* go = Widget(parent, std::move(name), anchor, pos, size, active);
   Picture(*go, "button_pill", tint, rf::ImageType::Sliced);
-  Label(*go, "label", kCentre, {0, 4}, size, std::move(text), fontSize);
+  Localized(*go, "label", kCentre, {0, 4}, size - glm::vec2(24, 0), std::move(key), fontSize);
   return go;
 }
 
@@ -459,7 +460,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
 
   // Trophies road: six points on a track, the gift at the last, a pin that walks. The track is
   // drawn at 0.6 of the road's units so the points' span fits the narrowest screen.
-  rf::GameObject* road = Widget(*root, "TrophiesRoad", kCentre, {-1500, -490}, {700, 210});
+  rf::GameObject* road = Widget(*root, "TrophiesRoad", kCentre, {-1500, -490}, {640, 210});
   road->GetComponent<rf::RectTransform>()->pivot = {0.5f, 0.0f};  // its bottom edge stays above the banner
   Picture(*road, "panel", {0.16f, 0.12f, 0.32f, 0.92f}, rf::ImageType::Sliced);
   rf::GameObject* track = Widget(*road, "track", kCentre, {-41 + 235 * 0.6f, -10}, {10, 10});
