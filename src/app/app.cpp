@@ -5,7 +5,12 @@
 
 #include "core/game_type.h"
 #include "platform/data_dir.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/file_store.h"
+#include "platform/window/web/saves.h"
+#else
 #include "platform/sqlite/sqlite_store.h"
+#endif
 #include "sandbox/ads_sdk/ad_network.h"
 #include "sandbox/ads_sdk/ad_network_config.h"
 #include "sandbox/events_file.h"
@@ -42,7 +47,7 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
                    ec.message().c_str());
       return false;
     }
-    rf::Store::SetBackend(rf::OpenSqliteStore(dataDir_ + "/store.sqlite3"));
+    rf::Store::SetBackend(OpenPlayerStore(dataDir_));
     rf::EventsFile::SetPath(dataDir_ + "/events.jsonl");
   }
   if (options.cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *options.cohort);
@@ -51,6 +56,23 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
   rf::RemoteSettings::SetSourcePath(options.contentDir + "/remote_settings.json");
   InstallGame(*world_, assets_, game);
   return true;
+}
+
+std::string PlayerStorePath(const std::string& dataDir) {
+#ifdef __EMSCRIPTEN__
+  return dataDir + "/store.json";
+#else
+  return dataDir + "/store.sqlite3";
+#endif
+}
+
+std::unique_ptr<rf::KeyValueBackend> OpenPlayerStore(const std::string& dataDir) {
+#ifdef __EMSCRIPTEN__
+  // No SQLite in the browser: a small file on the IndexedDB folder, copied there after each write.
+  return rf::OpenFileStore(PlayerStorePath(dataDir), [] { rf::window::web::SyncSaves(); });
+#else
+  return rf::OpenSqliteStore(PlayerStorePath(dataDir));
+#endif
 }
 
 std::string VariantName(int gameId) {
