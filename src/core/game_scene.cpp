@@ -3,8 +3,11 @@
 #include "ads/ads_manager.h"
 #include "ads/ads_scene_setup.h"
 #include "ads/orv_ads_manage.h"
+#include "ads/orv_mediation.h"
 #include "ads/orv_mediation_wrapper.h"
+#include "challenges/challenge_content.h"
 #include "challenges/challenge_manager.h"
+#include "challenges/challenge_map_scene.h"
 #include "core/ab_test.h"
 #include "core/base.h"
 #include "core/color_schemen.h"
@@ -410,6 +413,7 @@ bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string&
   assets.ads = LoadAdsFile(dataDir + "/ads.json");
   if (!rf::LoadColorSchemes(dataDir, rf::Shader::Register("Ringfall/Toon"), assets.colors, error))
     return false;
+  if (!LoadChallengeCatalogue(dataDir, assets.challenges, error)) return false;
   // The column skins switch the column between these two.
   rf::Shader::Register("CustomMaterial");
   rf::Shader::Register("CustomMaterialNormal");
@@ -445,11 +449,12 @@ void InstallGame(rf::World& world, GameAssets& assets, GameOptions options) {
   AddTemplates(world, assets);
   AddScreenTemplates(world);
   RegisterGameManagerTemplate<AdsManager>();
-  RegisterGameManagerTemplate<ChallengeManager>();
+  RegisterGameManagerTemplate<ChallengeManager>()->tasks = assets.challenges;
   RegisterGameManagerTemplate<LocalizationManager>();
   TaskManager* tasks = RegisterGameManagerTemplate<TaskManager>();
   for (const rf::TaskContent& t : assets.tower.tasks)
     tasks->taskList.push_back({static_cast<TASK_TYPE>(t.taskType), t.value, t.description, false});
+  InstallMapScene(world, {assets.ballMesh, assets.mcRef});
   world.RegisterScene(kGameSceneIndex, kGameSceneName,
                       [&assets, options](rf::World& w) { BuildGameScene(w, assets, options); });
 }
@@ -464,5 +469,7 @@ void ResetRunState() {
   rf::RemoteSettings::Reset();
   ORV::Orv_AdsManage::ResetStaticState();
   Orv_MediationWrapper::ResetStaticState();
+  // Ads cached by an earlier run would be ready at once in this one.
+  Orv_Mediation::clearAll();
   rf::MainThreadDispatcher::Clear();
 }

@@ -18,6 +18,9 @@ void LocalizationManager::LoadLocalization() {
   (*localization)["COMPLETED"] = "COMPLETED";
   (*localization)["NEW_RECORD"] = "NEW RECORD";
   (*localization)["SKIN_UNLOCKED"] = "SKIN UNLOCKED";
+  // The challenge screens' texts (all languages in data/localization_challenges.csv).
+  (*localization)["MAP_TAP_TO_START"] = "TAP TO START";
+  (*localization)["CHALLENGE_LIST_TITLE"] = "CHALLENGES";
 }
 
 const std::string* LocalizationManager::Find(const std::string& key) {
