@@ -211,7 +211,7 @@ void BuildMapScene(rf::World& world, const MapSceneLook& look) {
   labelRect->anchorMax = {1, 1};
   labelRect->sizeDelta = {0, 0};
   auto* text = label->AddComponent<rf::Text>();
-  text->text = LocalizationManager::Text("MAP_TAP_TO_START");
+  text->text = LocalizationManager::Text("TAP_TO_PLAY");
   text->fontSize = 44;
   text->fontStyle = rf::FontStyle::Bold;
   text->color = rf::Colors::white;

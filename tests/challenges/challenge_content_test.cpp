@@ -1,5 +1,7 @@
 #include "challenges/challenge_content.h"
 
+#include "screens/localization_manager.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -35,12 +36,10 @@ TEST(ChallengeCatalogue, ShippedCatalogueLoadsEveryKindWithTranslatedDescription
   // Every description key has a text in all nine languages, with the target's placeholder
   // wherever the number means something.
   std::map<std::string, std::vector<std::string>> rows;
-  std::ifstream in(std::string(RINGFALL_DATA_DIR) + "/localization_challenges.csv");
+  std::ifstream in(std::string(RINGFALL_DATA_DIR) + "/localization.csv");
   for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> fields;
-    std::stringstream s(line);
-    for (std::string f; std::getline(s, f, ',');) fields.push_back(f);
-    rows[fields.at(0)] = fields;
+    std::vector<std::string> fields = LocalizationManager::SplitCsvLine(line);
+    if (!fields.empty()) rows[fields[0]] = fields;
   }
   for (const Task& t : tasks) {
     ASSERT_TRUE(rows.count(t.description)) << t.description;
