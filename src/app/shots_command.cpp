@@ -15,7 +15,8 @@
 #include "screens/ui.h"
 #include "state/saved_keys.h"
 
-#ifdef RINGFALL_HAS_WINDOW
+#if defined(RINGFALL_HAS_WINDOW) && !defined(__EMSCRIPTEN__)
+#define RF_SHOTS 1
 #include "platform/window/frame_scene.h"
 #include "platform/window/image_check.h"
 #include "platform/window/offscreen.h"
@@ -37,7 +38,7 @@ CLI::App* AddShotsCommand(CLI::App& cli, ShotsCommandOptions& o) {
   return shots;
 }
 
-#ifdef RINGFALL_HAS_WINDOW
+#ifdef RF_SHOTS
 
 namespace {
 
@@ -233,7 +234,7 @@ int RunShotsCommand(const CommonOptions& commonIn, const ShotsCommandOptions& o)
 #else
 
 int RunShotsCommand(const CommonOptions&, const ShotsCommandOptions&) {
-  std::fprintf(stderr, "ringfall: this build has no renderer (configure with -DRINGFALL_WINDOW=ON)\n");
+  std::fprintf(stderr, "ringfall: this build draws no pictures off-screen (a desktop build with its window does)\n");
   return 77;
 }
 
