@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/content_dir.h"
+#include "challenges/challenge_map_manager.h"
 #include "core/mc.h"
 #include "platform/device_language.h"
 #include "screens/localization_manager.h"
@@ -171,6 +172,7 @@ int RunShotsCommand(const CommonOptions& commonIn, const ShotsCommandOptions& o)
       rf::Screen::SetSize(o.width, o.height);
       rf::Store::SetInt(Keys::currentLevel, shot.level);
       rf::World& world = app.world();
+      ChallengeMapManager::SetStartShowingFlag(false);  // the game scene itself, not the map before it
       if (!world.LoadSceneNow(kGameSceneIndex)) return 1;
       rf::window::FrameScene scene;
       rf::window::ParticleField particles;
@@ -234,7 +236,8 @@ int RunShotsCommand(const CommonOptions& commonIn, const ShotsCommandOptions& o)
 #else
 
 int RunShotsCommand(const CommonOptions&, const ShotsCommandOptions&) {
-  std::fprintf(stderr, "ringfall: this build draws no pictures off-screen (a desktop build with its window does)\n");
+  std::fprintf(stderr,
+               "ringfall: this build draws no pictures off-screen (a desktop build with its window does)\n");
   return 77;
 }
 
