@@ -78,7 +78,9 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
   if (!cohort.empty() || *cohortOpt) common.cohort = cohort;
   if (*seedOpt || tower->count("--seed")) common.seed = seed;
-  rf::Debug::SetConsoleEnabled(false);
+#ifndef __EMSCRIPTEN__
+  rf::Debug::SetConsoleEnabled(false);  // the page shows the log's warnings and errors as notices
+#endif
   if (common.contentDir.empty()) {
     std::fputs(
         "ringfall: the game's content (share/ringfall beside bin/) is missing; give it with --content DIR\n",
