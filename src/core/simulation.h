@@ -23,7 +23,7 @@ struct SimConfig {
 
 // What the tower of a level is made of, as built when the level opened.
 struct SimTower {
-  int layers = 0;  // platform layers, the start and the finish included
+  int layers = 0;                      // platform layers, the start and the finish included
   int easy = 0, middle = 0, hard = 0;  // layers from each group of templates (added ones included)
   int pieces = 0;
   int dangerous = 0;  // pieces that kill an uncharged ball
