@@ -8,20 +8,16 @@
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
+#include "core/run_setup.h"
 #include "core/simulation.h"
 #include "platform/engine.h"
 #include "platform/rigidbody.h"
-#include "state/saved_keys.h"
 
 namespace {
 
-// The game scene of a level index, started and played for a second.
-void StartGame(rf::World& world, int level) {
+// The game scene of the run's level, started and played for a second.
+void StartGame(rf::World& world) {
   rf::Debug::SetConsoleEnabled(false);
-  ResetRunState();
-  rf::Store::SetBackend(rf::MakeMemoryStore());
-  rf::Store::SetInt(Keys::currentLevel, level);
-  rf::Store::SetInt(Keys::MapFlag, 0);
   InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
   world.LoadSceneNow(kGameSceneIndex);
   world.RunFrames(2, 1.0f / 60);
@@ -31,8 +27,9 @@ void StartGame(rf::World& world, int level) {
 
 // Game logic and physics of one frame: the ball bounces, the tower is read, the screens update.
 void BM_GameFrame(benchmark::State& state) {
+  RunSetup run(GameSceneRun(static_cast<int>(state.range(0))));
   rf::World world;
-  StartGame(world, static_cast<int>(state.range(0)));
+  StartGame(world);
   for (auto _ : state) world.Step(1.0f / 60);
   state.counters["layers"] = static_cast<double>(Base::Instance()->platforms.size());
 }
@@ -40,8 +37,9 @@ BENCHMARK(BM_GameFrame)->Arg(0)->Arg(30)->Arg(90)->ArgName("level")->Unit(benchm
 
 // One physics step of the game's own tower with the ball falling between two layers of its middle.
 void BM_GamePhysicsStepFalling(benchmark::State& state) {
+  RunSetup run(GameSceneRun(static_cast<int>(state.range(0))));
   rf::World world;
-  StartGame(world, static_cast<int>(state.range(0)));
+  StartGame(world);
   Base* base = Base::Instance();
   rf::GameObject* layer = base->platforms[base->platforms.size() / 2].get();
   const float y = layer->transform.position().y + 8.0f;

@@ -7,19 +7,18 @@
 #include "bench_assets.h"
 #include "core/base.h"
 #include "core/game_scene.h"
+#include "core/run_setup.h"
 #include "platform/engine.h"
-#include "state/saved_keys.h"
 
 namespace {
 
 struct GameWorld {
-  explicit GameWorld(int level = 90) {
+  explicit GameWorld(int level = 90) : run(GameSceneRun(level)) {
     rf::Debug::SetConsoleEnabled(false);
-    rf::Store::SetBackend(rf::MakeMemoryStore());
-    rf::Store::SetInt(Keys::currentLevel, level);
     InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
     world.LoadSceneNow(kGameSceneIndex);
   }
+  RunSetup run;
   rf::World world;
 };
 

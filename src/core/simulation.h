@@ -19,6 +19,7 @@ struct SimConfig {
   int maxFramesPerLevel = 60 * 60 * 5;  // a level not won within five minutes of play ends the run
   bool ads = true;                      // run the advertising stack on the sandbox network, in virtual time
   std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox network
+  std::string language = "en";          // the device language the run reports ("ja", "pt-BR", ...)
 };
 
 // What the tower of a level is made of, as built when the level opened.
@@ -44,8 +45,10 @@ struct SimLevel {
   int revives = 0;
   int restarts = 0;
   int frames = 0;
-  int coins = 0;     // change of the coin balance over the level
-  int adsShown = 0;  // full-screen ads (interstitial or rewarded) that opened during the level
+  int mapVisits = 0;   // challenge map scenes shown during the level (or just before it)
+  int taskLevels = 0;  // task levels started during the level
+  int coins = 0;       // change of the coin balance over the level
+  int adsShown = 0;    // full-screen ads (interstitial or rewarded) that opened during the level
   SimTower tower;
 };
 
@@ -54,6 +57,8 @@ struct SimResult {
   int frames = 0;
   int won = 0;
   int deaths = 0;
+  int mapVisits = 0;
+  int taskLevels = 0;
   double seconds = 0;  // real time the frames took (set-up not counted)
   int finalScore = 0;
   int finalLevel = 0;  // stored "currentLevel"
