@@ -221,7 +221,7 @@ int RunShotsCommand(const CommonOptions& commonIn, const ShotsCommandOptions& o)
               stderr,
               "ringfall: shots: %s: %.1f %% of the pixels differ from %s (at most %.1f %%); look at %s and "
               "update the reference if the change is meant\n",
-              shot.name, share * 100.0f, refPath.c_str(), o.tolerance * 100.0f, path.c_str());
+              name.c_str(), share * 100.0f, refPath.c_str(), o.tolerance * 100.0f, path.c_str());
           checked.ok = false;
         }
         std::printf("ringfall: shots: %s: %.2f %% of pixels differ, lowest label contrast %.1f:1\n",

@@ -1,6 +1,7 @@
 #include "screens/game_screens.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "core/mc.h"
@@ -123,6 +124,16 @@ rf::GameObject* PillButton(rf::GameObject& parent, std::string name, glm::vec2 a
   return go;
 }
 
+// A labelled button (a text from the string table on a tinted pill) that calls action.
+rf::GameObject* TextButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
+                           glm::vec2 size, std::string key, rf::Color color, std::function<void()> action,
+                           bool active = true) {
+  rf::GameObject* go =
+      PillButton(parent, std::move(name), anchor, pos, size, color, std::move(key), 34, active);
+  Press(*go, std::move(action));
+  return go;
+}
+
 // A small round marker at a button's corner (new item, something to see).
 rf::GameObject* Badge(rf::GameObject& parent, std::string name, glm::vec2 pos, const char* text,
                       bool active = false) {
@@ -170,8 +181,12 @@ std::unique_ptr<rf::GameObject> PopUpTemplate(std::string name, int fontSize, gl
   return go;
 }
 
-// A dialog: title, second line, OK, back and buy buttons (buy: children 0 to 3, 2 the price, 3 the cover).
-popUp* Dialog(rf::GameObject& parent, std::string name) {
+// What a dialog offers: the task dialog starts its task (OK) and sells nothing; the claim and shop
+// dialog sells (buy) and starts nothing.
+enum class DialogKind { Task, Offer };
+
+// A dialog: title, second line, back, and OK or buy (buy: children 0 to 3, 2 the price, 3 the cover).
+popUp* Dialog(rf::GameObject& parent, std::string name, DialogKind kind) {
   rf::GameObject* holder = FullScreen(parent, name, false);
   Picture(*holder, "", {0.04f, 0.03f, 0.1f, 0.6f});  // dims the game behind the dialog
   rf::GameObject* panel = Widget(*holder, "panel", kCentre, {0, 0}, {600, 560});
@@ -184,15 +199,19 @@ popUp* Dialog(rf::GameObject& parent, std::string name) {
   dialog->score->color = {0.2f, 0.18f, 0.3f, 1};
   dialog->score->outlineWidth = 0;
   rf::Ref<popUp> self(dialog);
-  rf::GameObject* ok = PillButton(*panel, "Ok", kCentre, {-135, -190}, {240, 100}, palette::kGreen, "OK", 34);
-  dialog->Ok = Press(*ok, [self] {
-    if (self) self->OK();
-  });
-  rf::GameObject* back =
-      PillButton(*panel, "Back", kCentre, {135, -190}, {240, 100}, palette::kRed, "BACK", 34);
+  if (kind == DialogKind::Task) {
+    rf::GameObject* ok =
+        PillButton(*panel, "Ok", kCentre, {-135, -190}, {240, 100}, palette::kGreen, "OK", 34);
+    dialog->Ok = Press(*ok, [self] {
+      if (self) self->OK();
+    });
+  }
+  const glm::vec2 backAt = kind == DialogKind::Task ? glm::vec2{135, -190} : glm::vec2{0, -190};
+  rf::GameObject* back = PillButton(*panel, "Back", kCentre, backAt, {240, 100}, palette::kRed, "BACK", 34);
   dialog->Back = Press(*back, [self] {
     if (self) self->Close();
   });
+  if (kind == DialogKind::Task) return dialog;
   rf::GameObject* buy = Widget(*panel, "BuyButton", kCentre, {0, -70}, {300, 100}, false);
   Picture(*buy, "button_pill", palette::kOrange, rf::ImageType::Sliced);
   Picture(*Widget(*buy, "icon", kCentre, {-100, 2}, {60, 60}), "coin");
@@ -203,16 +222,20 @@ popUp* Dialog(rf::GameObject& parent, std::string name) {
   return dialog;
 }
 
-// The frame of a full-screen page (shop, challenges): a dimmed backdrop and a panel with a title
-// ribbon; the page's own contents go into the panel.
-rf::GameObject* PageFrame(rf::GameObject& page, const std::string& titleKey) {
-  Picture(page, "", {0.04f, 0.03f, 0.1f, 0.7f});
-  rf::GameObject* panel = Widget(page, "frame", kCentre, {0, -20}, {640, 1000});
-  Picture(*panel, "panel", {0.95f, 0.96f, 1, 1}, rf::ImageType::Sliced);
-  rf::GameObject* ribbon = Widget(*panel, "ribbon", kTop, {0, 10}, {460, 110});
+// A full-screen page (shop, challenges): a dimmed backdrop, a framed panel with a title ribbon from
+// the string table, and a back button; the page's own contents go onto the page.
+rf::GameObject* Panel(rf::GameObject& parent, std::string name, std::string titleKey,
+                      std::function<void()> back) {
+  rf::GameObject* page = FullScreen(parent, std::move(name), false);
+  Picture(*page, "", {0.04f, 0.03f, 0.1f, 0.8f});
+  rf::GameObject* frame = Widget(*page, "frame", kCentre, {0, -40}, {660, 1020});
+  Picture(*frame, "panel", {0.93f, 0.94f, 1, 1}, rf::ImageType::Sliced);
+  rf::GameObject* ribbon = Widget(*page, "ribbon", kTop, {30, -120}, {440, 104});
   Picture(*ribbon, "button_pill", palette::kPurple, rf::ImageType::Sliced);
-  Localized(*ribbon, "title", kCentre, {0, 4}, {440, 100}, titleKey, 44);
-  return panel;
+  Localized(*ribbon, "title", kCentre, {0, 4}, {410, 96}, std::move(titleKey), 44);
+  Press(*IconButton(*page, "backButton", kTop, {-270, -120}, 96, palette::kRed, rf::icons::kClose),
+        std::move(back));
+  return page;
 }
 
 }  // namespace
@@ -270,6 +293,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ball.scoreNowText = Label(*hud, "scoreNowText", kTop, {0, -295}, {200, 50}, "", 34);
   rf::GameObject* counter = Widget(*hud, "coinCounter", kTop, {250, -185}, {170, 60});
   Picture(*counter, "button_pill", {0.1f, 0.08f, 0.2f, 0.55f}, rf::ImageType::Sliced);
+  Picture(*Widget(*counter, "coinIcon", kCentre, {-55, 0}, {52, 52}), "coin");
   ball.currencyText = Label(*counter, "currencyText", kCentre, {22, 2}, {110, 56}, "0", 32);
   rf::GameObject* bestUI = Widget(*hud, "bestUI", kTop, {0, -350}, {360, 60});
   ball.best = Label(*bestUI, "best", kCentre, {0, 0}, {360, 60}, "", 32);
@@ -292,7 +316,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Press(*play, [uiRef] {
     if (uiRef) uiRef->Play();
   });
-  rf::GameObject* tap = Widget(*menu, "tapToPlayGroup", kBottom, {0, 560}, {600, 90});
+  rf::GameObject* tap = Widget(*menu, "tapToPlayGroup", kBottom, {0, 610}, {600, 90});
   tap->AddComponent<UiPulse>();
   Localized(*tap, "tapToPlay", kCentre, {0, 0}, {640, 90}, "TAP_TO_PLAY", 50);
   // The first-run hint sits over the tower, apart from the start screen: it stays until the first drag.
@@ -313,23 +337,59 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ui->filledShop = Bar(*shop, "filledShop", kCentre, {0, -72}, {104, 22}, palette::kGreen);
   ui->newButton = Badge(*shop, "newButton", {46, 46}, "!");
   rf::GameObject* challenges =
-      IconButton(*menu, "challengeButton", kBottom, {0, kRow}, kButton, palette::kPurple, rf::icons::kMap);
+      IconButton(*menu, "challengeButton", kBottom, {0, kRow}, kButton, palette::kPurple, rf::icons::kTrophy);
   Press(*challenges, [uiRef] {
-    if (uiRef) uiRef->OpenChallenges();
+    if (uiRef) uiRef->ChallengesClicked();
   });
   ui->challengeButton = challenges;
   ui->skinsComingSoon = challenges->AddComponent<rf::Animator>();
   ui->notify = Badge(*challenges, "notify", {46, 46}, "!");
+  ui->comingSoonLabel =
+      Localized(*challenges, "comingSoon", kCentre, {0, 95}, {320, 50}, "COMING_SOON", 30, false)
+          ->gameObject();
   ui->settingsButton = IconButton(*menu, "settingsButton", kBottom, {220, kRow}, kButton, palette::kSlate,
                                   rf::icons::kSettings);
-  ui->soundButton = IconButton(*menu, "soundButton", kBottom, {220, kRow2}, 100, palette::kTeal,
-                               rf::icons::kVolumeUp, false);
+  Press(*ui->settingsButton, [uiRef] {
+    if (uiRef) uiRef->SettingsClicked();
+  });
+  // The sound switch: child 0 the "on" pictogram, child 1 the "off" one.
+  ui->soundButton = Widget(*menu, "soundButton", kBottom, {220, kRow2}, {100, 100}, false);
+  Picture(*ui->soundButton, "button_round", palette::kTeal);
+  Press(*ui->soundButton, [uiRef] {
+    if (uiRef) uiRef->SoundsClicked();
+  });
+  for (const auto& [state, icon] :
+       {std::pair{"on", rf::icons::kVolumeUp}, std::pair{"off", rf::icons::kVolumeOff}}) {
+    rf::Text* glyph = Label(*ui->soundButton, state, kCentre, {0, 3}, {100, 100}, icon, 50, state[1] == 'n');
+    glyph->fontStyle = rf::FontStyle::Normal;
+    glyph->outlineWidth = 2;
+  }
   ui->gdprButton = IconButton(*menu, "gdprButton", kBottom, {220, kRow2 + 120}, 100, palette::kGreen,
                               rf::icons::kPrivacy, false);
+  Press(*ui->gdprButton, [uiRef] {
+    if (uiRef) uiRef->ShowGDPR();
+  });
   ui->gcButton =
       IconButton(*menu, "gcButton", kBottom, {-220, kRow2}, 100, palette::kBlue, rf::icons::kLeaderboard);
+  Press(*ui->gcButton, [uiRef] {
+    if (uiRef) uiRef->ShowGC();
+  });
+  ui->mapButton = IconButton(*menu, "mapButton", kBottom, {-220, kRow2 + 120}, 100, palette::kTeal,
+                             rf::icons::kMap, false);
+  Press(*ui->mapButton, [uiRef] {
+    if (uiRef) uiRef->OpenChallengeMap();
+  });
   ui->rateMeButton =
       IconButton(*menu, "rateMeButton", kBottom, {0, kRow2}, 100, palette::kRed, rf::icons::kStar, false);
+  Press(*ui->rateMeButton, [uiRef] {
+    if (uiRef) uiRef->OpenRateMe();
+  });
+  // Rewards waiting to be claimed: a gift under the first level badge.
+  ui->claimButton =
+      IconButton(*menu, "claimButton", kTop, {-230, -215}, 96, palette::kOrange, rf::icons::kGift, false);
+  Press(*ui->claimButton, [uiRef] {
+    if (uiRef) uiRef->ClaimClicked();
+  });
 
   // Death screen: child 3 is its call to restart; both backgrounds lie under the texts.
   rf::GameObject* restart = FullScreen(*root, "restartMenu", false);
@@ -443,20 +503,51 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Picture(*Widget(*source, "coin", kTop, {0, 0}, {64, 64}, false), "coin");
   ui->coinSource = source->GetComponent<rf::RectTransform>();
   ui->mainCoinRect =
-      Widget(*root, "mainCoinRect", kTop, {195, -185}, {52, 52})->GetComponent<rf::RectTransform>();
+      Widget(*coins, "mainCoinRect", kTop, {195, -185}, {52, 52})->GetComponent<rf::RectTransform>();
   Picture(*ui->mainCoinRect->gameObject(), "coin");
-  ui->coinsIncrementText = Label(*root, "coinsIncrementText", kTop, {250, -250}, {160, 56}, "", 36);
+  ui->coinsIncrementText = Label(*coins, "coinsIncrementText", kTop, {250, -250}, {160, 56}, "", 36);
   ui->coinsIncrementText->color = palette::kGold;
 
   // Shop and challenges screens: their frames here, their contents from their own screens.
-  ui->ShopUINew = FullScreen(*root, "ShopUINew", false);
-  PageFrame(*ui->ShopUINew, "SHOP");
+  ui->ShopUINew = Panel(*root, "ShopUINew", "SHOP", [uiRef] {
+    if (uiRef) uiRef->CloseShop();
+  });
   ui->scrollingSkinShop = FullScreen(*root, "scrollingSkinShop", false);
+  Picture(*ui->scrollingSkinShop, "", {0.04f, 0.03f, 0.1f, 0.85f});
   ui->scrollingSplashShop = FullScreen(*root, "scrollingSplashShop", false);
-  ui->ChallengesUI = FullScreen(*root, "ChallengesUI", false);
-  PageFrame(*ui->ChallengesUI, "CHALLENGES");
-  ui->popUp = Dialog(*root, "popUp");
-  ui->popUpChallenges = Dialog(*root, "popUpChallenges");
+  Picture(*ui->scrollingSplashShop, "", {0.04f, 0.03f, 0.1f, 0.85f});
+  ui->ShopUIScrollable = ui->scrollingSkinShop;
+  ui->ShopUIScrollableSplashes = ui->scrollingSplashShop;
+  // The scrolling shop's tabs (child 1 dims the tab of the hidden page) and its two ways out.
+  const auto tab = [&](std::string name, float x, std::string key, bool isSkins) {
+    rf::GameObject* t = TextButton(
+        *root, std::move(name), kTop, {x, -230}, {300, 96}, std::move(key), palette::kBlue,
+        [uiRef, isSkins] {
+          if (uiRef) uiRef->OpenScrollingShop(isSkins);
+        },
+        false);
+    Picture(*FullScreen(*t, "dim", false), "button_pill", {0, 0, 0, 0.5f}, rf::ImageType::Sliced);
+    return t;
+  };
+  ui->skinShopTab = tab("skinShopTab", -160, "SHOP_SKINS", true);
+  ui->splashShopTab = tab("splashShopTab", 160, "SHOP_SPLASHES", false);
+  ui->shopPlayButton = TextButton(
+      *root, "shopPlayButton", kBottom, {0, 330}, {320, 104}, "PLAY", palette::kGreen,
+      [uiRef] {
+        if (uiRef) uiRef->CloseScrollingShop(true);
+      },
+      false);
+  ui->shopCloseButton = TextButton(
+      *root, "shopCloseButton", kBottom, {0, 330}, {320, 104}, "CLOSE", palette::kRed,
+      [uiRef] {
+        if (uiRef) uiRef->CloseScrollingShop(false);
+      },
+      false);
+  ui->ChallengesUI = Panel(*root, "ChallengesUI", "CHALLENGES", [uiRef] {
+    if (uiRef) uiRef->CloseChallenges();
+  });
+  ui->popUp = Dialog(*root, "popUp", DialogKind::Offer);
+  ui->popUpChallenges = Dialog(*root, "popUpChallenges", DialogKind::Task);
 
   // Trophies road: six points on a track, the gift at the last, a pin that walks. The track is
   // drawn at 0.6 of the road's units so the points' span fits the narrowest screen.

@@ -125,6 +125,8 @@ class Walker {
     const RectTransform* rect = go.GetComponent<RectTransform>();
     if (const Canvas* c = go.GetComponent<Canvas>(); c && c->enabled())
       scale = c->scaleFactor > 0 ? c->scaleFactor : 1.0f;
+    // A widget scaled to nothing (or mirrored through it) shows nothing, nor do its children.
+    if (rect && (go.transform.localScale.x <= 0 || go.transform.localScale.y <= 0)) return;
     if (rect) {
       const UiRect r = ScreenRectOf(*rect);
       const Button* button = go.GetComponent<Button>();
