@@ -186,6 +186,7 @@ std::unique_ptr<rf::GameObject> PopUpTemplate(std::string name, int fontSize, gl
 enum class DialogKind { Task, Offer };
 
 // A dialog: title, second line, back, and OK or buy (buy: children 0 to 3, 2 the price, 3 the cover).
+// The panel is centred, so the controls sit on it as direct children of the dialog.
 popUp* Dialog(rf::GameObject& parent, std::string name, DialogKind kind) {
   rf::GameObject* holder = FullScreen(parent, name, false);
   Picture(*holder, "", {0.04f, 0.03f, 0.1f, 0.6f});  // dims the game behind the dialog
@@ -201,18 +202,18 @@ popUp* Dialog(rf::GameObject& parent, std::string name, DialogKind kind) {
   rf::Ref<popUp> self(dialog);
   if (kind == DialogKind::Task) {
     rf::GameObject* ok =
-        PillButton(*panel, "Ok", kCentre, {-135, -190}, {240, 100}, palette::kGreen, "OK", 34);
+        PillButton(*holder, "Ok", kCentre, {-135, -190}, {240, 100}, palette::kGreen, "OK", 34);
     dialog->Ok = Press(*ok, [self] {
       if (self) self->OK();
     });
   }
   const glm::vec2 backAt = kind == DialogKind::Task ? glm::vec2{135, -190} : glm::vec2{0, -190};
-  rf::GameObject* back = PillButton(*panel, "Back", kCentre, backAt, {240, 100}, palette::kRed, "BACK", 34);
+  rf::GameObject* back = PillButton(*holder, "Back", kCentre, backAt, {240, 100}, palette::kRed, "BACK", 34);
   dialog->Back = Press(*back, [self] {
     if (self) self->Close();
   });
   if (kind == DialogKind::Task) return dialog;
-  rf::GameObject* buy = Widget(*panel, "BuyButton", kCentre, {0, -70}, {300, 100}, false);
+  rf::GameObject* buy = Widget(*holder, "BuyButton", kCentre, {0, -70}, {300, 100}, false);
   Picture(*buy, "button_pill", palette::kOrange, rf::ImageType::Sliced);
   Picture(*Widget(*buy, "icon", kCentre, {-100, 2}, {60, 60}), "coin");
   Localized(*buy, "label", kCentre, {0, 4}, {120, 90}, "BUY", 30);
