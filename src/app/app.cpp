@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "core/game_type.h"
 #include "platform/data_dir.h"
 #include "platform/sqlite/sqlite_store.h"
@@ -12,11 +14,51 @@
 #include "sandbox/remote_settings.h"
 #include "state/saved_keys.h"
 
+namespace {
+
+// A memory store that reports it is failing: the data directory itself could not be made.
+class UnsavedStore final : public rf::KeyValueBackend {
+ public:
+  bool HasKey(std::string_view key) const override { return memory_->HasKey(key); }
+  int32_t GetInt(std::string_view key, int32_t fallback) const override {
+    return memory_->GetInt(key, fallback);
+  }
+  std::string GetString(std::string_view key, std::string_view fallback) const override {
+    return memory_->GetString(key, fallback);
+  }
+  void SetInt(std::string_view key, int32_t value) override { memory_->SetInt(key, value); }
+  void SetString(std::string_view key, std::string_view value) override { memory_->SetString(key, value); }
+  void DeleteKey(std::string_view key) override { memory_->DeleteKey(key); }
+  void DeleteAll() override { memory_->DeleteAll(); }
+  bool Flush() override { return !memory_->Dirty(); }
+  bool Dirty() const override { return memory_->Dirty(); }
+  bool Failing() const override { return true; }
+  const std::map<std::string, rf::StoreValue, std::less<>>& Entries() const override {
+    return memory_->Entries();
+  }
+
+ private:
+  std::unique_ptr<rf::KeyValueBackend> memory_ = rf::MakeMemoryStore();
+};
+
+}  // namespace
+
 App::~App() {
+  End();
+  rf::Debug::CloseLogFile();
+}
+
+void App::End() {
   // The world goes first: its ad objects hand their views back to the network as they die.
   world_.reset();
   rf::ads::Network::Shutdown();
   rf::MainThreadDispatcher::Clear();
+}
+
+bool App::EndAndSave() {
+  End();
+  rf::Store::Flush();
+  return !rf::Store::Failing();
 }
 
 bool App::Init(const CommonOptions& options, GameOptions game) {
@@ -26,9 +68,8 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
     return false;
   }
   for (const std::string& option : options.adsOptions)
-    if (!rf::ads::ApplyNetworkOption(assets_.ads.network, option)) {
-      std::fprintf(stderr, "ringfall: --ads %s: not a \"kind.key=value\" setting of the ad network\n",
-                   option.c_str());
+    if (std::string problem; !rf::ads::ApplyNetworkOption(assets_.ads.network, option, &problem)) {
+      std::fprintf(stderr, "ringfall: --ads %s: %s\n", option.c_str(), problem.c_str());
       return false;
     }
   dataDir_ = options.dataDir.empty() ? rf::DefaultDataDir() : options.dataDir;
@@ -38,12 +79,21 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (ec) {
-      std::fprintf(stderr, "ringfall: cannot create the data directory %s: %s\n", dataDir_.c_str(),
-                   ec.message().c_str());
-      return false;
+      // The game still plays; the store says once that nothing is kept, and the exit status too.
+      rf::Debug::LogError(
+          fmt::format("Data directory \"{}\" cannot be created ({}); saved values are kept "
+                      "in memory only",
+                      dataDir_, ec.message()));
+      rf::Store::SetBackend(std::make_unique<UnsavedStore>());
+    } else {
+      if (options.logFile) {
+        std::string logError;
+        if (!rf::Debug::OpenLogFile(dataDir_ + "/ringfall.log", logError))
+          rf::Debug::LogWarning("Log file " + dataDir_ + "/ringfall.log cannot be written: " + logError);
+      }
+      rf::Store::SetBackend(rf::OpenSqliteStore(dataDir_ + "/store.sqlite3"));
+      rf::EventsFile::SetPath(dataDir_ + "/events.jsonl");
     }
-    rf::Store::SetBackend(rf::OpenSqliteStore(dataDir_ + "/store.sqlite3"));
-    rf::EventsFile::SetPath(dataDir_ + "/events.jsonl");
   }
   if (options.cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *options.cohort);
   rf::Random::InitState(options.seed.value_or(1));

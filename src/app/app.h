@@ -16,7 +16,11 @@ struct CommonOptions {
   std::optional<uint64_t> seed;
   bool memoryStore = false;             // keep the player's saved state untouched
   std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox ad network
+  bool logFile = false;                 // also write every log line to ringfall.log in the data directory
 };
+
+// Exit status of a command whose saved state could not be written (it said why on stderr).
+inline constexpr int kExitUnsaved = 4;
 
 // The running game: world, assets and store set up from options. Reports problems on stderr.
 class App {
@@ -31,8 +35,12 @@ class App {
   rf::World& world() { return *world_; }
   GameAssets& assets() { return assets_; }
   const std::string& dataDir() const { return dataDir_; }
+  // Ends the world (its quit steps run and store what they store), then commits what is pending;
+  // false when saved values could not be kept this run. Main thread.
+  bool EndAndSave();
 
  private:
+  void End();
   std::string dataDir_;
   GameAssets assets_;
   std::unique_ptr<rf::World> world_;

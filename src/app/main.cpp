@@ -1,4 +1,6 @@
 // The ringfall program: one command per job, all of them headless except `play`.
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 #include "app/app.h"
@@ -11,6 +13,8 @@
 #endif
 
 int main(int argc, char** argv) {
+  // Whole lines on stdout: warnings on stderr then never land inside a result line of a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   CLI::App cli{"Ringfall: drag to turn the tower, drop the ball through the gaps."};
   cli.set_version_flag("--version", std::string("ringfall ") + RINGFALL_VERSION);
   cli.require_subcommand(0, 1);
@@ -24,6 +28,11 @@ int main(int argc, char** argv) {
   cli.add_option("--content", common.contentDir, "Game content directory")->check(CLI::ExistingDirectory);
   auto* cohortOpt = cli.add_option("--cohort", cohort, "Publisher cohort name (selects the game variant)");
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
+  bool quiet = false;
+  std::string logLevel = "warning";
+  cli.add_flag("--quiet", quiet, "Print no warnings or errors on standard error (the log file keeps them)");
+  cli.add_option("--log-level", logLevel, "Lowest level printed on standard error")
+      ->check(CLI::IsMember({"info", "warning", "error"}));
   cli.add_option(
       "--ads", common.adsOptions,
       "A setting of the sandbox ad network, \"kind.key=value\" (e.g. rewarded.fillRate=0.5); repeatable");
@@ -47,7 +56,11 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
   if (!cohort.empty() || *cohortOpt) common.cohort = cohort;
   if (*seedOpt || tower->count("--seed")) common.seed = seed;
-  rf::Debug::SetConsoleEnabled(false);
+  // Warnings and errors reach the user on standard error unless asked otherwise.
+  rf::LogLevel minimum = rf::LogLevel::Warning;
+  rf::Debug::ParseLogLevel(logLevel, minimum);
+  rf::Debug::SetConsoleLevel(minimum);
+  rf::Debug::SetConsoleEnabled(!quiet);
 
   if (*tower) return RunTowerCommand(common, level, json);
   if (*playCmd) return RunPlayCommand(common, play);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/cli_checks.h"
 #include "core/base.h"
 #include "core/mc.h"
 #include "state/saved_keys.h"
@@ -28,7 +29,9 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
   play->add_flag("--fullscreen", o.fullscreen, "Full screen on the primary monitor");
   play->add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
   play->add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  play->add_option("--seconds", o.seconds, "Stop after this many seconds")->check(CLI::NonNegativeNumber);
+  play->add_option("--seconds", o.seconds, "Stop after this many seconds")
+      ->check(FiniteNumber())
+      ->check(CLI::NonNegativeNumber);
   play->add_option("--level", o.level, "Level index to play (stored as the player's level)")
       ->check(CLI::NonNegativeNumber);
   play->add_flag("--bench", o.bench,
@@ -37,7 +40,8 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
   play->add_flag("--overlay", o.overlay, "Show the frame-time overlay from the start (F3 toggles it)");
   play->add_flag("--start-run", o.startRun, "Start the run at once, as if the player had started it");
   play->add_option("--fixed-step", o.fixedStep, "Advance the game by this many seconds every frame")
-      ->check(CLI::NonNegativeNumber);
+      ->check(FiniteNumber())
+      ->check(CLI::Range(0.0, 10.0));
   play->add_option("--show-ad", o.showAd,
                    "Show a sandbox full-screen ad as soon as one is loaded (to see and try the test-ad card)")
       ->check(CLI::IsMember({"interstitial", "rewarded"}));
@@ -175,7 +179,9 @@ class DevPanels {
 int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   const auto start = std::chrono::steady_clock::now();
   App app;
-  if (!app.Init(common)) return 1;
+  CommonOptions withLog = common;
+  withLog.logFile = true;
+  if (!app.Init(withLog)) return 1;
   const bool bench = o.bench;
   if (o.level >= 0 || bench) rf::Store::SetInt(Keys::currentLevel, o.level >= 0 ? o.level : 90);
   if (!o.sound.empty()) rf::Store::SetInt(Keys::soundsOn, o.sound == "on" ? 1 : 0);
@@ -280,6 +286,8 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   }
   if (window.figures().sound) std::printf("ringfall: sound plays %d\n", window.figures().soundPlays);
   std::fflush(stdout);
+  // The store said what failed when it failed; the exit status tells scripts.
+  if (!app.EndAndSave() && status == 0) return kExitUnsaved;
   return status;
 }
 

@@ -10,6 +10,7 @@
 #include "core/main_camera.h"
 #include "core/mc_detail.h"
 #include "platform/rigidbody.h"
+#include "platform/saturate.h"
 #include "publisher/halcyra.h"
 #include "screens/localization_manager.h"
 #include "screens/task_manager.h"
@@ -118,7 +119,7 @@ rf::Co mc::TaskLevelNext() {
 
 void mc::Fail() {
   deathSequence_ = StartCoroutine(DeathSequence());
-  rf::Store::SetInt(Keys::FailsCount, rf::Store::GetInt(Keys::FailsCount, 0) + 1);
+  rf::Store::SetInt(Keys::FailsCount, rf::SaturatingAdd(rf::Store::GetInt(Keys::FailsCount, 0), 1));
   if (Base* base = Base::Instance()) base->SetNewRecord(currentPlatformId);
 }
 
@@ -199,8 +200,8 @@ void mc::Revive() {
 }
 
 void mc::Restart() {
-  sessionsCount =
-      (rf::Store::HasKey(Keys::sessionsCount) ? rf::Store::GetInt(Keys::sessionsCount) : sessionsCount) + 1;
+  sessionsCount = rf::SaturatingAdd(
+      rf::Store::HasKey(Keys::sessionsCount) ? rf::Store::GetInt(Keys::sessionsCount) : sessionsCount, 1);
   rf::Store::SetInt(Keys::sessionsCount, sessionsCount);
   score = 0;
   RequestInterstitial();
@@ -210,7 +211,7 @@ void mc::Restart() {
 // --- Coins and cosmetic objects ------------------------------------------------------------------
 
 void mc::AddMoney(int money) {
-  currency = std::max(0, currency + money);
+  currency = std::max(0, rf::SaturatingAdd(currency, money));
   UI* ui = UI::Instance();
   if (ui && ui->currencyBlock && ui->currencyBlock->transform.ChildCount() > 2)
     if (auto* text = ui->currencyBlock->transform.GetChild(2)->gameObject()->GetComponent<rf::Text>())

@@ -51,6 +51,19 @@ struct State {
   int64_t virtualMs = 0;
   bool pumping = false;  // virtual time: the event thread runs tasks only inside WaitIdle
   std::atomic<uint64_t> events{0};
+  // At program exit without a Shutdown (an early return, a benchmark run): the event thread is
+  // still stopped and joined, as a joinable std::thread must never be destroyed.
+  ~State() {
+    std::thread last;
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+      shuttingDown = true;
+      last = std::move(thread);
+      wake.notify_all();
+    }
+    if (last.joinable()) last.join();
+  }
 };
 
 State& S() {
