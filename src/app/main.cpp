@@ -4,24 +4,44 @@
 #include <CLI/CLI.hpp>
 
 #include "app/app.h"
+#include "app/content_dir.h"
 #include "app/play_command.h"
 #include "app/sim_command.h"
+#include "platform/device_language.h"
 #include "platform/log.h"
 
-#ifndef RINGFALL_DATA_DIR
-#define RINGFALL_DATA_DIR "data"
+#ifndef RINGFALL_BUILD_TYPE
+#define RINGFALL_BUILD_TYPE "unknown"
 #endif
+
+namespace {
+
+constexpr const char* kExamples = R"(Examples:
+  ringfall                                  play in a window (the same as `ringfall play`)
+  ringfall play --level 5 --fullscreen      play level 6 on the whole screen
+  ringfall sim --levels 5 --seed 3          the autoplay bot plays 5 levels headless
+  ringfall sim --levels 5 --record run.json ... and keeps its input in a recording
+  ringfall replay run.json                  play a recording back, check it ends the same
+  ringfall tower --level 0 --json           the level's tower, built headless
+
+Saved progress lives in $XDG_DATA_HOME/ringfall (or ~/.local/share/ringfall); --data-dir DIR uses DIR.)";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Whole lines on stdout: warnings on stderr then never land inside a result line of a pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  CLI::App cli{"Ringfall: drag to turn the tower, drop the ball through the gaps."};
-  cli.set_version_flag("--version", std::string("ringfall ") + RINGFALL_VERSION);
+  CLI::App cli{
+      "Ringfall: drag to turn the tower, drop the ball through the gaps.\n"
+      "With no command, ringfall plays the game in a window."};
+  cli.set_version_flag("--version",
+                       std::string("ringfall ") + RINGFALL_VERSION + " (" + RINGFALL_BUILD_TYPE + ")");
+  cli.footer(kExamples);
   cli.require_subcommand(0, 1);
   cli.fallthrough();  // common options may also follow the command
 
   CommonOptions common;
-  common.contentDir = RINGFALL_DATA_DIR;
+  common.contentDir = DefaultContentDir();
   std::string cohort;
   uint64_t seed = 1;
   cli.add_option("--data-dir", common.dataDir, "Player data directory (default: $XDG_DATA_HOME/ringfall)");
@@ -33,18 +53,14 @@ int main(int argc, char** argv) {
   cli.add_flag("--quiet", quiet, "Print no warnings or errors on standard error (the log file keeps them)");
   cli.add_option("--log-level", logLevel, "Lowest level printed on standard error")
       ->check(CLI::IsMember({"info", "warning", "error"}));
+  std::string language;
+  auto* languageOpt = cli.add_option(
+      "--language", language,
+      "Language of the texts instead of the device's: en, de, it, es, pt, ja, zh-Hans, fr or ru (also pt-BR, "
+      "zh-CN, ...)");
   cli.add_option(
       "--ads", common.adsOptions,
       "A setting of the sandbox ad network, \"kind.key=value\" (e.g. rewarded.fillRate=0.5); repeatable");
-
-  CLI::App* tower = cli.add_subcommand("tower", "Build the level's tower headless and print it");
-  int level = -1;
-  bool json = false;
-  tower->add_option("--level", level, "Level index (default: the saved level)")
-      ->check(CLI::NonNegativeNumber);
-  tower->add_option("--cohort", cohort, "Publisher cohort name");
-  tower->add_option("--seed", seed, "Seed of the random generator");
-  tower->add_flag("--json", json, "Print JSON");
 
   PlayCommandOptions play;
   CLI::App* playCmd = AddPlayCommand(cli, play);
@@ -52,6 +68,19 @@ int main(int argc, char** argv) {
   SimCommandOptions sim;
   CLI::App* simCmd = AddSimCommand(cli, sim);
   CLI::App* replayCmd = AddReplayCommand(cli, sim);
+  playCmd->group("Playing");
+  simCmd->group("Headless runs");
+  replayCmd->group("Headless runs");
+
+  CLI::App* tower = cli.add_subcommand("tower", "Build the level's tower headless and print it");
+  tower->group("Developer tools");
+  int level = -1;
+  bool json = false;
+  tower->add_option("--level", level, "Level index (default: the saved level)")
+      ->check(CLI::NonNegativeNumber);
+  tower->add_option("--cohort", cohort, "Publisher cohort name");
+  tower->add_option("--seed", seed, "Seed of the random generator");
+  tower->add_flag("--json", json, "Print JSON");
 
   CLI11_PARSE(cli, argc, argv);
   if (!cohort.empty() || *cohortOpt) common.cohort = cohort;
@@ -61,11 +90,26 @@ int main(int argc, char** argv) {
   rf::Debug::ParseLogLevel(logLevel, minimum);
   rf::Debug::SetConsoleLevel(minimum);
   rf::Debug::SetConsoleEnabled(!quiet);
+  if (common.contentDir.empty()) {
+    std::fputs(
+        "ringfall: the game's content (share/ringfall beside bin/) is missing; give it with --content DIR\n",
+        stderr);
+    return 1;
+  }
+  if (*languageOpt) {
+    const std::optional<rf::SystemLanguage> chosen = rf::LanguageFromLocale(language);
+    if (!chosen || *chosen == rf::SystemLanguage::Unknown) {
+      std::fprintf(stderr, "ringfall: --language %s: not a language of the game; English is used\n",
+                   language.c_str());
+      language = "en";
+    }
+    common.language = language;
+    rf::SetDeviceLanguageOverride(rf::LanguageFromLocale(language));
+  }
 
   if (*tower) return RunTowerCommand(common, level, json);
   if (*playCmd) return RunPlayCommand(common, play);
   if (*simCmd) return RunSimCommand(common, sim);
   if (*replayCmd) return RunReplayCommand(common, sim);
-  std::puts(cli.help().c_str());
-  return 0;
+  return RunPlayCommand(common, play);  // no command: play, as games do
 }

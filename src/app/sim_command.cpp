@@ -109,6 +109,7 @@ int RunSimCommand(const CommonOptions& common, const SimCommandOptions& o) {
     c.levels = o.levels;
     c.ads = !o.noAds;
     c.adsOptions = common.adsOptions;
+    c.language = common.language.value_or("en");
     SimResult r;
     std::string error;
     if (!CheckAdsOptions(c, error)) {

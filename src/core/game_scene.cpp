@@ -16,6 +16,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/rigidbody.h"
 #include "platform/sprite_renderer.h"
+#include "platform/text_resource.h"
 #include "platform/ui/event_system.h"
 #include "publisher/halcyra.h"
 #include "sandbox/remote_settings.h"
@@ -406,6 +407,8 @@ std::shared_ptr<rf::Mesh> GameAssets::SectorMesh(const rf::RingSector& centred) 
 
 bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string& error) {
   if (!rf::LoadTowerContent(dataDir, assets.tower, error)) return false;
+  // The string table is read by its manager on first use; a faulty one is logged, not fatal.
+  rf::TextResources::RegisterFile(LocalizationManager::kResourceName, dataDir + "/localization.csv");
   // A malformed ads file is logged and gives safe values: the game runs without ads.
   assets.ads = LoadAdsFile(dataDir + "/ads.json");
   if (!rf::LoadColorSchemes(dataDir, rf::Shader::Register("Ringfall/Toon"), assets.colors, error))
@@ -452,17 +455,4 @@ void InstallGame(rf::World& world, GameAssets& assets, GameOptions options) {
     tasks->taskList.push_back({static_cast<TASK_TYPE>(t.taskType), t.value, t.description, false});
   world.RegisterScene(kGameSceneIndex, kGameSceneName,
                       [&assets, options](rf::World& w) { BuildGameScene(w, assets, options); });
-}
-
-void ResetRunState() {
-  mc::score = 0;
-  mc::needOpenChallenges = mc::needOpenChallengePopUp = false;
-  Base::currentLevel = 0;
-  rf::Physics::gravity = {0, -140, 0};
-  rf::Input::Reset();
-  Halcyra::Reset();
-  rf::RemoteSettings::Reset();
-  ORV::Orv_AdsManage::ResetStaticState();
-  Orv_MediationWrapper::ResetStaticState();
-  rf::MainThreadDispatcher::Clear();
 }

@@ -45,10 +45,5 @@ struct GameOptions {
 // them those of the persistent managers. world must be the current world; assets must outlive it.
 void InstallGame(rf::World& world, GameAssets& assets, GameOptions options = {});
 
-// Puts back the values that outlive a scene (run score, static flags, gravity, ad pacing, the
-// publisher and remote settings, input, queued actions), so a new run in the same process starts
-// as a fresh program would.
-void ResetRunState();
-
 // Height at which the ball starts, above the starting platform.
 float BallStartHeight(const GameAssets& assets);

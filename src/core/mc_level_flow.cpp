@@ -44,7 +44,8 @@ void mc::Win() {
       Fail();
     } else {
       TaskManager* tasks = TaskManager::GetInstance();
-      SetText(levelText, "Challenge " + std::to_string((tasks ? tasks->currentId : 0) + 1) + " passed");
+      SetText(levelText, LocalizationManager::Text("CHALLENGE_PASSED",
+                                                   std::to_string((tasks ? tasks->currentId : 0) + 1)));
       isChallenge = false;
       needOpenChallenges = true;
       needOpenChallengePopUp = false;
@@ -52,7 +53,7 @@ void mc::Win() {
       if (tasks) tasks->ChallengeDone(score);
     }
   } else {
-    SetText(levelText, "Level " + std::to_string(Base::currentLevel) + " passed");
+    SetText(levelText, LocalizationManager::Text("LEVEL_PASSED", std::to_string(Base::currentLevel)));
     if (ChallengeManager* challenges = ChallengeManager::GetInstance())
       challenges->ChallengePointsEarned(ChallengeManager::CT_Level, 1, false);
     Base* base = Base::Instance();
@@ -67,6 +68,7 @@ void mc::Win() {
 }
 
 rf::Co mc::NextLevel() {
+  // 1. Report the pass; the animated finish drops its figures one by one.
   Halcyra::TrackCustomEvent("Level Passed", {{"Level", static_cast<int32_t>(Base::currentLevel)}});
   if (gameId == GAME_ANIM && finishAnimPrefab) {
     const float y = transform().position().y;
@@ -75,11 +77,13 @@ rf::Co mc::NextLevel() {
       co_await rf::WaitForSeconds{0.1f};
     }
   }
+  // 2. Sparks and the win menu.
   UI* ui = UI::Instance();
   if (ui) ui->PlaySparksVfx(&transform());
   Show(winMenu, true);
   Base* base = Base::Instance();
   const bool bonus = base && base->isRewardLevel;
+  // 3. Coin variants: the coins fly to the counter, and the sequence waits for them.
   if (gameId == GAME_COINS || gameId == GAME_T_ROAD_COINS) {
     if (base) base->DisableCoinSet();
     if (ui) {
@@ -90,6 +94,7 @@ rf::Co mc::NextLevel() {
       co_await collected;
     }
   }
+  // 4. Trophies-road variants: the banner and the road's presentation, waited for.
   if ((gameId == GAME_T_ROAD || gameId == GAME_T_ROAD_COINS) && !bonus) {
     ORV::Orv_AdsManage::ShowBanner(0);
     if (TrophiesRoadManager* road = TrophiesRoadManager::instance.get()) {
@@ -99,6 +104,7 @@ rf::Co mc::NextLevel() {
       co_await presented;
     }
   }
+  // 5. A pause on the win menu, the interstitial, the skin condition, the next level.
   co_await rf::WaitForSeconds{1.5f};
   RequestInterstitial();
   if (gameId == GAME_NEW_SKIN_CONDITIONS)
@@ -124,6 +130,7 @@ void mc::Fail() {
 }
 
 rf::Co mc::DeathSequence() {
+  // 1. The ball stops and splashes; the death screen's progress line.
   scoreInRow = 0;
   isActive = false;
   if (auto* body = gameObject()->GetComponent<rf::Rigidbody>()) body->isKinematic = true;
@@ -137,6 +144,7 @@ rf::Co mc::DeathSequence() {
           ? static_cast<int>(static_cast<float>(currentPlatformId) * 100.0f / static_cast<float>(divisor))
           : 0;
   SetText(restartPercentage, std::to_string(percent) + "% " + LocalizationManager::Text("COMPLETED"));
+  // 2. The shake variant shakes the camera; the revive offer opens (at most once a run).
   if (gameId == GAME_SHAKE_DEATH)
     if (MainCamera* camera = MainCamera::Instance()) camera->Shake(0.7f, 7, 1);
   UI* ui = UI::Instance();
@@ -151,13 +159,16 @@ rf::Co mc::DeathSequence() {
     reviveShown = true;
     if (ui) ui->ShowRevive(4);
   }
+  // 3. A failed challenge says so and asks for the challenge pop-up.
   if (rf::Store::HasKey(Keys::sessionsCount)) sessionsCount = rf::Store::GetInt(Keys::sessionsCount);
   if (isChallenge) {
     TaskManager* tasks = TaskManager::GetInstance();
-    SetText(restartPercentage, "Challenge " + std::to_string((tasks ? tasks->currentId : 0) + 1) + " Failed");
+    SetText(restartPercentage, LocalizationManager::Text("CHALLENGE_FAILED",
+                                                         std::to_string((tasks ? tasks->currentId : 0) + 1)));
     needOpenChallengePopUp = true;
     needOpenChallenges = true;
   }
+  // 4. Report the score; a new best score is stored and shown.
   rf::Debug::Log("Report Score: " + std::to_string(score));
   Halcyra::OnGameFinished(true, static_cast<float>(score), std::nullopt);
   if (rf::Store::GetInt(Keys::bestScore, 0) < score) {
@@ -168,6 +179,7 @@ rf::Co mc::DeathSequence() {
   if (ChallengeManager* challenges = ChallengeManager::GetInstance())
     challenges->ChallengePointsEarned(ChallengeManager::CT_Score, rf::Store::GetInt(Keys::bestScore, 0),
                                       true);
+  // 5. Half a second later the restart menu, its background, and the skin condition reset.
   co_await rf::WaitForSeconds{0.5f};
   Show(restartMenu, true);
   if (gameId == GAME_POSITIVE_DEATH) {
@@ -212,10 +224,7 @@ void mc::Restart() {
 
 void mc::AddMoney(int money) {
   currency = std::max(0, rf::SaturatingAdd(currency, money));
-  UI* ui = UI::Instance();
-  if (ui && ui->currencyBlock && ui->currencyBlock->transform.ChildCount() > 2)
-    if (auto* text = ui->currencyBlock->transform.GetChild(2)->gameObject()->GetComponent<rf::Text>())
-      text->text = std::to_string(currency);
+  if (UI* ui = UI::Instance()) ui->SetCurrencyValue(currency);
   rf::Store::SetInt(Keys::currency, currency);
 }
 

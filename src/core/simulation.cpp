@@ -13,6 +13,8 @@
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
+#include "core/run_setup.h"
+#include "platform/device_language.h"
 #include "platform/engine.h"
 #include "platform/json_document.h"
 #include "platform/rigidbody.h"
@@ -211,26 +213,22 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
     loadedFrom = config.contentDir;
     fileNetwork = assets.ads.network;
   }
-  ResetRunState();
-  // Runs are the release game in every build: the ads' development test mode stays off.
-  ORV::Orv_AdsManage::developmentBuild = false;
-  rf::Store::SetBackend(rf::MakeMemoryStore());
-  if (config.cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *config.cohort);
-  rf::Random::InitState(config.seed);
   // The ads SDK runs in virtual time, moved by the frames, so its answers come at the same frame
-  // in every run with that seed.
+  // in every run with that seed; runs are the release game in every build.
+  RunOptions options;
+  options.seed = config.seed;
+  options.cohort = config.cohort;
+  options.remoteSettingsPath = config.contentDir + "/remote_settings.json";
+  options.fixedClocks = true;
+  options.releaseAds = true;
+  RunSetup run(std::move(options));
+  // The device language is the run's, never the machine's: the table column is part of the state.
+  rf::SetDeviceLanguageOverride(
+      rf::LanguageFromLocale(config.language).value_or(rf::SystemLanguage::English));
   GameAssets& a = assets;
   a.ads.network = fileNetwork;
   a.ads.network.seed = config.seed;
   for (const std::string& option : config.adsOptions) rf::ads::ApplyNetworkOption(a.ads.network, option);
-  rf::ads::Network::UseVirtualTime(0);
-  rf::ads::WallClock::SetManual(1767225600000);  // 2026-01-01, fixed: ad expiry repeats too
-  rf::RemoteSettings::SetSourcePath(config.contentDir + "/remote_settings.json");
-  // The local date starts at a fixed day and runs with the frames.
-  ORV::Orv_LogEventController::nowTicks = [] {
-    constexpr int64_t kStartTicks = 639029952000000000;  // 2026-01-01 00:00 in 100 ns ticks since year 1
-    return kStartTicks + static_cast<int64_t>(rf::Time::unscaledTime * 1e7);
-  };
   out = SimResult{};
   {
     rf::World world;
@@ -264,11 +262,6 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
     out.storedKeys = static_cast<int>(rf::Store::Backend().Entries().size());
     out.digest = Digest(out.finalScore, out.finalLevel);
   }
-  rf::ads::Network::Shutdown();
-  rf::ads::Network::UseRealTime();
-  rf::ads::WallClock::UseSystem();
-  ORV::Orv_LogEventController::nowTicks = nullptr;
-  rf::MainThreadDispatcher::Clear();
   return true;
 }
 
@@ -324,6 +317,7 @@ bool WriteRecording(const std::string& path, const SimConfig& c, const SimResult
                                {"skill", c.skill},
                                {"ads", c.ads},
                                {"adsOptions", c.adsOptions},
+                               {"language", c.language},
                                {"frames", r.frames},
                                {"digest", r.digest},
                                {"events", events}};
@@ -415,6 +409,10 @@ bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputE
       if (!o.is_string()) return fail("\"adsOptions\" must be a list of texts");
       read.adsOptions.push_back(o.get<std::string>());
     }
+  }
+  if (const auto it = j.find("language"); it != j.end()) {
+    if (!it->is_string()) return fail("\"language\" must be a text");
+    read.language = it->get<std::string>();
   }
   std::string problem;
   if (!CheckAdsOptions(read, problem)) return fail(problem);

@@ -19,6 +19,7 @@ struct SimConfig {
   int maxFramesPerLevel = 60 * 60 * 5;  // a level not won within five minutes of play ends the run
   bool ads = true;                      // run the advertising stack on the sandbox network, in virtual time
   std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox network
+  std::string language = "en";          // the device language the run reports ("ja", "pt-BR", ...)
 };
 
 // One level of a run: every attempt at one level index, until it was won or the run ended.
