@@ -7,7 +7,12 @@
 
 #include "core/game_type.h"
 #include "platform/data_dir.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/file_store.h"
+#include "platform/window/web/saves.h"
+#else
 #include "platform/sqlite/sqlite_store.h"
+#endif
 #include "sandbox/ads_sdk/ad_network_config.h"
 #include "sandbox/events_file.h"
 
@@ -41,21 +46,11 @@ class UnsavedStore final : public rf::KeyValueBackend {
 }  // namespace
 
 App::~App() {
-  End();
-  rf::Debug::CloseLogFile();
-}
-
-void App::End() {
   // The world goes first: its ad objects hand their views back to the network as they die; the
   // run setup then stops the network.
   world_.reset();
   run_.reset();
-}
-
-bool App::EndAndSave() {
-  End();
-  rf::Store::Flush();
-  return !rf::Store::Failing();
+  rf::Debug::CloseLogFile();
 }
 
 bool App::Init(const CommonOptions& options, GameOptions game) {
@@ -90,7 +85,7 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
         if (!rf::Debug::OpenLogFile(dataDir_ + "/ringfall.log", logError))
           rf::Debug::LogWarning("Log file " + dataDir_ + "/ringfall.log cannot be written: " + logError);
       }
-      run.store = rf::OpenSqliteStore(dataDir_ + "/store.sqlite3");
+      run.store = OpenPlayerStore(dataDir_);
       rf::EventsFile::SetPath(dataDir_ + "/events.jsonl");
     }
   }
@@ -98,6 +93,39 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
   world_ = std::make_unique<rf::World>();
   InstallGame(*world_, assets_, game);
   return true;
+}
+
+std::string PlayerStorePath(const std::string& dataDir) {
+#ifdef __EMSCRIPTEN__
+  return dataDir + "/store.json";
+#else
+  return dataDir + "/store.sqlite3";
+#endif
+}
+
+std::unique_ptr<rf::KeyValueBackend> OpenPlayerStore(const std::string& dataDir) {
+#ifdef __EMSCRIPTEN__
+  // No SQLite in the browser: a small file on the IndexedDB folder, copied there after each write.
+  return rf::OpenFileStore(PlayerStorePath(dataDir), [] { rf::window::web::SyncSaves(); });
+#else
+  return rf::OpenSqliteStore(PlayerStorePath(dataDir));
+#endif
+}
+
+rf::StoreRead ReadPlayerStore(const std::string& dataDir,
+                              std::map<std::string, rf::StoreValue, std::less<>>& out, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  std::error_code ec;
+  if (!std::filesystem::exists(PlayerStorePath(dataDir), ec)) {
+    if (!ec) return rf::StoreRead::Missing;
+    error = ec.message();
+    return rf::StoreRead::Failed;
+  }
+  out = OpenPlayerStore(dataDir)->Entries();
+  return rf::StoreRead::Read;
+#else
+  return rf::ReadSqliteStore(PlayerStorePath(dataDir), out, error);
+#endif
 }
 
 std::string VariantName(int gameId) {

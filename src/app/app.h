@@ -37,17 +37,21 @@ class App {
   rf::World& world() { return *world_; }
   GameAssets& assets() { return assets_; }
   const std::string& dataDir() const { return dataDir_; }
-  // Ends the world (its quit steps run and store what they store), then commits what is pending;
-  // false when saved values could not be kept this run. Main thread.
-  bool EndAndSave();
 
  private:
-  void End();
   std::string dataDir_;
   GameAssets assets_;
   std::optional<RunSetup> run_;
   std::unique_ptr<rf::World> world_;
 };
+
+// The player's store file in dataDir: SQLite on the desktop, a JSON file in the browser.
+std::string PlayerStorePath(const std::string& dataDir);
+// Opens (or starts) the player's store in dataDir; never nullptr (see the backends).
+std::unique_ptr<rf::KeyValueBackend> OpenPlayerStore(const std::string& dataDir);
+// Reads the player's store in dataDir without writing anything (nothing created, moved or switched).
+rf::StoreRead ReadPlayerStore(const std::string& dataDir,
+                              std::map<std::string, rf::StoreValue, std::less<>>& out, std::string& error);
 
 // The variant's cohort name for a GameType value, or "" for none.
 std::string VariantName(int gameId);

@@ -14,7 +14,6 @@
 #include "core/mc.h"
 #include "platform/data_dir.h"
 #include "platform/log.h"
-#include "platform/sqlite/sqlite_store.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -81,11 +80,11 @@ int RunTowerCommand(const CommonOptions& options, int level, bool json) {
   int storedLevel = 0;
   std::optional<std::string> storedCohort;
   const std::string dataDir = options.dataDir.empty() ? rf::DefaultDataDir() : options.dataDir;
-  const std::string storePath = dataDir + "/store.sqlite3";
+  const std::string storePath = PlayerStorePath(dataDir);
   if (!dataDir.empty()) {
     std::map<std::string, rf::StoreValue, std::less<>> saved;
     std::string why;
-    switch (rf::ReadSqliteStore(storePath, saved, why)) {
+    switch (ReadPlayerStore(dataDir, saved, why)) {
       case rf::StoreRead::Missing:
         break;
       case rf::StoreRead::Failed:

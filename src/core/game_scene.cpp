@@ -4,7 +4,9 @@
 #include "ads/ads_scene_setup.h"
 #include "ads/orv_ads_manage.h"
 #include "ads/orv_mediation_wrapper.h"
+#include "challenges/challenge_content.h"
 #include "challenges/challenge_manager.h"
+#include "challenges/challenge_map_scene.h"
 #include "core/ab_test.h"
 #include "core/base.h"
 #include "core/color_schemen.h"
@@ -413,6 +415,7 @@ bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string&
   assets.ads = LoadAdsFile(dataDir + "/ads.json");
   if (!rf::LoadColorSchemes(dataDir, rf::Shader::Register("Ringfall/Toon"), assets.colors, error))
     return false;
+  if (!LoadChallengeCatalogue(dataDir, assets.challenges, error)) return false;
   // The column skins switch the column between these two.
   rf::Shader::Register("CustomMaterial");
   rf::Shader::Register("CustomMaterialNormal");
@@ -448,11 +451,12 @@ void InstallGame(rf::World& world, GameAssets& assets, GameOptions options) {
   AddTemplates(world, assets);
   AddScreenTemplates(world);
   RegisterGameManagerTemplate<AdsManager>();
-  RegisterGameManagerTemplate<ChallengeManager>();
+  RegisterGameManagerTemplate<ChallengeManager>()->tasks = assets.challenges;
   RegisterGameManagerTemplate<LocalizationManager>();
   TaskManager* tasks = RegisterGameManagerTemplate<TaskManager>();
   for (const rf::TaskContent& t : assets.tower.tasks)
     tasks->taskList.push_back({static_cast<TASK_TYPE>(t.taskType), t.value, t.description, false});
+  InstallMapScene(world, {assets.ballMesh, assets.mcRef});
   world.RegisterScene(kGameSceneIndex, kGameSceneName,
                       [&assets, options](rf::World& w) { BuildGameScene(w, assets, options); });
 }

@@ -1,6 +1,7 @@
 #include "core/run_setup.h"
 
 #include "ads/orv_ads_manage.h"
+#include "ads/orv_mediation.h"
 #include "ads/orv_mediation_wrapper.h"
 #include "analytics/orv_log_event_controller.h"
 #include "core/base.h"
@@ -23,6 +24,8 @@ void ResetRunState() {
   rf::RemoteSettings::Reset();
   ORV::Orv_AdsManage::ResetStaticState();
   Orv_MediationWrapper::ResetStaticState();
+  // Ads cached by an earlier run would be ready at once in this one.
+  Orv_Mediation::clearAll();
   ORV::Orv_LogEventController::_count_gameplay_per_one = 0;
   rf::MainThreadDispatcher::Clear();
 }

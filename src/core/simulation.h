@@ -34,6 +34,8 @@ struct SimLevel {
   int revives = 0;
   int restarts = 0;
   int frames = 0;
+  int mapVisits = 0;   // challenge map scenes shown during the level (or just before it)
+  int taskLevels = 0;  // task levels started during the level
 };
 
 struct SimResult {
@@ -41,6 +43,8 @@ struct SimResult {
   int frames = 0;
   int won = 0;
   int deaths = 0;
+  int mapVisits = 0;
+  int taskLevels = 0;
   double seconds = 0;  // real time the frames took (set-up not counted)
   int finalScore = 0;
   int finalLevel = 0;  // stored "currentLevel"

@@ -34,6 +34,9 @@ class KeyValueBackend {
   virtual const std::map<std::string, StoreValue, std::less<>>& Entries() const = 0;
 };
 
+// What reading a store file without opening it for writing found.
+enum class StoreRead { Missing, Read, Failed };
+
 // Volatile store for tests and for runs with no data directory.
 std::unique_ptr<KeyValueBackend> MakeMemoryStore();
 

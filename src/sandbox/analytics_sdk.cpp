@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/threads.h"
 #include "sandbox/events_file.h"
 
 namespace rf::AnalyticsSdk {
@@ -65,6 +66,18 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     std::lock_guard lock(mutex);
     ++running;
   }
+  auto check = [done = std::move(done)] {
+    const DependencyStatus status = checkResult.load();
+    if (done) done(status);
+    std::lock_guard lock(mutex);
+    --running;
+    finished.notify_all();
+  };
+  // Without threads the check answers at once, as one that finished before the caller looked would.
+  if constexpr (!kHasThreads) {
+    check();
+    return;
+  }
   // Every check thread is joined: the next check joins the ones before it (long finished), and
   // the last ones are joined at program exit.
   std::vector<std::thread> earlier;
@@ -73,13 +86,7 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     earlier.swap(Workers().threads);
   }
   for (std::thread& t : earlier) t.join();
-  std::thread worker([done = std::move(done)] {
-    const DependencyStatus status = checkResult.load();
-    if (done) done(status);
-    std::lock_guard lock(mutex);
-    --running;
-    finished.notify_all();
-  });
+  std::thread worker(std::move(check));
   std::lock_guard lock(mutex);
   Workers().threads.push_back(std::move(worker));
 }

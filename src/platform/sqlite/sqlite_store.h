@@ -41,13 +41,6 @@ class SqliteStore final : public KeyValueBackend {
 
  private:
   friend std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path);
-
-  enum class StoreRead { Missing, Read, Failed };
-  // Reads every value of the store file at path into out without writing anything: nothing is
-  // created, moved aside or switched. Missing when there is no file; Failed with error (the
-  // system's reason) when it cannot be read. Main thread.
-  StoreRead ReadSqliteStore(const std::string& path, std::map<std::string, StoreValue, std::less<>>& out,
-                            std::string& error);
   struct Statements;
   explicit SqliteStore(std::string path);
 
@@ -64,7 +57,6 @@ class SqliteStore final : public KeyValueBackend {
 // used at all, the store keeps its values in memory and logs why. Main thread.
 std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path);
 
-enum class StoreRead { Missing, Read, Failed };
 // Reads every value of the store file at path into out without writing anything: nothing is
 // created, moved aside or switched. Missing when there is no file; Failed with error (the
 // system's reason) when it cannot be read. Main thread.
