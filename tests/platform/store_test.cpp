@@ -34,7 +34,8 @@ class TempDir {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    path_ = fs::path(::testing::TempDir()) / "ringfall_store" / name;
+    // The process id keeps runs of the same test apart (parallel ctest runs, other checkouts).
+    path_ = fs::path(::testing::TempDir()) / "ringfall_store" / (name + "_" + std::to_string(getpid()));
     fs::remove_all(path_);
   }
   ~TempDir() {
