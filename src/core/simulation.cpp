@@ -340,6 +340,7 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
   options.cohort = config.cohort;
   options.remoteSettingsPath = config.contentDir + "/remote_settings.json";
   options.fixedClocks = true;
+  if (auto start = rf::ParseDateTime(config.startDate + " 00:00:00")) options.startDate = *start;
   options.releaseAds = true;
   RunSetup run(std::move(options));
   // The device language is the run's, never the machine's: the table column is part of the state.
@@ -438,6 +439,7 @@ bool WriteRecording(const std::string& path, const SimConfig& c, const SimResult
                                {"ads", c.ads},
                                {"adsOptions", c.adsOptions},
                                {"language", c.language},
+                               {"date", c.startDate},
                                {"frames", r.frames},
                                {"digest", r.digest},
                                {"events", events}};
@@ -533,6 +535,10 @@ bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputE
   if (const auto it = j.find("language"); it != j.end()) {
     if (!it->is_string()) return fail("\"language\" must be a text");
     read.language = it->get<std::string>();
+  }
+  if (const auto it = j.find("date"); it != j.end()) {
+    if (!it->is_string()) return fail("\"date\" must be a text");
+    read.startDate = it->get<std::string>();
   }
   std::string problem;
   if (!CheckAdsOptions(read, problem)) return fail(problem);

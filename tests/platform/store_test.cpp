@@ -34,7 +34,7 @@ class TempDir {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    // The process id keeps runs of the same test apart (parallel ctest runs, other checkouts).
+    // The process id too: test runs of other checkouts share the system's temporary folder.
     path_ = fs::path(::testing::TempDir()) / "ringfall_store" / (name + "_" + std::to_string(getpid()));
     fs::remove_all(path_);
   }
