@@ -17,6 +17,7 @@ struct CommonOptions {
   std::optional<uint64_t> seed;
   bool memoryStore = false;             // keep the player's saved state untouched
   std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox ad network
+  std::optional<std::string> language;  // --language: a language tag instead of the device's
 };
 
 // The running game: world, assets and store set up from options. Reports problems on stderr.
@@ -39,6 +40,11 @@ class App {
   std::optional<RunSetup> run_;
   std::unique_ptr<rf::World> world_;
 };
+
+// The player's store file in dataDir: SQLite on the desktop, a JSON file in the browser.
+std::string PlayerStorePath(const std::string& dataDir);
+// Opens (or starts) the player's store in dataDir; never nullptr (see the backends).
+std::unique_ptr<rf::KeyValueBackend> OpenPlayerStore(const std::string& dataDir);
 
 // The variant's cohort name for a GameType value, or "" for none.
 std::string VariantName(int gameId);

@@ -1,10 +1,13 @@
 // The ringfall program: one command per job, all of them headless except `play`.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "app/app.h"
 #include "app/content_dir.h"
 #include "app/play_command.h"
 #include "app/sim_command.h"
+#include "platform/device_language.h"
 #include "platform/log.h"
 
 #ifndef RINGFALL_BUILD_TYPE
@@ -43,6 +46,11 @@ int main(int argc, char** argv) {
   cli.add_option("--content", common.contentDir, "Game content directory")->check(CLI::ExistingDirectory);
   auto* cohortOpt = cli.add_option("--cohort", cohort, "Publisher cohort name (selects the game variant)");
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
+  std::string language;
+  auto* languageOpt = cli.add_option(
+      "--language", language,
+      "Language of the texts instead of the device's: en, de, it, es, pt, ja, zh-Hans, fr or ru (also pt-BR, "
+      "zh-CN, ...)");
   cli.add_option(
       "--ads", common.adsOptions,
       "A setting of the sandbox ad network, \"kind.key=value\" (e.g. rewarded.fillRate=0.5); repeatable");
@@ -70,12 +78,24 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
   if (!cohort.empty() || *cohortOpt) common.cohort = cohort;
   if (*seedOpt || tower->count("--seed")) common.seed = seed;
-  rf::Debug::SetConsoleEnabled(false);
+#ifndef __EMSCRIPTEN__
+  rf::Debug::SetConsoleEnabled(false);  // the page shows the log's warnings and errors as notices
+#endif
   if (common.contentDir.empty()) {
     std::fputs(
         "ringfall: the game's content (share/ringfall beside bin/) is missing; give it with --content DIR\n",
         stderr);
     return 1;
+  }
+  if (*languageOpt) {
+    const std::optional<rf::SystemLanguage> chosen = rf::LanguageFromLocale(language);
+    if (!chosen || *chosen == rf::SystemLanguage::Unknown) {
+      std::fprintf(stderr, "ringfall: --language %s: not a language of the game; English is used\n",
+                   language.c_str());
+      language = "en";
+    }
+    common.language = language;
+    rf::SetDeviceLanguageOverride(rf::LanguageFromLocale(language));
   }
 
   if (*tower) return RunTowerCommand(common, level, json);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/orv_params.h"
+#include "challenges/challenge_manager.h"
 #include "core/color_content.h"
 #include "core/content.h"
 #include "core/scene_ids.h"
@@ -18,7 +19,8 @@
 struct GameAssets {
   AdsFile ads;  // from data/ads.json
   rf::TowerContent tower;
-  rf::ColorSchemesContent colors;  // from data/colors.json
+  rf::ColorSchemesContent colors;                           // from data/colors.json
+  std::vector<ChallengeManager::ChallengeTask> challenges;  // from data/challenges.json
   // Reference materials: the colour schemes write into these, every piece draws with them, and
   // they keep their colours across scene loads.
   std::shared_ptr<rf::Material> mcRef, platformRef, badassRef, finishRef, baseCylinderRef, backgroundRef;
@@ -30,8 +32,8 @@ struct GameAssets {
   std::shared_ptr<rf::Mesh> SectorMesh(const rf::RingSector& centred);
 };
 
-// Reads data/ (tower content and colour schemes) into assets. False with error "<file>: <problem>" when the
-// content is malformed.
+// Reads data/ (tower content, colour schemes, challenge catalogue) into assets. False with error "<file>:
+// <problem>" when the content is malformed.
 bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string& error);
 
 // What a world runs beside the scene objects. The program runs everything; tests that drive

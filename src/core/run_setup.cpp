@@ -27,6 +27,7 @@ void ResetRunState() {
   rf::RemoteSettings::Reset();
   ORV::Orv_AdsManage::ResetStaticState();
   Orv_MediationWrapper::ResetStaticState();
+  // Ads cached by an earlier run would be ready at once in this one.
   Orv_Mediation::clearAll();
   ORV::Orv_LogEventController::_count_gameplay_per_one = 0;
   // A dependency check of an earlier run may still be answering: let it land before the flag goes

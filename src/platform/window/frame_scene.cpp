@@ -50,7 +50,8 @@ class Walker {
     const MeshRenderer* renderer = nullptr;
     for (const auto& c : go.components()) {
       if (!c->enabled() || c->IsDestroying()) continue;
-      const std::type_info& type = typeid(*c);
+      const Component& component = *c;
+      const std::type_info& type = typeid(component);
       if (type == typeid(MeshFilter)) {
         filter = static_cast<const MeshFilter*>(c.get());
       } else if (type == typeid(MeshRenderer)) {
@@ -106,7 +107,8 @@ class Walker {
       const UiRect r = ScreenRectOf(*rect);
       for (const auto& c : go.components()) {
         if (!c->enabled() || c->IsDestroying()) continue;
-        const std::type_info& type = typeid(*c);
+        const Component& component = *c;
+        const std::type_info& type = typeid(component);
         if (type == typeid(Image)) {
           const auto* image = static_cast<const Image*>(c.get());
           Color color = image->color;
