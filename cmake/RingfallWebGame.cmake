@@ -48,6 +48,8 @@ foreach(font ${RF_WEB_FONTS})
 endforeach()
 
 file(GLOB RF_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+# The balancing report starts processes and draws with PLplot: it stays a desktop command.
+list(FILTER RF_APP_SOURCES EXCLUDE REGEX "src/app/report_")
 add_executable(ringfall ${RF_APP_SOURCES})
 rf_setup_target(ringfall)
 target_include_directories(ringfall SYSTEM PRIVATE "${RF_WEB_INCLUDE}")
