@@ -490,8 +490,22 @@ bool ReadEvent(const nlohmann::json& e, int frames, rf::InputEvent& ev) {
 // Reads a recording; false with a message naming the file and the problem.
 bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputEvent>& events, int& frames,
                    std::string& digest, std::string& error) {
+  std::string text, problem;
+  if (!rf::ReadDocumentFile(path, kRecordingLimits.maxBytes, text, problem)) {
+    error = path + ": " + problem;
+    return false;
+  }
+  return ParseRecording(text, path, c, events, frames, digest, error);
+}
+
+bool ParseRecording(std::string_view text, const std::string& path, SimConfig& c,
+                    std::vector<rf::InputEvent>& events, int& frames, std::string& digest,
+                    std::string& error) {
   nlohmann::json j;
-  if (!rf::LoadJsonDocument(path, kRecordingLimits, j, error)) return false;
+  if (std::string problem; !rf::ParseJsonDocument(text, kRecordingLimits, j, problem)) {
+    error = path + ": " + problem;
+    return false;
+  }
   const auto fail = [&](const std::string& problem) {
     error = path + ": " + problem;
     return false;

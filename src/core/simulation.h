@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input_record.h"
@@ -87,3 +88,7 @@ bool WriteRecording(const std::string& path, const SimConfig& config, const SimR
 // error naming the file and the problem.
 bool ReadRecording(const std::string& path, SimConfig& config, std::vector<rf::InputEvent>& events,
                    int& frames, std::string& digest, std::string& error);
+// The same for a recording's text; source names it in the error.
+bool ParseRecording(std::string_view text, const std::string& source, SimConfig& config,
+                    std::vector<rf::InputEvent>& events, int& frames, std::string& digest,
+                    std::string& error);
