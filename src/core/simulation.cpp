@@ -340,6 +340,7 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
   options.cohort = config.cohort;
   options.remoteSettingsPath = config.contentDir + "/remote_settings.json";
   options.fixedClocks = true;
+  if (config.makeStore) options.store = config.makeStore();
   if (auto start = rf::ParseDateTime(config.startDate + " 00:00:00")) options.startDate = *start;
   options.releaseAds = true;
   RunSetup run(std::move(options));

@@ -71,8 +71,8 @@ TEST_F(InputTest, ACapturedPointerReadsUpUntilReleased) {
     bool pressed, held;
   };
   const Step steps[] = {
-      {true, true, false, false},  {true, true, false, false},   {false, true, false, false},
-      {false, false, false, false}, {false, true, true, true},    {true, true, false, false},
+      {true, true, false, false},   {true, true, false, false}, {false, true, false, false},
+      {false, false, false, false}, {false, true, true, true},  {true, true, false, false},
   };
   for (const Step& s : steps) {
     covered = s.covered;
