@@ -14,8 +14,10 @@
 #include "screens/drag_hint.h"
 #include "screens/localized_text.h"
 #include "screens/pop_up.h"
+#include "screens/screen_shot_maker.h"
 #include "screens/trophies_road_manager.h"
 #include "screens/ui.h"
+#include "screens/ui_scaler.h"
 
 namespace {
 
@@ -225,14 +227,15 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   rf::GameObject* grow = world.Create("psGrow");
   ui->psGrow = grow->AddComponent<rf::ParticleSystem>();
 
-  // Start screen.
+  // Start screen: its rectangle is the margins rectangle (UIScaler), so its controls stand on
+  // the bottom margin.
   rf::GameObject* menu = FullScreen(*root, "MM");
   ui->MM = menu;
   rf::GameObject* play = Widget(*menu, "play", kCentre, {0, -200}, {600, 600});
   Press(*play, [uiRef] {
     if (uiRef) uiRef->Play();
   });
-  Localized(*menu, "tapToPlay", kBottom, {0, 360}, {440, 80}, "TAP_TO_PLAY", 44);
+  Localized(*menu, "tapToPlay", kBottom, {0, 190}, {440, 80}, "TAP_TO_PLAY", 44);
   // The first-run hint sits over the tower, apart from the start screen: it stays until the first drag.
   rf::GameObject* hint = Widget(*root, "dragHint", kCentre, {0, -40}, {600, 260});
   auto* dragHint = hint->AddComponent<DragHint>();
@@ -241,7 +244,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   dragHint->hand = hand->GetComponent<rf::RectTransform>();
   dragHint->handCentreX = 0;
   dragHint->label = Label(*hint, "dragHintText", kCentre, {0, -80}, {600, 60}, "", 34);
-  rf::GameObject* shop = Widget(*menu, "shopButton", kBottom, {-280, 180}, {110, 110});
+  rf::GameObject* shop = Widget(*menu, "shopButton", kBottom, {-280, 40}, {110, 110});
   Picture(*shop, "button_shop");
   Press(*shop, [uiRef] {
     if (uiRef) uiRef->ShopClicked();
@@ -252,7 +255,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ui->filledShop->type = rf::ImageType::Filled;
   ui->newButton = Widget(*shop, "newButton", kCentre, {45, 45}, {36, 36}, false);
   Picture(*ui->newButton, "badge_new");
-  rf::GameObject* challenges = Widget(*menu, "challengeButton", kBottom, {0, 180}, {110, 110});
+  rf::GameObject* challenges = Widget(*menu, "challengeButton", kBottom, {0, 40}, {110, 110});
   Picture(*challenges, "button_challenges");
   Press(*challenges, [uiRef] {
     if (uiRef) uiRef->ChallengesClicked();
@@ -264,27 +267,27 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ui->comingSoonLabel =
       Localized(*challenges, "comingSoon", kCentre, {0, 90}, {320, 50}, "COMING_SOON", 30, false)
           ->gameObject();
-  ui->settingsButton = IconButton(*menu, "settingsButton", kBottom, {280, 180}, "button_settings", [uiRef] {
+  ui->settingsButton = IconButton(*menu, "settingsButton", kBottom, {280, 40}, "button_settings", [uiRef] {
     if (uiRef) uiRef->SettingsClicked();
   });
   // The sound switch: child 0 the "on" picture, child 1 the "off" one.
-  ui->soundButton = Widget(*menu, "soundButton", kBottom, {280, 310}, {110, 110}, false);
+  ui->soundButton = Widget(*menu, "soundButton", kBottom, {280, 170}, {110, 110}, false);
   Press(*ui->soundButton, [uiRef] {
     if (uiRef) uiRef->SoundsClicked();
   });
   Picture(*Widget(*ui->soundButton, "on", kCentre, {0, 0}, {110, 110}), "button_sound_on");
   Picture(*Widget(*ui->soundButton, "off", kCentre, {0, 0}, {110, 110}, false), "button_sound_off");
   ui->gdprButton = IconButton(
-      *menu, "gdprButton", kBottom, {280, 440}, "button_privacy",
+      *menu, "gdprButton", kBottom, {280, 300}, "button_privacy",
       [uiRef] {
         if (uiRef) uiRef->ShowGDPR();
       },
       false);
-  ui->gcButton = IconButton(*menu, "gcButton", kBottom, {-280, 310}, "button_leaderboard", [uiRef] {
+  ui->gcButton = IconButton(*menu, "gcButton", kBottom, {-280, 170}, "button_leaderboard", [uiRef] {
     if (uiRef) uiRef->ShowGC();
   });
   ui->mapButton = IconButton(
-      *menu, "mapButton", kBottom, {-280, 440}, "button_map",
+      *menu, "mapButton", kBottom, {-280, 300}, "button_map",
       [uiRef] {
         if (uiRef) uiRef->OpenChallengeMap();
       },
@@ -432,6 +435,22 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Picture(*cover, "", rf::Colors::black);
   ui->transitionOverlayRect = cover->GetComponent<rf::RectTransform>();
   roadManager->transitionOverlayRect = ui->transitionOverlayRect;
+  // The start screen's controls keep clear of the banner and of a tall phone's edges.
+  root->AddComponent<UIScaler>()->uiMargins = menu->GetComponent<rf::RectTransform>();
+  // Store screenshots (C key): portrait sizes of the three store listings.
+  auto* shots = world.Create("ScreenShotMaker")->AddComponent<ScreenShotMaker>();
+  shots->canvas = root;
+  const auto target = [](std::string name, int w, int h) {
+    auto t = std::make_shared<rf::RenderTarget>();
+    t->name = std::move(name);
+    t->width = w;
+    t->height = h;
+    return t;
+  };
+  shots->iPhonePlus = target("iPhonePlus", 1242, 2208);
+  shots->iPadPro = target("iPadPro", 2048, 2732);
+  shots->iPhoneX = target("iPhoneX", 1125, 2436);
+
   rf::GameObject* blocker = FullScreen(*root, "blockingOverlay");
   Picture(*blocker, "", rf::Colors::clear);
   ui->blockingOverlay = blocker;

@@ -202,7 +202,7 @@ CameraView ViewOf(const Camera& c, int width, int height) {
 }  // namespace
 
 void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointer, bool pointerDown,
-                     FrameScene& out) {
+                     FrameScene& out, const Camera* viewFrom) {
   Walker w(out, pointer, pointerDown);
   // Keep last frame's instance storage: a steady scene allocates nothing per frame.
   for (auto* list : {&out.opaque, &out.transparent})
@@ -218,9 +218,12 @@ void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointe
   out.sounds.clear();
   out.meshRenderers = 0;
   out.camera = CameraView{};
+  out.targetCameras.clear();
 
   for (const auto& root : world.Roots()) w.Scene(*root, glm::mat4(1.0f));
-  if (const Camera* c = ScreenCamera(w.cameras)) out.camera = ViewOf(*c, width, height);
+  if (const Camera* c = viewFrom ? viewFrom : ScreenCamera(w.cameras)) out.camera = ViewOf(*c, width, height);
+  for (const Camera* c : w.cameras)
+    if (c->targetTexture) out.targetCameras.push_back(c);
 
   if (out.camera.found) {
     for (SpriteInstance& s : out.sprites) s.depth = glm::length(glm::vec3(s.model[3]) - out.camera.position);

@@ -18,8 +18,9 @@
 #include "platform/ui/ui_text.h"
 
 namespace rf {
+class Camera;
 class World;
-}
+}  // namespace rf
 
 namespace rf::window {
 
@@ -74,14 +75,17 @@ struct FrameScene {
   std::vector<MeshBatch> opaque, transparent;
   std::vector<SpriteInstance> sprites;  // in draw order
   std::vector<EmitterView> emitters;
-  std::vector<UiItem> ui;                  // in draw order, canvases by sorting order
-  std::vector<const AudioSource*> sounds;  // enabled sources on active objects
-  int meshRenderers = 0;                   // renderers drawn this frame
+  std::vector<UiItem> ui;                    // in draw order, canvases by sorting order
+  std::vector<const AudioSource*> sounds;    // enabled sources on active objects
+  int meshRenderers = 0;                     // renderers drawn this frame
+  std::vector<const Camera*> targetCameras;  // enabled cameras drawing into a render target
 };
 
 // Fills out from world for a screen of width x height pixels. pointer (pixels, origin
 // bottom-left) with pointerDown darkens the button under it. out keeps its capacity.
+// With viewFrom, the scene is seen from that camera instead of the screen's (a render target's
+// picture of width x height).
 void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointer, bool pointerDown,
-                     FrameScene& out);
+                     FrameScene& out, const Camera* viewFrom = nullptr);
 
 }  // namespace rf::window
