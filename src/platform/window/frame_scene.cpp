@@ -18,6 +18,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/window/geometry.h"
 #include "platform/world.h"
 
 namespace rf::window {
@@ -199,6 +200,67 @@ CameraView ViewOf(const Camera& c, int width, int height) {
   return v;
 }
 
+const MeshBound& BoundOf(const std::shared_ptr<Mesh>& mesh, FrameScene& scene) {
+  MeshBound& b = scene.bounds[mesh.get()];
+  if (b.mesh.lock() == mesh) return b;
+  b = MeshBound{mesh};
+  const MeshData data = BuildMeshFor(*mesh);
+  if (data.vertices.empty()) return b;
+  glm::vec3 lo = data.vertices[0].position, hi = lo;
+  for (const Vertex& v : data.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+  b.centre = 0.5f * (lo + hi);
+  for (const Vertex& v : data.vertices) b.radius = std::max(b.radius, glm::length(v.position - b.centre));
+  b.radius = b.radius * 1.001f + 1e-4f;
+  return b;
+}
+
+// Drops the instances whose bound lies wholly outside the view volume of clip (projection x view);
+// what is left is drawn. Batches left empty go too.
+void Cull(std::vector<MeshBatch>& batches, const glm::mat4& clip, FrameScene& scene) {
+  // The six planes (x, y, z each against w), pointing inwards, normalised (Gribb and Hartmann).
+  glm::vec4 planes[6];
+  const glm::vec4 row0(clip[0][0], clip[1][0], clip[2][0], clip[3][0]);
+  const glm::vec4 row1(clip[0][1], clip[1][1], clip[2][1], clip[3][1]);
+  const glm::vec4 row2(clip[0][2], clip[1][2], clip[2][2], clip[3][2]);
+  const glm::vec4 row3(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
+  planes[0] = row3 + row0, planes[1] = row3 - row0, planes[2] = row3 + row1;
+  planes[3] = row3 - row1, planes[4] = row3 + row2, planes[5] = row3 - row2;
+  for (glm::vec4& p : planes) {
+    const float n = glm::length(glm::vec3(p));
+    if (n > 0) p /= n;
+  }
+  size_t keptBatches = 0;
+  for (MeshBatch& batch : batches) {
+    const MeshBound& bound = BoundOf(batch.mesh, scene);
+    size_t kept = 0;
+    for (const MeshInstance& inst : batch.instances) {
+      const glm::vec3 centre = glm::vec3(inst.model * glm::vec4(bound.centre, 1.0f));
+      const float scale =
+          std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
+                    glm::length(glm::vec3(inst.model[2]))});
+      const float radius = bound.radius * scale;
+      bool outside = false;
+      for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+          outside = true;
+          break;
+        }
+      if (outside) {
+        ++scene.meshRenderersCulled;
+        --scene.meshRenderers;
+        continue;
+      }
+      batch.instances[kept++] = inst;
+    }
+    batch.instances.resize(kept);
+    if (kept > 0) {
+      if (&batches[keptBatches] != &batch) std::swap(batches[keptBatches], batch);
+      ++keptBatches;
+    }
+  }
+  batches.resize(keptBatches);
+}
+
 }  // namespace
 
 void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointer, bool pointerDown,
@@ -217,6 +279,7 @@ void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointe
   out.ui.clear();
   out.sounds.clear();
   out.meshRenderers = 0;
+  out.meshRenderersCulled = 0;
   out.camera = CameraView{};
   out.targetCameras.clear();
 
@@ -224,6 +287,12 @@ void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointe
   if (const Camera* c = viewFrom ? viewFrom : ScreenCamera(w.cameras)) out.camera = ViewOf(*c, width, height);
   for (const Camera* c : w.cameras)
     if (c->targetTexture) out.targetCameras.push_back(c);
+  if (out.camera.found) {
+    // A tall tower is mostly off screen: hand GL (and a software rasteriser) only what is seen.
+    const glm::mat4 clip = out.camera.projection * out.camera.view;
+    Cull(out.opaque, clip, out);
+    Cull(out.transparent, clip, out);
+  }
 
   if (out.camera.found) {
     for (SpriteInstance& s : out.sprites) s.depth = glm::length(glm::vec3(s.model[3]) - out.camera.position);

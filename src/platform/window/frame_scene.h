@@ -1,11 +1,12 @@
 #pragma once
 // What one frame draws, read from the world's data models: camera, mesh batches (one per mesh
-// asset, every renderer of that mesh an instance), sprites, particle emitters and interface
-// items. Building it walks the scene on the CPU and touches no GL, so it is benchmarked and
-// tested headless. Main thread; pointers inside are valid until the world next steps.
+// asset, every renderer of that mesh within the camera's view an instance), sprites, particle emitters and
+// interface items. Building it walks the scene on the CPU and touches no GL, so it is benchmarked and tested
+// headless. Main thread; pointers inside are valid until the world next steps.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -70,15 +71,24 @@ struct UiItem {
   float scale = 1;             // screen pixels per canvas unit
 };
 
+// A ball round a mesh's vertices in its own frame, for culling.
+struct MeshBound {
+  std::weak_ptr<Mesh> mesh;  // the mesh it was made for (an address may be reused)
+  glm::vec3 centre{0.0f};
+  float radius = 0;
+};
+
 struct FrameScene {
   CameraView camera;
   std::vector<MeshBatch> opaque, transparent;
   std::vector<SpriteInstance> sprites;  // in draw order
   std::vector<EmitterView> emitters;
-  std::vector<UiItem> ui;                    // in draw order, canvases by sorting order
-  std::vector<const AudioSource*> sounds;    // enabled sources on active objects
-  int meshRenderers = 0;                     // renderers drawn this frame
-  std::vector<const Camera*> targetCameras;  // enabled cameras drawing into a render target
+  std::vector<UiItem> ui;                             // in draw order, canvases by sorting order
+  std::vector<const AudioSource*> sounds;             // enabled sources on active objects
+  int meshRenderers = 0;                              // renderers drawn this frame
+  int meshRenderersCulled = 0;                        // renderers left out: wholly outside the camera's view
+  std::unordered_map<const Mesh*, MeshBound> bounds;  // kept between frames
+  std::vector<const Camera*> targetCameras;           // enabled cameras drawing into a render target
 };
 
 // Fills out from world for a screen of width x height pixels. pointer (pixels, origin
