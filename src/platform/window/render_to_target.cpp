@@ -1,5 +1,6 @@
 // Cameras with a render target: drawn into an off-screen framebuffer of the target's size and
 // read back, so the game can write the picture (store screenshots) whatever the window's size.
+// Afterwards the frame's own framebuffer (the window's, or a capture's) is bound again.
 #include <stb_image_write.h>
 
 #include <cstring>
@@ -33,7 +34,7 @@ void Renderer::RenderToTarget(const FrameScene& scene, const ParticleField& part
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Debug::LogError("window: the render target " + target.name + " (" + std::to_string(w) + " x " +
                     std::to_string(h) + ") cannot be drawn");
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     return;
   }
   glViewport(0, 0, w, h);
@@ -45,7 +46,7 @@ void Renderer::RenderToTarget(const FrameScene& scene, const ParticleField& part
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   // GL rows run bottom-up; the target's rows top-down, RGB.
   target.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   for (int y = 0; y < h; ++y) {
