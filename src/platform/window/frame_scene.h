@@ -9,12 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/audio.h"
 #include "platform/color.h"
 #include "platform/mesh.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
@@ -63,11 +65,17 @@ struct EmitterView {
 struct UiItem {
   enum class Kind { Rect, Text };
   Kind kind = Kind::Rect;
-  UiRect rect;  // screen pixels, origin bottom-left
+  UiRect rect;  // screen pixels, origin bottom-left, before transform
   Color color;
-  float fill = 1;              // Rect: share drawn from the left
+  float fill = 1;                       // Rect: share drawn (fillMethod says which part)
+  const std::string* sprite = nullptr;  // Rect: the Image's sprite name; null or "" is a plain rectangle
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
   const Text* text = nullptr;  // Text: the component (its string, size, alignment)
   float scale = 1;             // screen pixels per canvas unit
+  // Rotation and scale of the item and its parents, about their pivots: applied to every vertex.
+  glm::mat3 transform{1.0f};
+  bool transformed = false;
 };
 
 // A ball round a mesh's vertices in its own frame, for culling.
