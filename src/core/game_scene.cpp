@@ -261,7 +261,7 @@ void AddBallParts(rf::World& world, GameAssets& assets, rf::GameObject& ball, mc
 //    settings and subscribes to remote settings (the first subscription starts the fetch on a
 //    worker, so no answer can be missed); the analytics setup starts the dependency check on a
 //    worker; the event controller records a first start's install date, and otherwise waits for
-//    an SDK before the install-age events. The main-thread drain then completes the social SDK's
+//    the social SDK before the install-age events. The main-thread drain then completes the social SDK's
 //    initialisation and the consent answer.
 //  Frame 2: the banner preload and the install-age events run. Remote settings and the analytics
 //    flag land whenever their workers answer (the drain after the fetch; `init` at once).
