@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/orv_params.h"
 #include "core/color_content.h"
@@ -25,6 +26,8 @@ struct GameAssets {
   // Meshes of ring sectors by what names them: radii, span and thickness.
   std::map<std::array<float, 4>, std::shared_ptr<rf::Mesh>> meshes;
   std::shared_ptr<rf::Mesh> roundedHalfPlatformMesh, roundedQuarterPlatformMesh, columnMesh, ballMesh;
+  // Ball skin n >= 1 draws with entry n - 1: its picture wrapped round the ball.
+  std::vector<std::shared_ptr<rf::Material>> ballSkinMats;
 
   // The shared mesh of a ring sector shape, made on first use.
   std::shared_ptr<rf::Mesh> SectorMesh(const rf::RingSector& centred);

@@ -322,6 +322,7 @@ bool Renderer::Init(std::string& error) {
   p->blurStep = glGetUniformLocation(p->blur, "uStep");
   p->compositeGlow = glGetUniformLocation(p->composite, "uGlow");
   programs_ = std::move(p);
+  if (!skins_.Init(error)) return false;
 
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &spriteInstanceBuffer_);
@@ -457,6 +458,7 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   const Clock::time_point packStart = Clock::now();
   instanceData_.clear();
   for (const SpriteInstance& s : scene.sprites) {
+    if (s.image) continue;  // drawn with its picture by the skin pass
     PushMatrix(instanceData_, s.model);
     PushColor(instanceData_, s.color);
   }
@@ -567,7 +569,16 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
     if (item.kind == UiItem::Kind::Rect) {
       UiRect r = item.rect;
       r.max.x = r.min.x + (r.max.x - r.min.x) * std::clamp(item.fill, 0.0f, 1.0f);
-      if (r.max.x > r.min.x && item.color.a > 0) AddRect(r, item.color);
+      if (item.image) {
+        // A picture: what lies under it goes first, then the picture in its own draw.
+        FlushInterface(W, H);
+        SkinPassStats picture;
+        skins_.DrawImage(item.rect, item.fill, item.color, skins_.TextureFor(item.sprite, item.image), W, H,
+                         picture);
+        stats_.drawCalls += picture.drawCalls;
+      } else if (r.max.x > r.min.x && item.color.a > 0) {
+        AddRect(r, item.color);
+      }
     } else if (item.text) {
       glyphs_.clear();
       fonts_.Layout(*item.text, item.rect, item.scale, item.color, glyphs_);
@@ -631,8 +642,12 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
     AddQuads(glyphs_);
   }
   stats_.prepareMs += MsSince(layoutStart);
-  if (uiVertices_.empty()) return;
+  FlushInterface(W, H);
+  glDisable(GL_BLEND);
+}
 
+void Renderer::FlushInterface(float W, float H) {
+  if (uiVertices_.empty()) return;
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   if (fonts_.dirty()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -652,8 +667,8 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size() / kUiVertexFloats));
   ++stats_.drawCalls;
-  glDisable(GL_BLEND);
   glBindVertexArray(0);
+  uiVertices_.clear();
 }
 
 void Renderer::EnsureGlowTargets(int width, int height) {
@@ -748,6 +763,10 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DrawBatches(scene.opaque, scene.camera);
+    SkinPassStats pictures;
+    skins_.DrawMeshes(scene.textured, scene.camera, pictures);
+    stats_.drawCalls += pictures.drawCalls;
+    stats_.triangles += pictures.triangles;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -755,6 +774,9 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawSprites(scene, particles);
+    SkinPassStats marks;
+    skins_.DrawSprites(scene.sprites, scene.camera, marks);
+    stats_.drawCalls += marks.drawCalls;
   }
   if (glow) Glow(width, height);
   DrawInterface(scene, width, height, ads, debugLines);

@@ -12,6 +12,7 @@
 #include "platform/window/frame_scene.h"
 #include "platform/window/gles.h"
 #include "platform/window/particles.h"
+#include "platform/window/skin_pass.h"
 #include "platform/window/text_layout.h"
 
 namespace rf::window {
@@ -62,6 +63,8 @@ class Renderer {
   // Sends the font atlas to its texture (bound by the caller).
   void UploadAtlas();
   void AddRect(const UiRect& r, const Color& c);
+  // Draws the interface vertices gathered so far and clears them.
+  void FlushInterface(float width, float height);
   void AddQuads(const std::vector<GlyphQuad>& quads);
   void EnsureGlowTargets(int width, int height);
   void Glow(int width, int height);
@@ -82,6 +85,7 @@ class Renderer {
   };
   Target bright_, blur_;  // quarter-size glow images
   FontSet fonts_;
+  SkinPass skins_;  // pictures: skinned meshes, splash marks, shop images
   std::vector<float> instanceData_;
   std::vector<float> uiVertices_;
   std::vector<GlyphQuad> glyphs_;
