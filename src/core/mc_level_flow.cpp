@@ -66,6 +66,7 @@ void mc::Win() {
 }
 
 rf::Co mc::NextLevel() {
+  // 1. Report the pass; the animated finish drops its figures one by one.
   Halcyra::TrackCustomEvent("Level Passed", {{"Level", static_cast<int32_t>(Base::currentLevel)}});
   if (gameId == GAME_ANIM && finishAnimPrefab) {
     const float y = transform().position().y;
@@ -74,11 +75,13 @@ rf::Co mc::NextLevel() {
       co_await rf::WaitForSeconds{0.1f};
     }
   }
+  // 2. Sparks and the win menu.
   UI* ui = UI::Instance();
   if (ui) ui->PlaySparksVfx(&transform());
   Show(winMenu, true);
   Base* base = Base::Instance();
   const bool bonus = base && base->isRewardLevel;
+  // 3. Coin variants: the coins fly to the counter, and the sequence waits for them.
   if (gameId == GAME_COINS || gameId == GAME_T_ROAD_COINS) {
     if (base) base->DisableCoinSet();
     if (ui) {
@@ -89,6 +92,7 @@ rf::Co mc::NextLevel() {
       co_await collected;
     }
   }
+  // 4. Trophies-road variants: the banner and the road's presentation, waited for.
   if ((gameId == GAME_T_ROAD || gameId == GAME_T_ROAD_COINS) && !bonus) {
     ORV::Orv_AdsManage::ShowBanner(0);
     if (TrophiesRoadManager* road = TrophiesRoadManager::instance.get()) {
@@ -98,6 +102,7 @@ rf::Co mc::NextLevel() {
       co_await presented;
     }
   }
+  // 5. A pause on the win menu, the interstitial, the skin condition, the next level.
   co_await rf::WaitForSeconds{1.5f};
   RequestInterstitial();
   if (gameId == GAME_NEW_SKIN_CONDITIONS)
@@ -123,6 +128,7 @@ void mc::Fail() {
 }
 
 rf::Co mc::DeathSequence() {
+  // 1. The ball stops and splashes; the death screen's progress line.
   scoreInRow = 0;
   isActive = false;
   if (auto* body = gameObject()->GetComponent<rf::Rigidbody>()) body->isKinematic = true;
@@ -136,6 +142,7 @@ rf::Co mc::DeathSequence() {
           ? static_cast<int>(static_cast<float>(currentPlatformId) * 100.0f / static_cast<float>(divisor))
           : 0;
   SetText(restartPercentage, std::to_string(percent) + "% " + LocalizationManager::Text("COMPLETED"));
+  // 2. The shake variant shakes the camera; the revive offer opens (at most once a run).
   if (gameId == GAME_SHAKE_DEATH)
     if (MainCamera* camera = MainCamera::Instance()) camera->Shake(0.7f, 7, 1);
   UI* ui = UI::Instance();
@@ -150,6 +157,7 @@ rf::Co mc::DeathSequence() {
     reviveShown = true;
     if (ui) ui->ShowRevive(4);
   }
+  // 3. A failed challenge says so and asks for the challenge pop-up.
   if (rf::Store::HasKey(Keys::sessionsCount)) sessionsCount = rf::Store::GetInt(Keys::sessionsCount);
   if (isChallenge) {
     TaskManager* tasks = TaskManager::GetInstance();
@@ -157,6 +165,7 @@ rf::Co mc::DeathSequence() {
     needOpenChallengePopUp = true;
     needOpenChallenges = true;
   }
+  // 4. Report the score; a new best score is stored and shown.
   rf::Debug::Log("Report Score: " + std::to_string(score));
   Halcyra::OnGameFinished(true, static_cast<float>(score), std::nullopt);
   if (rf::Store::GetInt(Keys::bestScore, 0) < score) {
@@ -167,6 +176,7 @@ rf::Co mc::DeathSequence() {
   if (ChallengeManager* challenges = ChallengeManager::GetInstance())
     challenges->ChallengePointsEarned(ChallengeManager::CT_Score, rf::Store::GetInt(Keys::bestScore, 0),
                                       true);
+  // 5. Half a second later the restart menu, its background, and the skin condition reset.
   co_await rf::WaitForSeconds{0.5f};
   Show(restartMenu, true);
   if (gameId == GAME_POSITIVE_DEATH) {
@@ -211,10 +221,7 @@ void mc::Restart() {
 
 void mc::AddMoney(int money) {
   currency = std::max(0, currency + money);
-  UI* ui = UI::Instance();
-  if (ui && ui->currencyBlock && ui->currencyBlock->transform.ChildCount() > 2)
-    if (auto* text = ui->currencyBlock->transform.GetChild(2)->gameObject()->GetComponent<rf::Text>())
-      text->text = std::to_string(currency);
+  if (UI* ui = UI::Instance()) ui->SetCurrencyValue(currency);
   rf::Store::SetInt(Keys::currency, currency);
 }
 

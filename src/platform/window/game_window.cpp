@@ -94,6 +94,7 @@ struct GameWindow::Impl {
   ParticleField particles;
   FrameScene scene;
   AdOverlaySource adSource;
+  AdOverlayLayout adLayout;  // as last drawn: its hits answer this frame's press
   AdCloseHandler adClose;
   DevPanelSource panelSource;
   DevPanelPressHandler panelPress;
@@ -296,7 +297,7 @@ int GameWindow::Run(World& world) {
     AdOverlayState ads;
     const bool haveAds = static_cast<bool>(m.adSource);
     if (haveAds) ads = m.adSource();
-    const AdOverlayHits& hits = m.renderer->adHits();
+    const AdOverlayHits& hits = m.adLayout.hits;
     InputFeed& feed = Input::Feed();
     // A press that starts on a panel button belongs to the panel until it is released.
     const bool panelOn = m.panelShown && m.panelSource && m.panel && m.panel->ready();
@@ -348,7 +349,12 @@ int GameWindow::Run(World& world) {
       if (m.upsideDown) debugLines.push_back("device upside down (F8)");
     }
     const Clock::time_point submitStart = Clock::now();
-    m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, haveAds ? &ads : nullptr, debugLines);
+    if (haveAds)
+      LayoutAdOverlay(ads, m.fbWidth, m.fbHeight, m.adLayout);
+    else
+      m.adLayout = AdOverlayLayout{};
+    m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, haveAds ? &m.adLayout : nullptr,
+                       debugLines);
     const double submitMs = MsSince(submitStart);
     DrawDevPanel(static_cast<float>(realDt));
     // Means leave the first frame out: it compiles shaders and uploads meshes.

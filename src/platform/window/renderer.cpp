@@ -12,216 +12,11 @@
 
 #include "platform/log.h"
 #include "platform/window/geometry.h"
+#include "platform/window/shaders.h"
 
 namespace rf::window {
 
 namespace {
-
-// --- Shaders -------------------------------------------------------------------------------------
-
-constexpr const char* kMeshVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aM0;
-layout(location = 3) in vec4 aM1;
-layout(location = 4) in vec4 aM2;
-layout(location = 5) in vec4 aM3;
-layout(location = 6) in vec4 aMain;
-layout(location = 7) in vec4 aMid;
-layout(location = 8) in vec4 aSpec;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-flat out vec4 vMain;
-flat out vec4 vMid;
-flat out vec4 vSpec;
-void main() {
-  mat4 m = mat4(aM0, aM1, aM2, aM3);
-  vec4 w = m * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  // Normals through the inverse transpose of rotation x scale: the same rotation, scale inverted.
-  vec3 s = vec3(dot(aM0.xyz, aM0.xyz), dot(aM1.xyz, aM1.xyz), dot(aM2.xyz, aM2.xyz));
-  vNormal = mat3(m) * (aNormal / max(s, vec3(1e-8)));
-  vMain = aMain;
-  vMid = aMid;
-  vSpec = aSpec;
-  gl_Position = uViewProj * w;
-}
-)";
-
-constexpr const char* kMeshFs = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-flat in vec4 vMain;
-flat in vec4 vMid;
-flat in vec4 vSpec;
-uniform vec3 uLight;
-uniform vec3 uCamera;
-uniform int uFlat;
-out vec4 fragColor;
-void main() {
-  vec3 n = uFlat == 1 ? cross(dFdx(vWorld), dFdy(vWorld)) : vNormal;
-  vec3 v = uCamera - vWorld;
-  if (uFlat == 1 && dot(n, v) < 0.0) n = -n;
-  n = normalize(n);
-  v = normalize(v);
-  // Toon bands: lit faces in the main colour, the rest in the mid colour, a hard highlight.
-  float ndl = dot(n, uLight);
-  vec3 c = mix(vMid.rgb, vMain.rgb, smoothstep(0.5, 0.62, ndl));
-  float specular = smoothstep(0.965, 0.985, dot(n, normalize(uLight + v)));
-  c = mix(c, vSpec.rgb, specular * 0.6);
-  fragColor = vec4(c, vMain.a);
-}
-)";
-
-constexpr const char* kSpriteVs = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
-layout(location = 2) in vec4 aM0;
-layout(location = 3) in vec4 aM1;
-layout(location = 4) in vec4 aM2;
-layout(location = 5) in vec4 aM3;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  mat4 m = mat4(aM0, aM1, aM2, aM3);
-  vUv = aCorner;
-  vColor = aColor;
-  gl_Position = uViewProj * m * vec4(aCorner, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kSpriteFs = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  // No sprite images ship with the game: every sprite is a soft round mark.
-  float r = length(vUv) * 2.0;
-  float a = vColor.a * (1.0 - smoothstep(0.7, 1.0, r));
-  if (a <= 0.003) discard;
-  fragColor = vec4(vColor.rgb, a);
-}
-)";
-
-constexpr const char* kUiVs = R"(#version 300 es
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kUiFs = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-void main() {
-  float d = texture(uAtlas, vUv / vec2(textureSize(uAtlas, 0))).r;  // vUv in atlas pixels
-  float w = max(fwidth(d), 1e-3);
-  float a = smoothstep(0.5 - w, 0.5 + w, d) * vColor.a;
-  if (a <= 0.003) discard;
-  fragColor = vec4(vColor.rgb, a);
-}
-)";
-
-constexpr const char* kFullscreenVs = R"(#version 300 es
-out vec2 vUv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kBrightFs = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-uniform sampler2D uImage;
-out vec4 fragColor;
-void main() {
-  vec3 c = texture(uImage, vUv).rgb;
-  float l = max(c.r, max(c.g, c.b));
-  fragColor = vec4(c * smoothstep(0.55, 0.9, l), 1.0);
-}
-)";
-
-constexpr const char* kBlurFs = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-uniform sampler2D uImage;
-uniform vec2 uStep;
-out vec4 fragColor;
-void main() {
-  vec3 c = texture(uImage, vUv).rgb * 0.227;
-  c += (texture(uImage, vUv + uStep * 1.385).rgb + texture(uImage, vUv - uStep * 1.385).rgb) * 0.316;
-  c += (texture(uImage, vUv + uStep * 3.231).rgb + texture(uImage, vUv - uStep * 3.231).rgb) * 0.070;
-  fragColor = vec4(c, 1.0);
-}
-)";
-
-constexpr const char* kCompositeFs = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-uniform sampler2D uGlow;
-out vec4 fragColor;
-void main() {
-  fragColor = vec4(texture(uGlow, vUv).rgb * 1.2, 1.0);  // added onto the picture by blending
-}
-)";
-
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader compile failed: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) {
-    glDeleteShader(v);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shader link failed: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
 
 constexpr int kMeshInstanceFloats = 16 + 12;   // model matrix, three colours
 constexpr int kSpriteInstanceFloats = 16 + 4;  // model matrix, colour
@@ -304,12 +99,12 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
   auto p = std::make_unique<Programs>();
-  if (!(p->mesh = Link(kMeshVs, kMeshFs, error))) return false;
-  if (!(p->sprite = Link(kSpriteVs, kSpriteFs, error))) return false;
-  if (!(p->ui = Link(kUiVs, kUiFs, error))) return false;
-  if (!(p->bright = Link(kFullscreenVs, kBrightFs, error))) return false;
-  if (!(p->blur = Link(kFullscreenVs, kBlurFs, error))) return false;
-  if (!(p->composite = Link(kFullscreenVs, kCompositeFs, error))) return false;
+  if (!(p->mesh = shaders::Link(shaders::kMeshVs, shaders::kMeshFs, error))) return false;
+  if (!(p->sprite = shaders::Link(shaders::kSpriteVs, shaders::kSpriteFs, error))) return false;
+  if (!(p->ui = shaders::Link(shaders::kUiVs, shaders::kUiFs, error))) return false;
+  if (!(p->bright = shaders::Link(shaders::kFullscreenVs, shaders::kBrightFs, error))) return false;
+  if (!(p->blur = shaders::Link(shaders::kFullscreenVs, shaders::kBlurFs, error))) return false;
+  if (!(p->composite = shaders::Link(shaders::kFullscreenVs, shaders::kCompositeFs, error))) return false;
   p->meshViewProj = glGetUniformLocation(p->mesh, "uViewProj");
   p->meshLight = glGetUniformLocation(p->mesh, "uLight");
   p->meshCamera = glGetUniformLocation(p->mesh, "uCamera");
@@ -522,45 +317,7 @@ void Renderer::AddQuads(const std::vector<GlyphQuad>& quads) {
   }
 }
 
-namespace {
-
-// Where a banner of this size sits for its position code (pixels, origin bottom-left).
-UiRect BannerRect(const AdBannerStrip& b, float width, float height) {
-  const float w = b.widthPx > 0 ? std::min(b.widthPx, width) : width;
-  const float h = std::min(b.heightPx, height);
-  float x = (width - w) * 0.5f, y = 0;
-  switch (b.positionCode) {
-    case 0:
-      y = height - h;
-      break;  // top
-    case 1:
-      y = 0;
-      break;  // bottom
-    case 2:
-      x = 0, y = height - h;
-      break;  // top left
-    case 3:
-      x = width - w, y = height - h;
-      break;  // top right
-    case 4:
-      x = 0, y = 0;
-      break;  // bottom left
-    case 5:
-      x = width - w, y = 0;
-      break;  // bottom right
-    case 6:
-      y = (height - h) * 0.5f;
-      break;  // centre
-    default:
-      x = static_cast<float>(b.x), y = height - static_cast<float>(b.y) - h;
-      break;  // pixels from top left
-  }
-  return {{x, y}, {x + w, y + h}};
-}
-
-}  // namespace
-
-void Renderer::DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayState* ads,
+void Renderer::DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
                              const std::vector<std::string>& debugLines) {
   const Clock::time_point layoutStart = Clock::now();
   uiVertices_.clear();
@@ -586,44 +343,15 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
     }
   }
 
-  adHits_ = AdOverlayHits{};
   if (ads) {
-    for (const AdBannerStrip& b : ads->banners) {
-      const UiRect r = BannerRect(b, W, H);
-      AddRect(r, {0.12f, 0.12f, 0.14f, 0.95f});
-      AddRect({r.min + 2.0f, r.max - 2.0f}, {0.95f, 0.85f, 0.3f, 1});
-      glyphs_.clear();
-      fonts_.LayoutPlain(b.label, r.center().x, r.center().y, std::max(12.0f, r.size().y * 0.45f),
-                         TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1}, glyphs_, true);
-      AddQuads(glyphs_);
-    }
-    if (ads->fullScreenShown) {
-      adHits_.cardShown = true;
-      AddRect({{0, 0}, {W, H}}, {0, 0, 0, 0.7f});
-      const UiRect card{{W * 0.08f, H * 0.2f}, {W * 0.92f, H * 0.8f}};
-      AddRect(card, {0.97f, 0.97f, 0.99f, 1});
-      AddRect({{card.min.x, card.max.y - H * 0.08f}, card.max}, {0.2f, 0.45f, 0.9f, 1});
-      const float s = std::max(14.0f, H * 0.03f);
-      glyphs_.clear();
-      fonts_.LayoutPlain("Test Ad", card.center().x, card.max.y - H * 0.04f, s, TextAnchor::MiddleCenter,
-                         Colors::white, glyphs_, true);
-      fonts_.LayoutPlain(ads->fullScreenTitle.empty() ? std::string("Test ad") : ads->fullScreenTitle,
-                         card.center().x, card.center().y, s * 1.2f, TextAnchor::MiddleCenter,
-                         {0.15f, 0.15f, 0.2f, 1}, glyphs_, true);
-      if (ads->secondsLeft > 0)
-        fonts_.LayoutPlain(
-            "Closes in " + std::to_string(static_cast<int>(std::ceil(ads->secondsLeft))) + " s",
-            card.center().x, card.min.y + H * 0.05f, s * 0.8f, TextAnchor::MiddleCenter,
-            {0.3f, 0.3f, 0.35f, 1}, glyphs_);
-      if (ads->closable) {
-        const float c = H * 0.06f;
-        const UiRect close{{card.max.x - c * 1.1f, card.max.y - c * 1.1f},
-                           {card.max.x - c * 0.1f, card.max.y - c * 0.1f}};
-        adHits_.close = close;
-        AddRect(close, {0.1f, 0.1f, 0.12f, 0.9f});
-        fonts_.LayoutPlain("X", close.center().x, close.center().y, c * 0.7f, TextAnchor::MiddleCenter,
-                           Colors::white, glyphs_, true);
+    for (const OverlayItem& item : ads->items) {
+      if (item.kind == OverlayItem::Kind::Rect) {
+        AddRect(item.rect, item.color);
+        continue;
       }
+      glyphs_.clear();
+      fonts_.LayoutPlain(item.text, item.at.x, item.at.y, item.sizePx, item.anchor, item.color, glyphs_,
+                         item.bold);
       AddQuads(glyphs_);
     }
   }
@@ -745,7 +473,7 @@ void Renderer::Glow(int width, int height) {
 }
 
 void Renderer::Render(const FrameScene& scene, const ParticleField& particles, int width, int height,
-                      const AdOverlayState* ads, const std::vector<std::string>& debugLines) {
+                      const AdOverlayLayout* ads, const std::vector<std::string>& debugLines) {
   stats_ = RenderStats{};
   if (width <= 0 || height <= 0) return;
   const bool glow = scene.camera.found && scene.camera.glow;

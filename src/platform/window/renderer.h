@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL ES 3.0 renderer: draws a FrameScene (instanced mesh batches with the toon look of
 // "_ColorMain" / "_MidColor" / "_SpecColor", sprites, particles), the glow when the camera asks for
-// it, then the interface, the ad overlay and the debug lines on top. Needs a current GLES 3.0
+// it, then the interface, the laid-out ad overlay and the debug lines on top. Needs a current GLES 3.0
 // context on the calling thread for its whole life. Main thread.
 #include <map>
 #include <memory>
@@ -24,12 +24,6 @@ struct RenderStats {
   double prepareMs = 0;  // CPU time of our own work in Render (packing instances, laying out text)
 };
 
-// Screen rectangles of the ad card's controls, for pointer hits (pixels, origin bottom-left).
-struct AdOverlayHits {
-  bool cardShown = false;
-  UiRect close;  // empty when the card has no close control
-};
-
 class Renderer {
  public:
   Renderer();
@@ -42,11 +36,11 @@ class Renderer {
   // "GL_RENDERER (GL_VERSION)" of the context.
   std::string Description() const;
   // Draws one frame into the default framebuffer of width x height pixels. debugLines (may be
-  // empty) are drawn at the top left; ads (may be null) over everything else.
+  // empty) are drawn at the top left; ads (may be null: the laid-out ad overlay) over everything
+  // else.
   void Render(const FrameScene& scene, const ParticleField& particles, int width, int height,
-              const AdOverlayState* ads, const std::vector<std::string>& debugLines);
+              const AdOverlayLayout* ads, const std::vector<std::string>& debugLines);
   const RenderStats& stats() const { return stats_; }
-  const AdOverlayHits& adHits() const { return adHits_; }
   FontSet& fonts() { return fonts_; }
   // Reads the default framebuffer (after Render, before the swap) and writes it as a 24-bit RGB
   // PNG. False (and a logged error) when the file cannot be written.
@@ -58,7 +52,7 @@ class Renderer {
   GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
   void DrawBatches(const std::vector<MeshBatch>& batches, const CameraView& camera);
   void DrawSprites(const FrameScene& scene, const ParticleField& particles);
-  void DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayState* ads,
+  void DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
                      const std::vector<std::string>& debugLines);
   // Sends the font atlas to its texture (bound by the caller).
   void UploadAtlas();
@@ -90,7 +84,6 @@ class Renderer {
   std::vector<float> uiVertices_;
   std::vector<GlyphQuad> glyphs_;
   RenderStats stats_;
-  AdOverlayHits adHits_;
 };
 
 }  // namespace rf::window

@@ -1,0 +1,32 @@
+#pragma once
+// The GLSL ES 3.00 sources of the renderer's programs, and their compile and link. Needs a current
+// GLES 3.0 context on the calling thread. Main thread.
+#include <string>
+
+#include "platform/window/gles.h"
+
+namespace rf::window::shaders {
+
+// Instanced toon meshes: per-instance model matrix (locations 2-5) and "_ColorMain", "_MidColor",
+// "_SpecColor" (6-8); uniforms uViewProj, uLight, uCamera, uFlat.
+extern const char* const kMeshVs;
+extern const char* const kMeshFs;
+// Instanced soft round sprites and particles: model matrix (2-5), colour (6); uniform uViewProj.
+extern const char* const kSpriteVs;
+extern const char* const kSpriteFs;
+// Interface rectangles and glyphs from the font atlas: position, atlas uv, colour; uniforms
+// uScreen (pixels) and uAtlas.
+extern const char* const kUiVs;
+extern const char* const kUiFs;
+// Full-screen triangle from gl_VertexID, and the glow passes drawn with it: bright parts kept,
+// blur along uStep, composite added onto the picture.
+extern const char* const kFullscreenVs;
+extern const char* const kBrightFs;
+extern const char* const kBlurFs;
+extern const char* const kCompositeFs;
+
+// Compiles and links a program from vertex and fragment sources; 0 with error on a GL failure.
+// The caller owns the program (glDeleteProgram).
+GLuint Link(const char* vs, const char* fs, std::string& error);
+
+}  // namespace rf::window::shaders
