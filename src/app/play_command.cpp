@@ -18,6 +18,9 @@
 #include "platform/window/game_window.h"
 #include "platform/window/image_check.h"
 #include "sandbox/ads_sdk/ad_display.h"
+#include "screens/ui.h"
+#include "skins/skin_choose.h"
+#include "skins/skin_manager.h"
 #endif
 
 CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
@@ -41,6 +44,11 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
   play->add_option("--show-ad", o.showAd,
                    "Show a sandbox full-screen ad as soon as one is loaded (to see and try the test-ad card)")
       ->check(CLI::IsMember({"interstitial", "rewarded"}));
+  play->add_option("--skins", o.skins, "Ball, splash and column skin to store before playing, e.g. 5,14,13")
+      ->expected(3)
+      ->delimiter(',');
+  play->add_option("--open-shop", o.openShop, "Open the shop at start on this tab")
+      ->check(CLI::IsMember({"balls", "splashes", "columns"}));
   play->add_flag("--dev-panel", o.devPanel, "Show the ad test panel from the start (F2 toggles it)");
   play->add_option("--sound", o.sound,
                    "Turn the game's sound switch on or off (stored like the player's choice)")
@@ -51,6 +59,19 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
 #ifdef RINGFALL_HAS_WINDOW
 
 namespace {
+
+// Opens the shop as its button does, on the named tab (the scrolling shop's pages in its variant).
+void OpenShopTab(const std::string& tab) {
+  UI* ui = UI::Instance();
+  if (!ui) return;
+  ui->OpenShop();
+  if (tab == "splashes" && ui->scrollingSkinShop && ui->scrollingSkinShop->activeSelf())
+    ui->OpenScrollingShop(false);
+  SkinChoose* tabs = ui->ShopUINew ? ui->ShopUINew->GetComponent<SkinChoose>() : nullptr;
+  if (!tabs || !ui->ShopUINew->activeSelf()) return;
+  if (tab == "splashes") tabs->OpenPlatforms();
+  if (tab == "columns") tabs->OpenBranches();
+}
 
 // The colours the tower's layers are drawn in: the main and mid colours of the first piece below
 // the starting platform (or of the starting platform).
@@ -179,6 +200,11 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   const bool bench = o.bench;
   if (o.level >= 0 || bench) rf::Store::SetInt(Keys::currentLevel, o.level >= 0 ? o.level : 90);
   if (!o.sound.empty()) rf::Store::SetInt(Keys::soundsOn, o.sound == "on" ? 1 : 0);
+  if (o.skins.size() == 3) {
+    rf::Store::SetInt(Keys::currentSkin, o.skins[0]);
+    rf::Store::SetInt(Keys::currentSkinPlatform, o.skins[1]);
+    rf::Store::SetInt(Keys::currentSkinColumn, o.skins[2]);
+  }
 
   rf::window::PlayOptions w;
   w.width = o.width;
@@ -220,6 +246,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
       ball->isGameStarted = true;
       started = true;
     }
+    if (!o.openShop.empty() && frame == 2) OpenShopTab(o.openShop);
     // Asked now and then: an unready question starts another load.
     const bool askAd = !adAsked && !o.showAd.empty() && frame % 15 == 0;
     if (askAd && o.showAd == "interstitial" && Orv_MediationWrapper::isInterReady()) {
@@ -238,6 +265,9 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   std::fflush(stdout);
   const int status = window.Run(app.world());
   std::printf("ringfall: tower turn %.1f degrees (largest %.1f)\n", lastTurn, maxTurn);
+  if (const SkinManager* skins = SkinManager::Instance())
+    std::printf("ringfall: skins shown: ball %d, splash %d, column %d\n", skins->currentSkin,
+                skins->currentSkinPlatform, skins->currentSkinColumn);
   std::fflush(stdout);
   if (status == 0 && !o.screenshot.empty()) {
     rf::window::ImageColours seen;

@@ -22,6 +22,9 @@
 #include "screens/game_screens.h"
 #include "screens/localization_manager.h"
 #include "screens/task_manager.h"
+#include "screens/ui.h"
+#include "skins/shop_button.h"
+#include "skins/shop_screens.h"
 #include "skins/skin_achievement_manager.h"
 #include "skins/skin_art.h"
 #include "skins/skin_manager.h"
@@ -394,6 +397,7 @@ void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& opt
   world.Create("SkinAchievementManager")->AddComponent<SkinAchievementManager>();
 
   BuildGameScreens(world, *ballController);
+  for (UI* ui : world.FindObjectsOfType<UI>()) BuildShopScreens(world, *ui, assets.shop);
 
   // Variant content and the A/B test manager.
   rf::GameObject* abContent = world.Create("ABTestContent");
@@ -442,6 +446,7 @@ bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string&
     m->SetTexture("_Texture", SkinArt::BallTexture(i));
     assets.ballSkinMats.push_back(std::move(m));
   }
+  if (!LoadShopContent(dataDir, assets.shop, error)) return false;
   assets.mcRef = MakeMaterial("mcRef", {1, 0.35f, 0.45f, 1}, {1, 0.6f, 0.65f, 1}, {1, 1, 1, 1});
   assets.platformRef =
       MakeMaterial("platformRef", {0.95f, 0.55f, 0.2f, 1}, {1, 0.7f, 0.35f, 1}, {1, 1, 1, 1});
@@ -485,6 +490,7 @@ void InstallGame(rf::World& world, GameAssets& assets, GameOptions options) {
 
 void ResetRunState() {
   mc::score = 0;
+  ShopButton::purchases = ShopButton::applications = 0;
   mc::needOpenChallenges = mc::needOpenChallengePopUp = false;
   Base::currentLevel = 0;
   rf::Physics::gravity = {0, -140, 0};

@@ -14,12 +14,14 @@
 #include "platform/engine.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
+#include "skins/shop_content.h"
 
 // Everything the game scene is built from. Loaded once; shared by every scene load.
 struct GameAssets {
   AdsFile ads;  // from data/ads.json
   rf::TowerContent tower;
   rf::ColorSchemesContent colors;  // from data/colors.json
+  ShopContent shop;                // from data/shop.json
   // Reference materials: the colour schemes write into these, every piece draws with them, and
   // they keep their colours across scene loads.
   std::shared_ptr<rf::Material> mcRef, platformRef, badassRef, finishRef, baseCylinderRef, backgroundRef;

@@ -10,6 +10,7 @@
 #include "ads/orv_mediation_wrapper.h"
 #include "analytics/orv_log_event_controller.h"
 #include "core/autoplay.h"
+#include "core/autoplay_shop.h"
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
@@ -23,6 +24,7 @@
 #include "sandbox/ads_sdk/wall_clock.h"
 #include "sandbox/analytics_sdk.h"
 #include "sandbox/remote_settings.h"
+#include "skins/shop_button.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -89,7 +91,7 @@ std::optional<glm::vec2> ButtonCentre(std::string_view name) {
 // wheel, closes dialogs. Decisions are drawn from its own stream.
 class Player {
  public:
-  Player(uint64_t seed, float skill) : bot_(seed, skill), rng_(seed ^ 0xF10Full) {}
+  Player(uint64_t seed, float skill) : bot_(seed, skill), rng_(seed ^ 0xF10Full), shop_(ButtonCentre) {}
 
   void Frame(rf::InputFeed& feed) {
     if (!bot_.Busy()) Decide();
@@ -107,6 +109,10 @@ class Player {
     }
     // A short, human pause before every tap, and a look at the screen a few times a second.
     if (waited_ < 20 || waited_ % 5 != 0) return;
+    if (shop_.Decide(bot_, rng_, rf::World::Current().LoadCount())) {
+      waited_ = 0;
+      return;
+    }
     for (const char* name : {"fortuneSpinButtonRounded", "Ok", "play"}) {
       if (auto at = ButtonCentre(name)) {
         bot_.Tap(*at);
@@ -134,6 +140,7 @@ class Player {
 
   AutoplayBot bot_;
   rf::RandomStream rng_;
+  AutoplayShop shop_;
   int waited_ = 0;
 };
 
@@ -261,6 +268,8 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
     out.finalScore = mc::score;
     out.finalLevel = rf::Store::GetInt(Keys::currentLevel, 0);
     out.storedKeys = static_cast<int>(rf::Store::Backend().Entries().size());
+    out.skinsBought = ShopButton::purchases;
+    out.skinsApplied = ShopButton::applications;
     out.digest = Digest(out.finalScore, out.finalLevel);
   }
   rf::ads::Network::Shutdown();

@@ -90,6 +90,7 @@ std::unique_ptr<rf::GameObject> PopUpTemplate(std::string name, int fontSize, gl
 popUp* Dialog(rf::GameObject& parent, std::string name) {
   rf::GameObject* panel = Widget(parent, std::move(name), kCentre, {0, 0}, {600, 520}, false);
   Picture(*panel, "dialog", {0.1f, 0.1f, 0.15f, 0.95f});
+  panel->AddComponent<rf::Button>();  // a tap on the dialog beside its buttons reaches nothing beneath
   auto* dialog = panel->AddComponent<popUp>();
   dialog->type = Label(*panel, "type", kCentre, {0, 150}, {540, 120}, "", 36);
   dialog->score = Label(*panel, "score", kCentre, {0, 40}, {540, 80}, "", 28);
@@ -112,7 +113,9 @@ popUp* Dialog(rf::GameObject& parent, std::string name) {
   Label(*buy, "label", kCentre, {20, 0}, {120, 90}, "BUY", 28);
   Label(*buy, "price", kCentre, {80, 0}, {100, 90}, "", 28);
   Picture(*FullScreen(*buy, "cover", false), "", {0, 0, 0, 0.5f});
-  dialog->BuyButton = buy->AddComponent<rf::Button>();
+  dialog->BuyButton = Press(*buy, [self] {
+    if (self) self->BuySkin();
+  });
   return dialog;
 }
 

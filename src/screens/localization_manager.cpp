@@ -18,6 +18,16 @@ void LocalizationManager::LoadLocalization() {
   (*localization)["COMPLETED"] = "COMPLETED";
   (*localization)["NEW_RECORD"] = "NEW RECORD";
   (*localization)["SKIN_UNLOCKED"] = "SKIN UNLOCKED";
+  for (const auto& [key, text] : {std::pair{"SHOP_TITLE", "SKINS"},
+                                  {"SHOP_BALLS", "BALLS"},
+                                  {"SHOP_SPLASHES", "SPLASHES"},
+                                  {"SHOP_COLUMNS", "COLUMNS"},
+                                  {"SHOP_BACK", "BACK"},
+                                  {"SHOP_APPLY", "APPLY"},
+                                  {"SHOP_CLOSE", "CLOSE"},
+                                  {"SHOP_BUY", "BUY"},
+                                  {"SHOP_PLAY", "PLAY"}})
+    (*localization)[key] = text;
 }
 
 const std::string* LocalizationManager::Find(const std::string& key) {

@@ -12,6 +12,7 @@
 #include "platform/ui/ui_layout.h"
 #include "publisher/halcyra.h"
 #include "screens/pop_up.h"
+#include "skins/side_scroll_panel.h"
 #include "skins/skin_achievement_manager.h"
 #include "state/saved_keys.h"
 
@@ -141,7 +142,60 @@ void UI::OpenShop() {
   isNewCative = false;
   Halcyra::HideCrossPromo();
   Show(currencyBlock, true);
-  Show(ShopUINew, true);
+  mc* ball = mc::Instance();
+  if (!(ball && ball->gameId == GAME_ACHIV_SKINS)) {
+    Show(ShopUINew, true);
+    return;
+  }
+  Show(shopButton, false);
+  Show(settingsButton, false);
+  Show(shopPlayButton, true);
+  Show(skinShopTab, true);
+  Show(splashShopTab, true);
+  OpenScrollingShop(true);
+}
+
+namespace {
+
+SideScrollPanel* PageOf(const rf::Ref<rf::GameObject>& page) {
+  return page ? page->GetComponent<SideScrollPanel>() : nullptr;
+}
+
+void ShowTabCover(const rf::Ref<rf::GameObject>& tab, bool dimmed) {
+  if (tab && tab->transform.ChildCount() > 1) tab->transform.GetChild(1)->gameObject()->SetActive(dimmed);
+}
+
+}  // namespace
+
+void UI::OpenScrollingShop(bool isSkins) {
+  const rf::Ref<rf::GameObject>& shown = isSkins ? scrollingSkinShop : scrollingSplashShop;
+  const rf::Ref<rf::GameObject>& hidden = isSkins ? scrollingSplashShop : scrollingSkinShop;
+  if (SideScrollPanel* other = PageOf(hidden)) other->ResetSkin();  // drops the other page's preview
+  Show(shown, true);
+  Show(hidden, false);
+  if (SideScrollPanel* page = PageOf(shown)) page->UpdatePanel();
+  ShowTabCover(skinShopTab, !isSkins);
+  ShowTabCover(splashShopTab, isSkins);
+}
+
+void UI::CloseScrollingShop(bool saveSkin) {
+  for (const rf::Ref<rf::GameObject>* page : {&scrollingSkinShop, &scrollingSplashShop}) {
+    SideScrollPanel* panel = PageOf(*page);
+    if (!panel || !(*page)->activeSelf()) continue;
+    if (saveSkin)
+      panel->ApplySkin();
+    else
+      panel->ResetSkin();
+  }
+  Show(scrollingSkinShop, false);
+  Show(scrollingSplashShop, false);
+  Show(skinShopTab, false);
+  Show(splashShopTab, false);
+  Show(shopPlayButton, false);
+  Show(shopCloseButton, false);
+  Show(shopButton, true);
+  Show(settingsButton, true);
+  Show(currencyBlock, false);
 }
 
 void UI::CloseShop() {

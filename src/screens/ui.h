@@ -28,6 +28,9 @@ class UI : public BaseSceneManager<UI> {
   rf::Ref<rf::Image> filledShop;
   rf::Ref<rf::Animator> skinsComingSoon;
   rf::Ref<rf::GameObject> ShopUINew, scrollingSkinShop, scrollingSplashShop, ChallengesUI;
+  // The scrolling shop's controls: leave keeping the skin, leave without, the two page tabs (each
+  // with a dimming overlay as child 1).
+  rf::Ref<rf::GameObject> shopPlayButton, shopCloseButton, skinShopTab, splashShopTab;
   rf::Ref<rf::GameObject> currencyBlock;  // child 2 holds the coin number text
   rf::Ref<rf::GameObject> blockingOverlay;
   rf::Ref<rf::RectTransform> transitionOverlayRect;
@@ -78,6 +81,9 @@ class UI : public BaseSceneManager<UI> {
   void ShopClicked() { OpenShop(); }
   void OpenShop();
   void CloseShop();
+  // The scrolling shop (GAME_ACHIV_SKINS): show the skin or the splash page, or leave it.
+  void OpenScrollingShop(bool isSkins);
+  void CloseScrollingShop(bool saveSkin);
   void OpenChallenges();
   void CloseChallenges();
   void PlaySparksVfx(rf::Transform* targetObjectTransform);

@@ -100,6 +100,7 @@ void ShopButton::ApplySkin() {
     skins->SetSkinColumn(iD);
   else
     skins->SetSkin(iD);
+  ++applications;
 }
 
 void ShopButton::PreviewSkin() {
@@ -131,6 +132,14 @@ void ShopButton::Clicked() {
 }
 
 void ShopButton::BuySkin() {
+  // The purchase is kept as the lock's challenge done: without that entry nothing could be kept,
+  // so no coins are taken.
+  if (iD > 0 && !ConditionSlot(iD) && !Entry(iD - 1)) {
+    rf::Debug::LogError("Shop slot " + std::to_string(iD) + " has no challenge " + std::to_string(iD - 1) +
+                        " to keep the purchase in; nothing is bought");
+    return;
+  }
+  ++purchases;
   if (mc* ball = mc::Instance()) ball->AddMoney(-price);
   if (ChallengeManager* c = ChallengeManager::GetInstance()) c->SetChallengeStatus(iD - 1, true);
   // Where a skin condition holds the lock, the purchase completes the condition too: otherwise

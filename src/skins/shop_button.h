@@ -22,6 +22,9 @@ class ShopButton : public rf::Component {
   int32_t price = 0;
   bool interactable = true;  // false for slots in a scrolling page
 
+  // Skins bought and applied through any slot since ResetRunState (the simulation's summary).
+  static inline int purchases = 0, applications = 0;
+
   void Start() override;
   void Update() override;
 

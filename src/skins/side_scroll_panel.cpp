@@ -5,6 +5,7 @@
 
 #include "core/mc.h"
 #include "platform/input.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 #include "skins/skin_manager.h"
@@ -36,6 +37,10 @@ int SideScrollPanel::SlotAt(float x) const {
 }
 
 void SideScrollPanel::Start() {
+  Create();
+}
+
+void SideScrollPanel::Create() {
   if (created_) return;
   created_ = true;
   if (nativeContainer)
@@ -57,6 +62,11 @@ void SideScrollPanel::ShowApply(bool unlocked) {
 }
 
 void SideScrollPanel::UpdatePanel() {
+  // A page opened in the frame it first shows has not started yet: lay its slots out first.
+  if (!created_) {
+    Create();
+    return;
+  }
   isFirstItemReached = false;
   baseItemIndex = actualItemIndex = rf::Store::GetInt(MenuKey(), 0);
   ShopButton* applied = Button(appliedItemIndex);
@@ -82,7 +92,14 @@ void SideScrollPanel::Update() {
   const rf::Canvas* canvas = rf::CanvasOf(*gameObject());
   const float unitsPerPixel = canvas && canvas->scaleFactor > 0 ? 1.0f / canvas->scaleFactor : 1.0f;
   const float pointerX = rf::Input::MousePosition().x * unitsPerPixel;
-  if (rf::Input::GetMouseButton(0) && isFirstItemReached) {
+  // A press on one of the page's controls (buy, apply, close, a tab) is a tap, not a drag: dragging
+  // there would move the focus off the slot the control acts on.
+  if (rf::Input::GetMouseButtonDown(0)) {
+    const rf::Button* under = rf::EventSystem::ButtonAt(rf::Input::MousePosition());
+    pressOnControl_ =
+        under && under->gameObject() != gameObject() && !under->gameObject()->GetComponent<ShopButton>();
+  }
+  if (rf::Input::GetMouseButton(0) && isFirstItemReached && !pressOnControl_) {
     if (!isBaseCoordDefined) {
       isBaseCoordDefined = true;
       touchPivotCoordX = pointerX;

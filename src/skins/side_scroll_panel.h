@@ -46,6 +46,8 @@ class SideScrollPanel : public rf::Component {
   std::string MenuKey() const;
 
  private:
+  // Page creation: the slots move onto the strip, once.
+  void Create();
   void SetSelection(int itemId);
   void ShowDescription(const std::string& descriptionText, const std::string& statsText);
   void HideDescription();
@@ -63,4 +65,5 @@ class SideScrollPanel : public rf::Component {
   bool isBaseCoordDefined = false;
   bool isFirstItemReached = false;
   bool created_ = false;
+  bool pressOnControl_ = false;  // the pointer went down on a control, not on the strip
 };
