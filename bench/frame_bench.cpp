@@ -1,4 +1,5 @@
-// One frame of the game scene during play on the level-90 tower, and the simulation's throughput.
+// One frame of the game scene during play on the towers of level indices 0, 30 and 90 (how frame
+// cost grows with the tower), one physics step there, and the simulation's throughput.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,29 +8,52 @@
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
+#include "core/run_setup.h"
 #include "core/simulation.h"
 #include "platform/engine.h"
-#include "state/saved_keys.h"
+#include "platform/rigidbody.h"
 
 namespace {
 
-// Game logic and physics of one frame: the ball bounces, the tower is read, the screens update.
-void BM_GameFrameLevel90(benchmark::State& state) {
+// The game scene of the run's level, started and played for a second.
+void StartGame(rf::World& world) {
   rf::Debug::SetConsoleEnabled(false);
-  ResetRunState();
-  rf::Store::SetBackend(rf::MakeMemoryStore());
-  rf::Store::SetInt(Keys::currentLevel, 90);
-  rf::Store::SetInt(Keys::MapFlag, 0);
-  rf::World world;
   InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
   world.LoadSceneNow(kGameSceneIndex);
   world.RunFrames(2, 1.0f / 60);
   mc::Instance()->isGameStarted = true;
   world.RunFrames(60, 1.0f / 60);
+}
+
+// Game logic and physics of one frame: the ball bounces, the tower is read, the screens update.
+void BM_GameFrame(benchmark::State& state) {
+  RunSetup run(GameSceneRun(static_cast<int>(state.range(0))));
+  rf::World world;
+  StartGame(world);
   for (auto _ : state) world.Step(1.0f / 60);
   state.counters["layers"] = static_cast<double>(Base::Instance()->platforms.size());
 }
-BENCHMARK(BM_GameFrameLevel90)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Arg(0)->Arg(30)->Arg(90)->ArgName("level")->Unit(benchmark::kMicrosecond);
+
+// One physics step of the game's own tower with the ball falling between two layers of its middle.
+void BM_GamePhysicsStepFalling(benchmark::State& state) {
+  RunSetup run(GameSceneRun(static_cast<int>(state.range(0))));
+  rf::World world;
+  StartGame(world);
+  Base* base = Base::Instance();
+  rf::GameObject* layer = base->platforms[base->platforms.size() / 2].get();
+  const float y = layer->transform.position().y + 8.0f;
+  rf::Transform& ball = mc::Instance()->transform();
+  auto* body = mc::Instance()->gameObject()->GetComponent<rf::Rigidbody>();
+  const glm::vec3 at{ball.position().x, y, ball.position().z};
+  for (auto _ : state) {
+    ball.SetPosition(at);
+    body->velocity = {0, -60, 0};
+    world.physicsStep(1.0f / 60);
+  }
+  state.counters["layers"] = static_cast<double>(base->platforms.size());
+}
+BENCHMARK(BM_GamePhysicsStepFalling)->Arg(0)->Arg(30)->Arg(90)->ArgName("level");
 
 // Whole bot runs of five levels (no ads), frames per second of simulation.
 void BM_SimulationFiveLevels(benchmark::State& state) {

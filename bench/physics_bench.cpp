@@ -1,4 +1,5 @@
-// One physics step of a ball among a 40-layer tower of ten pieces a layer.
+// One physics step of a ball among a tower of ten pieces a layer: 40 layers (a long level) and
+// 400 (far beyond any level), to show that a step costs what is near the ball, not the tower's height.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,9 +17,9 @@ struct Scene {
   rf::GameObject* ball = nullptr;
   rf::Rigidbody* body = nullptr;
 
-  Scene() {
+  explicit Scene(int layers) {
     rf::GameObject* tower = world.Create("Tower");
-    for (int layer = 0; layer < 40; ++layer) {
+    for (int layer = 0; layer < layers; ++layer) {
       rf::GameObject* l = tower->CreateChild("layer" + std::to_string(layer));
       l->transform.localPosition = {0, -16.0f * layer, 0};
       l->transform.localRotation = rf::AngleAxis(37.0f * layer, {0, 1, 0});
@@ -40,24 +41,26 @@ struct Scene {
 
 // The ball between two layers of the middle of the tower.
 void BM_PhysicsStepFalling(benchmark::State& state) {
-  Scene s;
+  Scene s(static_cast<int>(state.range(0)));
+  const int middle = static_cast<int>(state.range(0)) / 2;
   for (auto _ : state) {
-    s.Place(-16.0f * 20 + 8.0f, -60.0f);
+    s.Place(-16.0f * middle + 8.0f, -60.0f);
     s.physics.Step(s.world, 0.02f);
   }
   benchmark::DoNotOptimize(s.ball->transform.localPosition);
 }
-BENCHMARK(BM_PhysicsStepFalling);
+BENCHMARK(BM_PhysicsStepFalling)->Arg(40)->Arg(400)->ArgName("layers");
 
 // The ball landing on a piece of a layer (a resting touch after the first step).
 void BM_PhysicsStepLanding(benchmark::State& state) {
-  Scene s;
+  Scene s(static_cast<int>(state.range(0)));
+  const int middle = static_cast<int>(state.range(0)) / 2;
   for (auto _ : state) {
-    s.Place(-16.0f * 20 + 1.6f, -60.0f);
+    s.Place(-16.0f * middle + 1.6f, -60.0f);
     s.physics.Step(s.world, 0.02f);
   }
   benchmark::DoNotOptimize(s.ball->transform.localPosition);
 }
-BENCHMARK(BM_PhysicsStepLanding);
+BENCHMARK(BM_PhysicsStepLanding)->Arg(40)->Arg(400)->ArgName("layers");
 
 }  // namespace

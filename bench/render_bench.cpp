@@ -9,17 +9,16 @@
 #include "bench_assets.h"
 #include "core/base.h"
 #include "core/game_scene.h"
+#include "core/run_setup.h"
 #include "platform/engine.h"
 #include "platform/window/frame_scene.h"
 #include "platform/window/particles.h"
-#include "state/saved_keys.h"
 
 namespace {
 
 void BM_FrameSceneLevel90(benchmark::State& state) {
   rf::Debug::SetConsoleEnabled(false);
-  rf::Store::SetBackend(rf::MakeMemoryStore());
-  rf::Store::SetInt(Keys::currentLevel, 90);
+  RunSetup run(GameSceneRun(90));
   rf::World world;
   InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
   world.LoadSceneNow(kGameSceneIndex);

@@ -1,4 +1,5 @@
-// Building the tower of level index 90, and a whole load of the game scene with that tower.
+// Building the tower of level index 90, and a whole load of the game scene with the towers of level
+// indices 0, 30 and 90 (how load cost grows with the tower).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -6,31 +7,30 @@
 #include "bench_assets.h"
 #include "core/base.h"
 #include "core/game_scene.h"
+#include "core/run_setup.h"
 #include "platform/engine.h"
-#include "state/saved_keys.h"
 
 namespace {
 
 struct GameWorld {
-  GameWorld() {
+  explicit GameWorld(int level = 90) : run(GameSceneRun(level)) {
     rf::Debug::SetConsoleEnabled(false);
-    rf::Store::SetBackend(rf::MakeMemoryStore());
-    rf::Store::SetInt(Keys::currentLevel, 90);
     InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
     world.LoadSceneNow(kGameSceneIndex);
   }
+  RunSetup run;
   rf::World world;
 };
 
-void BM_GameSceneLoadLevel90(benchmark::State& state) {
-  GameWorld g;
+void BM_GameSceneLoad(benchmark::State& state) {
+  GameWorld g(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     g.world.LoadSceneNow(kGameSceneIndex);
     benchmark::DoNotOptimize(Base::Instance());
   }
   state.counters["layers"] = static_cast<double>(Base::Instance()->platforms.size());
 }
-BENCHMARK(BM_GameSceneLoadLevel90)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneLoad)->Arg(0)->Arg(30)->Arg(90)->ArgName("level")->Unit(benchmark::kMicrosecond);
 
 void BM_CreateLevel90(benchmark::State& state) {
   GameWorld g;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests, the window, the sanitizer builds (their
-# runtimes come with g++) and the web build (emscripten, nodejs) need.
+# runtimes come with g++), the web build (emscripten, nodejs) and the package (icons, man page,
+# validators, shlibdeps, the check that the installed program never reads the source tree) need.
 # Safe to run again: apt skips what is already there.
 set -euo pipefail
 pkgs=(
@@ -10,6 +11,7 @@ pkgs=(
   libglfw3-dev libgles-dev libegl-dev libopenal-dev libimgui-dev
   fonts-dejavu-core fonts-wqy-microhei xvfb xauth xdotool libgl1-mesa-dri
   emscripten nodejs
+  librsvg2-bin help2man desktop-file-utils appstream dpkg-dev strace
 )
 missing=()
 for p in "${pkgs[@]}"; do
@@ -21,5 +23,5 @@ fi
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq
+$SUDO apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}"

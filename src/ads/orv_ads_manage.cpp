@@ -12,7 +12,7 @@
 namespace ORV {
 namespace {
 
-constexpr int32_t kDefaultInterval = 20;
+constexpr int32_t kDefaultInterval = Keys::kTimeShowIntersDefault;
 
 // An interval of zero or less would lift the pacing altogether (a permission every frame).
 int32_t SaneInterval(int32_t value, int32_t fallback, std::string_view from) {
@@ -58,15 +58,15 @@ void Orv_AdsManage::LateUpdate() {
 void Orv_AdsManage::GetSetupConfig() {
   TIME_SHOW_TRANSFER =
       SaneInterval(rf::Store::GetInt(Keys::TIME_SHOW_INTERS, kDefaultInterval), kDefaultInterval, "stored");
-  REMOTE_ENABLE_BANNER = rf::Store::GetInt(Keys::ENABLE_BANNER, 1) != 0;
-  REMOTE_ENABLE_RATE = rf::Store::GetInt(Keys::ENABLE_RATE, 1) != 0;
+  REMOTE_ENABLE_BANNER = rf::Store::GetInt(Keys::ENABLE_BANNER, Keys::kEnableBannerDefault) != 0;
+  REMOTE_ENABLE_RATE = rf::Store::GetInt(Keys::ENABLE_RATE, Keys::kEnableRateDefault) != 0;
 }
 
 void Orv_AdsManage::RemoteSettings_Completed(bool, bool, int32_t) {
-  TIME_SHOW_TRANSFER = SaneInterval(rf::RemoteSettings::GetInt("TIME_SHOW_INTERS", TIME_SHOW_TRANSFER),
+  TIME_SHOW_TRANSFER = SaneInterval(rf::RemoteSettings::GetInt(Keys::TIME_SHOW_INTERS, TIME_SHOW_TRANSFER),
                                     TIME_SHOW_TRANSFER, "remote");
-  REMOTE_ENABLE_BANNER = rf::RemoteSettings::GetBool("ENABLE_BANNER", true);
-  REMOTE_ENABLE_RATE = rf::RemoteSettings::GetBool("ENABLE_RATE", true);
+  REMOTE_ENABLE_BANNER = rf::RemoteSettings::GetBool(Keys::ENABLE_BANNER, Keys::kEnableBannerDefault != 0);
+  REMOTE_ENABLE_RATE = rf::RemoteSettings::GetBool(Keys::ENABLE_RATE, Keys::kEnableRateDefault != 0);
   rf::Store::SetInt(Keys::TIME_SHOW_INTERS, TIME_SHOW_TRANSFER);
   rf::Store::SetInt(Keys::ENABLE_BANNER, REMOTE_ENABLE_BANNER ? 1 : 0);
   rf::Store::SetInt(Keys::ENABLE_RATE, REMOTE_ENABLE_RATE ? 1 : 0);

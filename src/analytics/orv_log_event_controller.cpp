@@ -10,6 +10,7 @@
 #include "analytics/orv_analytics_setup.h"
 #include "sandbox/analytics_sdk.h"
 #include "sandbox/social_sdk.h"
+#include "state/saved_keys.h"
 
 namespace ORV {
 namespace {
@@ -50,34 +51,34 @@ int64_t Orv_LogEventController::CurrentTicks() {
 }
 
 void Orv_LogEventController::Start() {
-  _typeUser = rf::Store::GetInt(TYPE_USER, 0);
-  _countTypeUser = rf::Store::GetInt(COUNT_TYPE_USER, 0);
+  _typeUser = rf::Store::GetInt(Keys::TYPE_USER, 0);
+  _countTypeUser = rf::Store::GetInt(Keys::COUNT_TYPE_USER, 0);
   LogEventInstalledDay();
 }
 
 void Orv_LogEventController::LogEventInstalledDay() {
-  if (!rf::Store::HasKey(INSTALL_DATE)) {
-    rf::Store::SetString(INSTALL_DATE, std::to_string(CurrentTicks()));
+  if (!rf::Store::HasKey(Keys::INSTALLDATE)) {
+    rf::Store::SetString(Keys::INSTALLDATE, std::to_string(CurrentTicks()));
     return;
   }
   int64_t installed = 0;
-  if (!ParseTicks(rf::Store::GetString(INSTALL_DATE), installed)) {
+  if (!ParseTicks(rf::Store::GetString(Keys::INSTALLDATE), installed)) {
     rf::Debug::LogWarning("Ads: stored INSTALLDATE is not a tick count; no install-age events");
     return;
   }
   const int64_t days = (CurrentTicks() - installed) / kTicksPerDay;
-  if (!Milestone(days, 7, DAY_7, "Install 7 days")) return;
-  if (!Milestone(days, 14, DAY_14, "Install 14 days")) return;
-  if (!Milestone(days, 21, DAY_21, "Install 21 days")) return;
-  Milestone(days, 28, DAY_28, "Install 28 days");
+  if (!Milestone(days, 7, Keys::DAY_7, "Install 7 days")) return;
+  if (!Milestone(days, 14, Keys::DAY_14, "Install 14 days")) return;
+  if (!Milestone(days, 21, Keys::DAY_21, "Install 21 days")) return;
+  Milestone(days, 28, Keys::DAY_28, "Install 28 days");
 }
 
 void Orv_LogEventController::LogEventPlayGame() {
-  const int32_t n = rf::Store::GetInt(COUNT_NUMBER_GAMEPLAYED, 0);
-  rf::Store::SetInt(COUNT_NUMBER_GAMEPLAYED, n + 1);
+  const int32_t n = rf::Store::GetInt(Keys::Total_played_game_, 0);
+  rf::Store::SetInt(Keys::Total_played_game_, n + 1);
   static constexpr int32_t kTotals[] = {25, 50, 75, 100, 150, 200, 300, 500, 750, 1000};
   for (int32_t m : kTotals)
-    if (n + 1 == m) LogEvent(fmt::format("{}{}", COUNT_NUMBER_GAMEPLAYED, m));
+    if (n + 1 == m) LogEvent(fmt::format("{}{}", Keys::Total_played_game_, m));
   ++_count_gameplay_per_one;
   static constexpr int32_t kPerRun[] = {3, 6, 9, 12, 15, 20};
   for (int32_t m : kPerRun)
@@ -94,13 +95,6 @@ void Orv_LogEventController::LogEvent(std::string_view v, std::string_view value
     rf::SocialSdk::LogAppEvent(fmt::format("{}{}", v, value), std::nullopt, {});
   if (Orv_AnalyticsSetup::init.load())
     rf::AnalyticsSdk::LogEvent("custom_progress_event", "percent", static_cast<double>(0.4f));
-}
-
-int32_t Orv_LogEventController::Get(std::string_view key) {
-  return rf::Store::GetInt(key, 0);
-}
-void Orv_LogEventController::Set(std::string_view key, int32_t value) {
-  rf::Store::SetInt(key, value);
 }
 
 }  // namespace ORV

@@ -13,15 +13,6 @@ namespace ORV {
 class Orv_LogEventController : public rf::Component {
   RF_COMPONENT(Orv_LogEventController)
  public:
-  static constexpr std::string_view INSTALL_DATE = "INSTALLDATE";
-  static constexpr std::string_view COUNT_NUMBER_GAMEPLAYED = "Total_played_game_";
-  static constexpr std::string_view DAY_7 = "DAY_7";
-  static constexpr std::string_view DAY_14 = "DAY_14";
-  static constexpr std::string_view DAY_21 = "DAY_21";
-  static constexpr std::string_view DAY_28 = "DAY_28";
-  static constexpr std::string_view TYPE_USER = "TYPE_USER";
-  static constexpr std::string_view COUNT_TYPE_USER = "COUNT_TYPE_USER";
-
   static inline int32_t _count_gameplay_per_one = 0;  // games counted in this run
   int32_t _typeUser = 0;
   int32_t _countTypeUser = 0;
@@ -41,10 +32,6 @@ class Orv_LogEventController : public rf::Component {
 
   // Local time now, in ticks (the clock the install date is measured with).
   static int64_t CurrentTicks();
-
- private:
-  static int32_t Get(std::string_view key);
-  static void Set(std::string_view key, int32_t value);
 };
 
 }  // namespace ORV

@@ -6,17 +6,13 @@
 #include "core/game_type.h"
 #include "platform/data_dir.h"
 #include "platform/sqlite/sqlite_store.h"
-#include "sandbox/ads_sdk/ad_network.h"
 #include "sandbox/ads_sdk/ad_network_config.h"
 #include "sandbox/events_file.h"
-#include "sandbox/remote_settings.h"
-#include "state/saved_keys.h"
 
 App::~App() {
-  // The world goes first: its ad objects hand their views back to the network as they die.
+  // The world goes first: its ad objects hand their views back to the network as they die; the
+  // run setup then stops the network.
   world_.reset();
-  rf::ads::Network::Shutdown();
-  rf::MainThreadDispatcher::Clear();
 }
 
 bool App::Init(const CommonOptions& options, GameOptions game) {
@@ -32,9 +28,11 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
       return false;
     }
   dataDir_ = options.dataDir.empty() ? rf::DefaultDataDir() : options.dataDir;
-  if (options.memoryStore || dataDir_.empty()) {
-    rf::Store::SetBackend(rf::MakeMemoryStore());
-  } else {
+  RunOptions run;
+  run.seed = options.seed.value_or(1);
+  run.cohort = options.cohort;
+  run.remoteSettingsPath = options.contentDir + "/remote_settings.json";
+  if (!options.memoryStore && !dataDir_.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (ec) {
@@ -42,13 +40,11 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
                    ec.message().c_str());
       return false;
     }
-    rf::Store::SetBackend(rf::OpenSqliteStore(dataDir_ + "/store.sqlite3"));
+    run.store = rf::OpenSqliteStore(dataDir_ + "/store.sqlite3");
     rf::EventsFile::SetPath(dataDir_ + "/events.jsonl");
   }
-  if (options.cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *options.cohort);
-  rf::Random::InitState(options.seed.value_or(1));
+  run_.emplace(std::move(run));
   world_ = std::make_unique<rf::World>();
-  rf::RemoteSettings::SetSourcePath(options.contentDir + "/remote_settings.json");
   InstallGame(*world_, assets_, game);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_scene.h"
+#include "core/run_setup.h"
 #include "platform/engine.h"
 
 struct CommonOptions {
@@ -16,6 +17,7 @@ struct CommonOptions {
   std::optional<uint64_t> seed;
   bool memoryStore = false;             // keep the player's saved state untouched
   std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox ad network
+  std::optional<std::string> language;  // --language: a language tag instead of the device's
 };
 
 // The running game: world, assets and store set up from options. Reports problems on stderr.
@@ -24,7 +26,7 @@ class App {
   App() = default;
   App(const App&) = delete;
   App& operator=(const App&) = delete;
-  // Ends the world, then stops the sandbox ad network and drops what it still posted.
+  // Ends the world, then the run (the sandbox ad network stops, what it still posted is dropped).
   ~App();
   // False (after printing why) when the content or the data directory cannot be used.
   bool Init(const CommonOptions& options, GameOptions game = {});
@@ -35,6 +37,7 @@ class App {
  private:
   std::string dataDir_;
   GameAssets assets_;
+  std::optional<RunSetup> run_;
   std::unique_ptr<rf::World> world_;
 };
 

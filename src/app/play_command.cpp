@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "challenges/challenge_map_manager.h"
+#include "challenges/challenge_map_scene.h"
 #include "core/base.h"
 #include "core/mc.h"
 #include "state/saved_keys.h"
@@ -38,7 +40,11 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
                  "Print the renderer's figures (no vsync; 300 frames of level 90 unless set)");
   play->add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
   play->add_flag("--overlay", o.overlay, "Show the frame-time overlay from the start (F3 toggles it)");
-  play->add_flag("--start-run", o.startRun, "Start the run at once, as if the player had started it");
+  play->add_flag("--start-run", o.startRun,
+                 "Start the run at once, as if the player had started it (from the map too, when it is due)");
+  play->add_flag("--skip-map", o.skipMap,
+                 "Open the game scene even when the challenge map is due (clears the map flag, as starting "
+                 "a stage does)");
   play->add_option("--fixed-step", o.fixedStep, "Advance the game by this many seconds every frame")
       ->check(CLI::NonNegativeNumber);
   play->add_option("--show-ad", o.showAd,
@@ -233,6 +239,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   window.SetDevPanel([&panels] { return panels.State(); },
                      [&panels](const std::string& caption) { panels.Press(caption); },
                      [&panels](float pixels) { panels.Scroll(pixels); });
+  if (o.skipMap || o.startRun) ChallengeMapManager::SetStartShowingFlag(false);
   if (!app.world().LoadSceneNow(kGameSceneIndex)) return 1;
 
   // The tower's turn, watched through the game's own state (tests drag and read it back).
@@ -268,6 +275,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   if (const SkinManager* skins = SkinManager::Instance())
     std::printf("ringfall: skins shown: ball %d, splash %d, column %d\n", skins->currentSkin,
                 skins->currentSkinPlatform, skins->currentSkinColumn);
+  std::printf("ringfall: scene %s\n", rf::SceneManager::GetActiveScene().name.c_str());
   std::fflush(stdout);
   if (status == 0 && !o.screenshot.empty()) {
     rf::window::ImageColours seen;
@@ -278,6 +286,9 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
       std::printf("ringfall: screenshot shows %d colours, %.1f %% in the tower's colours\n",
                   seen.distinctColours, share * 100.0f);
     }
+    if (rf::SceneManager::GetActiveScene().buildIndex == kMapSceneIndex &&
+        rf::window::MeasurePng(o.screenshot, {kMapSkyColor}, 0.04f, seen))
+      std::printf("ringfall: screenshot shows %.1f %% in the map's sky colour\n", seen.shares[0] * 100.0f);
     // The panel's corner label is the one thing drawn in its exact colour.
     if (o.devPanel &&
         rf::window::MeasurePng(o.screenshot, {rf::window::DevPanelState{}.labelColor}, 0.04f, seen))

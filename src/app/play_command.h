@@ -19,6 +19,7 @@ struct PlayCommandOptions {
   bool noVsync = false;
   bool overlay = false;
   bool startRun = false;
+  bool skipMap = false;  // open the game scene even when the challenge map is due
   double fixedStep = 0;
   std::string showAd;      // "interstitial" or "rewarded": shown once loaded
   bool devPanel = false;   // the ad test panel shown from the start (F2 toggles it)

@@ -22,9 +22,10 @@ void PrintProgress(const std::string& label, int frames, int budget) {
 }
 
 nlohmann::json LevelJson(const SimLevel& l) {
-  return {{"variant", l.variant},   {"gameId", l.gameId}, {"level", l.level},   {"bonus", l.bonus},
-          {"outcome", l.outcome},   {"score", l.score},   {"deaths", l.deaths}, {"revives", l.revives},
-          {"restarts", l.restarts}, {"frames", l.frames}};
+  return {{"variant", l.variant}, {"gameId", l.gameId},       {"level", l.level},
+          {"bonus", l.bonus},     {"outcome", l.outcome},     {"score", l.score},
+          {"deaths", l.deaths},   {"revives", l.revives},     {"restarts", l.restarts},
+          {"frames", l.frames},   {"mapVisits", l.mapVisits}, {"taskLevels", l.taskLevels}};
 }
 
 nlohmann::json RunJson(const std::string& cohort, const SimResult& r) {
@@ -35,6 +36,8 @@ nlohmann::json RunJson(const std::string& cohort, const SimResult& r) {
           {"summary",
            {{"won", r.won},
             {"deaths", r.deaths},
+            {"mapVisits", r.mapVisits},
+            {"taskLevels", r.taskLevels},
             {"frames", r.frames},
             {"framesPerSecond", r.seconds > 0 ? r.frames / r.seconds : 0.0},
             {"score", r.finalScore},
@@ -47,18 +50,19 @@ nlohmann::json RunJson(const std::string& cohort, const SimResult& r) {
 
 void PrintRun(const std::string& cohort, const SimResult& r) {
   std::printf("cohort %s\n", cohort.empty() ? "(none)" : cohort.c_str());
-  std::printf("  %-26s %5s %-6s %-10s %6s %6s %7s %8s %7s\n", "variant", "level", "kind", "outcome", "score",
-              "deaths", "revives", "restarts", "frames");
+  std::printf("  %-26s %5s %-6s %-10s %6s %6s %7s %8s %7s %4s %5s\n", "variant", "level", "kind", "outcome",
+              "score", "deaths", "revives", "restarts", "frames", "maps", "tasks");
   for (const SimLevel& l : r.levels)
-    std::printf("  %-26s %5d %-6s %-10s %6d %6d %7d %8d %7d\n", l.variant.c_str(), l.level,
+    std::printf("  %-26s %5d %-6s %-10s %6d %6d %7d %8d %7d %4d %5d\n", l.variant.c_str(), l.level,
                 l.bonus ? "bonus" : "normal", l.outcome.c_str(), l.score, l.deaths, l.revives, l.restarts,
-                l.frames);
+                l.frames, l.mapVisits, l.taskLevels);
   std::printf("  skins bought %d, applied %d\n", r.skinsBought, r.skinsApplied);
   std::printf(
-      "  won %d, deaths %d, %d frames in %.2f s (%.0f frames/s); final score %d, level %d, %d keys, digest "
+      "  won %d, deaths %d, map visits %d, task levels %d, %d frames in %.2f s (%.0f frames/s); final score "
+      "%d, level %d, %d keys, digest "
       "%s\n",
-      r.won, r.deaths, r.frames, r.seconds, r.seconds > 0 ? r.frames / r.seconds : 0.0, r.finalScore,
-      r.finalLevel, r.storedKeys, r.digest.c_str());
+      r.won, r.deaths, r.mapVisits, r.taskLevels, r.frames, r.seconds,
+      r.seconds > 0 ? r.frames / r.seconds : 0.0, r.finalScore, r.finalLevel, r.storedKeys, r.digest.c_str());
 }
 
 }  // namespace
@@ -106,6 +110,7 @@ int RunSimCommand(const CommonOptions& common, const SimCommandOptions& o) {
     c.levels = o.levels;
     c.ads = !o.noAds;
     c.adsOptions = common.adsOptions;
+    c.language = common.language.value_or("en");
     SimResult r;
     std::string error;
     if (!CheckAdsOptions(c, error)) {

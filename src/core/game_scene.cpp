@@ -4,7 +4,9 @@
 #include "ads/ads_scene_setup.h"
 #include "ads/orv_ads_manage.h"
 #include "ads/orv_mediation_wrapper.h"
+#include "challenges/challenge_content.h"
 #include "challenges/challenge_manager.h"
+#include "challenges/challenge_map_scene.h"
 #include "core/ab_test.h"
 #include "core/base.h"
 #include "core/color_schemen.h"
@@ -16,6 +18,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/rigidbody.h"
 #include "platform/sprite_renderer.h"
+#include "platform/text_resource.h"
 #include "platform/ui/event_system.h"
 #include "publisher/halcyra.h"
 #include "sandbox/remote_settings.h"
@@ -429,10 +432,13 @@ std::shared_ptr<rf::Mesh> GameAssets::SectorMesh(const rf::RingSector& centred) 
 
 bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string& error) {
   if (!rf::LoadTowerContent(dataDir, assets.tower, error)) return false;
+  // The string table is read by its manager on first use; a faulty one is logged, not fatal.
+  rf::TextResources::RegisterFile(LocalizationManager::kResourceName, dataDir + "/localization.csv");
   // A malformed ads file is logged and gives safe values: the game runs without ads.
   assets.ads = LoadAdsFile(dataDir + "/ads.json");
   if (!rf::LoadColorSchemes(dataDir, rf::Shader::Register("Ringfall/Toon"), assets.colors, error))
     return false;
+  if (!LoadChallengeCatalogue(dataDir, assets.challenges, error)) return false;
   // The column skins switch the column between these two.
   rf::Shader::Register("CustomMaterial");
   rf::Shader::Register("CustomMaterialNormal");
@@ -479,25 +485,12 @@ void InstallGame(rf::World& world, GameAssets& assets, GameOptions options) {
   AddTemplates(world, assets);
   AddScreenTemplates(world);
   RegisterGameManagerTemplate<AdsManager>();
-  RegisterGameManagerTemplate<ChallengeManager>();
+  RegisterGameManagerTemplate<ChallengeManager>()->tasks = assets.challenges;
   RegisterGameManagerTemplate<LocalizationManager>();
   TaskManager* tasks = RegisterGameManagerTemplate<TaskManager>();
   for (const rf::TaskContent& t : assets.tower.tasks)
     tasks->taskList.push_back({static_cast<TASK_TYPE>(t.taskType), t.value, t.description, false});
+  InstallMapScene(world, {assets.ballMesh, assets.mcRef});
   world.RegisterScene(kGameSceneIndex, kGameSceneName,
                       [&assets, options](rf::World& w) { BuildGameScene(w, assets, options); });
-}
-
-void ResetRunState() {
-  mc::score = 0;
-  ShopButton::purchases = ShopButton::applications = 0;
-  mc::needOpenChallenges = mc::needOpenChallengePopUp = false;
-  Base::currentLevel = 0;
-  rf::Physics::gravity = {0, -140, 0};
-  rf::Input::Reset();
-  Halcyra::Reset();
-  rf::RemoteSettings::Reset();
-  ORV::Orv_AdsManage::ResetStaticState();
-  Orv_MediationWrapper::ResetStaticState();
-  rf::MainThreadDispatcher::Clear();
 }

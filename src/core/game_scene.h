@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/orv_params.h"
+#include "challenges/challenge_manager.h"
 #include "core/color_content.h"
 #include "core/content.h"
 #include "core/scene_ids.h"
@@ -20,8 +21,9 @@
 struct GameAssets {
   AdsFile ads;  // from data/ads.json
   rf::TowerContent tower;
-  rf::ColorSchemesContent colors;  // from data/colors.json
-  ShopContent shop;                // from data/shop.json
+  rf::ColorSchemesContent colors;                           // from data/colors.json
+  std::vector<ChallengeManager::ChallengeTask> challenges;  // from data/challenges.json
+  ShopContent shop;                                         // from data/shop.json
   // Reference materials: the colour schemes write into these, every piece draws with them, and
   // they keep their colours across scene loads.
   std::shared_ptr<rf::Material> mcRef, platformRef, badassRef, finishRef, baseCylinderRef, backgroundRef;
@@ -35,8 +37,8 @@ struct GameAssets {
   std::shared_ptr<rf::Mesh> SectorMesh(const rf::RingSector& centred);
 };
 
-// Reads data/ (tower content and colour schemes) into assets. False with error "<file>: <problem>" when the
-// content is malformed.
+// Reads data/ (tower content, colour schemes, challenge catalogue) into assets. False with error "<file>:
+// <problem>" when the content is malformed.
 bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string& error);
 
 // What a world runs beside the scene objects. The program runs everything; tests that drive
@@ -49,11 +51,6 @@ struct GameOptions {
 // Registers the game scene in world and adds the templates made from assets as resources, among
 // them those of the persistent managers. world must be the current world; assets must outlive it.
 void InstallGame(rf::World& world, GameAssets& assets, GameOptions options = {});
-
-// Puts back the values that outlive a scene (run score, static flags, gravity, ad pacing, the
-// publisher and remote settings, input, queued actions), so a new run in the same process starts
-// as a fresh program would.
-void ResetRunState();
 
 // Height at which the ball starts, above the starting platform.
 float BallStartHeight(const GameAssets& assets);

@@ -10,6 +10,7 @@
 #include "platform/rigidbody.h"
 #include "platform/ui/ui_rect.h"
 #include "sandbox/haptics.h"
+#include "screens/localization_manager.h"
 #include "screens/task_manager.h"
 #include "screens/ui.h"
 #include "skins/skin_achievement_manager.h"
@@ -370,7 +371,7 @@ rf::Co mc::ScorePopUp(int points) {
       isNewRecordMade = true;
       Play(extraSplashRecord);
       record = make(popUpPlusLarge, {300, 0});
-      if (rf::Text* text = label(record.get())) text->text = "NEW RECORD";
+      if (rf::Text* text = label(record.get())) text->text = LocalizationManager::Text("NEW_RECORD");
       marker->SetActive(false);
     }
   }

@@ -43,7 +43,8 @@ void mc::Win() {
       Fail();
     } else {
       TaskManager* tasks = TaskManager::GetInstance();
-      SetText(levelText, "Challenge " + std::to_string((tasks ? tasks->currentId : 0) + 1) + " passed");
+      SetText(levelText, LocalizationManager::Text("CHALLENGE_PASSED",
+                                                   std::to_string((tasks ? tasks->currentId : 0) + 1)));
       isChallenge = false;
       needOpenChallenges = true;
       needOpenChallengePopUp = false;
@@ -51,7 +52,7 @@ void mc::Win() {
       if (tasks) tasks->ChallengeDone(score);
     }
   } else {
-    SetText(levelText, "Level " + std::to_string(Base::currentLevel) + " passed");
+    SetText(levelText, LocalizationManager::Text("LEVEL_PASSED", std::to_string(Base::currentLevel)));
     if (ChallengeManager* challenges = ChallengeManager::GetInstance())
       challenges->ChallengePointsEarned(ChallengeManager::CT_Level, 1, false);
     Base* base = Base::Instance();
@@ -161,7 +162,8 @@ rf::Co mc::DeathSequence() {
   if (rf::Store::HasKey(Keys::sessionsCount)) sessionsCount = rf::Store::GetInt(Keys::sessionsCount);
   if (isChallenge) {
     TaskManager* tasks = TaskManager::GetInstance();
-    SetText(restartPercentage, "Challenge " + std::to_string((tasks ? tasks->currentId : 0) + 1) + " Failed");
+    SetText(restartPercentage, LocalizationManager::Text("CHALLENGE_FAILED",
+                                                         std::to_string((tasks ? tasks->currentId : 0) + 1)));
     needOpenChallengePopUp = true;
     needOpenChallenges = true;
   }

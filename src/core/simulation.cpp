@@ -9,11 +9,14 @@
 #include "ads/orv_ads_manage.h"
 #include "ads/orv_mediation_wrapper.h"
 #include "analytics/orv_log_event_controller.h"
+#include "challenges/challenge_map_manager.h"
 #include "core/autoplay.h"
 #include "core/autoplay_shop.h"
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
+#include "core/run_setup.h"
+#include "platform/device_language.h"
 #include "platform/engine.h"
 #include "platform/rigidbody.h"
 #include "platform/ui/ui_button.h"
@@ -66,32 +69,39 @@ std::string Digest(int score, int level) {
   return buf;
 }
 
-// The centre of the active, interactable button named name, if there is one.
-std::optional<glm::vec2> ButtonCentre(std::string_view name) {
-  // The scene's buttons, looked up again when the scene changes or now and then (dialogs come).
-  static std::vector<rf::Ref<rf::Button>> buttons;
-  static int loads = -1, frame = -1000;
-  rf::World& world = rf::World::Current();
-  if (loads != world.LoadCount() || rf::Time::frameCount - frame > 30 || rf::Time::frameCount < frame) {
-    buttons.clear();
-    for (rf::Button* b : world.FindObjectsOfType<rf::Button>()) buttons.emplace_back(b);
-    loads = world.LoadCount();
-    frame = rf::Time::frameCount;
+// The scene's buttons, looked up again when the scene changes or now and then (dialogs come).
+// One per run: a cache kept across runs would hand a new run the last run's stale list.
+class ButtonFinder {
+ public:
+  // The centre of the active, interactable button named name, if there is one.
+  std::optional<glm::vec2> Centre(std::string_view name) {
+    rf::World& world = rf::World::Current();
+    if (loads_ != world.LoadCount() || rf::Time::frameCount - frame_ > 30 || rf::Time::frameCount < frame_) {
+      buttons_.clear();
+      for (rf::Button* b : world.FindObjectsOfType<rf::Button>()) buttons_.emplace_back(b);
+      loads_ = world.LoadCount();
+      frame_ = rf::Time::frameCount;
+    }
+    for (const rf::Ref<rf::Button>& ref : buttons_) {
+      rf::Button* b = ref.get();
+      if (!b || b->gameObject()->name != name || !b->interactable || !b->isActiveAndEnabled()) continue;
+      if (auto* rect = b->gameObject()->GetComponent<rf::RectTransform>())
+        return rf::ScreenRectOf(*rect).center();
+    }
+    return std::nullopt;
   }
-  for (const rf::Ref<rf::Button>& ref : buttons) {
-    rf::Button* b = ref.get();
-    if (!b || b->gameObject()->name != name || !b->interactable || !b->isActiveAndEnabled()) continue;
-    if (auto* rect = b->gameObject()->GetComponent<rf::RectTransform>())
-      return rf::ScreenRectOf(*rect).center();
-  }
-  return std::nullopt;
-}
+
+ private:
+  std::vector<rf::Ref<rf::Button>> buttons_;
+  int loads_ = -1, frame_ = -1000;
+};
 
 // What the bot does around the tower: starts runs, takes or refuses revives, restarts, spins the
 // wheel, closes dialogs. Decisions are drawn from its own stream.
 class Player {
  public:
-  Player(uint64_t seed, float skill) : bot_(seed, skill), rng_(seed ^ 0xF10Full), shop_(ButtonCentre) {}
+  Player(uint64_t seed, float skill)
+      : bot_(seed, skill), rng_(seed ^ 0xF10Full), shop_([this](std::string_view name) { return buttons_.Centre(name); }) {}
 
   void Frame(rf::InputFeed& feed) {
     if (!bot_.Busy()) Decide();
@@ -101,8 +111,11 @@ class Player {
  private:
   void Decide() {
     mc* ball = mc::Instance();
-    if (!ball) return;
     ++waited_;
+    if (!ball) {
+      TapThroughMap();
+      return;
+    }
     if (ball->isActive && ball->isGameStarted) {
       waited_ = 0;
       return;
@@ -114,7 +127,7 @@ class Player {
       return;
     }
     for (const char* name : {"fortuneSpinButtonRounded", "Ok", "play"}) {
-      if (auto at = ButtonCentre(name)) {
+      if (auto at = buttons_.Centre(name)) {
         bot_.Tap(*at);
         waited_ = 0;
         return;
@@ -123,14 +136,14 @@ class Player {
     if (!ball->isActive && !ball->isLevelFinished) {
       // Dead: most revive offers are taken, else (or when none comes) restart.
       for (const char* name : {"reviveBlock", "reviveBlockCoins"}) {
-        if (auto at = ButtonCentre(name); at && rng_.Value() < 0.75f) {
+        if (auto at = buttons_.Centre(name); at && rng_.Value() < 0.75f) {
           bot_.Tap(*at);
           waited_ = 0;
           return;
         }
       }
       if (waited_ > 150) {
-        if (auto at = ButtonCentre("tapToRestart")) {
+        if (auto at = buttons_.Centre("tapToRestart")) {
           bot_.Tap(*at);
           waited_ = 0;
         }
@@ -138,9 +151,20 @@ class Player {
     }
   }
 
+  // On the challenge map: once the ball has landed, a tap anywhere starts the level.
+  void TapThroughMap() {
+    if (waited_ < 20 || waited_ % 5 != 0) return;
+    auto* map = rf::FindObjectOfType<ChallengeMapManager>();
+    if (!map || !map->isLanded) return;
+    bot_.Tap(
+        {static_cast<float>(rf::Screen::Width()) * 0.5f, static_cast<float>(rf::Screen::Height()) * 0.5f});
+    waited_ = 0;
+  }
+
   AutoplayBot bot_;
   rf::RandomStream rng_;
-  AutoplayShop shop_;
+  ButtonFinder buttons_;
+  AutoplayShop shop_;  // after buttons_, which it looks through
   int waited_ = 0;
 };
 
@@ -155,13 +179,24 @@ class Observer {
     mc* ball = mc::Instance();
     if (world.LoadCount() != loads_) {
       loads_ = world.LoadCount();
+      // The map shows between two game scenes; the level goes on across it.
+      if (world.ActiveScene().buildIndex == kMapSceneIndex) {
+        ++(levelOpen_ ? current_.mapVisits : mapVisitsBefore_);
+        ++out_.mapVisits;
+        return;
+      }
       if (levelOpen_ && wonThisLoad_) CloseLevel("won");
       if (levelOpen_ && !wonThisLoad_) ++current_.restarts;  // a reload without a win: a restart
-      wonThisLoad_ = false;
+      wonThisLoad_ = taskThisLoad_ = false;
       wasActive_ = true;
       if (!levelOpen_ && ball) OpenLevel(*ball);
     }
     if (!ball) return;
+    if (ball->isChallenge && !taskThisLoad_) {
+      taskThisLoad_ = true;
+      ++current_.taskLevels;
+      ++out_.taskLevels;
+    }
     if (ball->isLevelFinished) wonThisLoad_ = true;
     if (wasActive_ && !ball->isActive && !ball->isLevelFinished) {
       ++current_.deaths;
@@ -180,6 +215,8 @@ class Observer {
  private:
   void OpenLevel(const mc& ball) {
     current_ = {};
+    current_.mapVisits = mapVisitsBefore_;  // a map shown before the level's first scene
+    mapVisitsBefore_ = 0;
     current_.gameId = ball.gameId;
     current_.variant = ball.gameId >= 0 && ball.gameId < GAME_TYPE_MAX
                            ? std::string(kCohortNames[static_cast<size_t>(ball.gameId)])
@@ -200,8 +237,8 @@ class Observer {
 
   SimResult& out_;
   SimLevel current_;
-  int frames_ = 0, levelStart_ = 0, loads_ = -1;
-  bool levelOpen_ = false, wonThisLoad_ = false, wasActive_ = true;
+  int frames_ = 0, levelStart_ = 0, loads_ = -1, mapVisitsBefore_ = 0;
+  bool levelOpen_ = false, wonThisLoad_ = false, wasActive_ = true, taskThisLoad_ = false;
 };
 
 // The shared part of bot runs and replays: set-up, the frame loop, and the final state.
@@ -217,26 +254,22 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
     loadedFrom = config.contentDir;
     fileNetwork = assets.ads.network;
   }
-  ResetRunState();
-  // Runs are the release game in every build: the ads' development test mode stays off.
-  ORV::Orv_AdsManage::developmentBuild = false;
-  rf::Store::SetBackend(rf::MakeMemoryStore());
-  if (config.cohort) rf::Store::SetString(Keys::Halcyra_Cohort, *config.cohort);
-  rf::Random::InitState(config.seed);
   // The ads SDK runs in virtual time, moved by the frames, so its answers come at the same frame
-  // in every run with that seed.
+  // in every run with that seed; runs are the release game in every build.
+  RunOptions options;
+  options.seed = config.seed;
+  options.cohort = config.cohort;
+  options.remoteSettingsPath = config.contentDir + "/remote_settings.json";
+  options.fixedClocks = true;
+  options.releaseAds = true;
+  RunSetup run(std::move(options));
+  // The device language is the run's, never the machine's: the table column is part of the state.
+  rf::SetDeviceLanguageOverride(
+      rf::LanguageFromLocale(config.language).value_or(rf::SystemLanguage::English));
   GameAssets& a = assets;
   a.ads.network = fileNetwork;
   a.ads.network.seed = config.seed;
   for (const std::string& option : config.adsOptions) rf::ads::ApplyNetworkOption(a.ads.network, option);
-  rf::ads::Network::UseVirtualTime(0);
-  rf::ads::WallClock::SetManual(1767225600000);  // 2026-01-01, fixed: ad expiry repeats too
-  rf::RemoteSettings::SetSourcePath(config.contentDir + "/remote_settings.json");
-  // The local date starts at a fixed day and runs with the frames.
-  ORV::Orv_LogEventController::nowTicks = [] {
-    constexpr int64_t kStartTicks = 639029952000000000;  // 2026-01-01 00:00 in 100 ns ticks since year 1
-    return kStartTicks + static_cast<int64_t>(rf::Time::unscaledTime * 1e7);
-  };
   out = SimResult{};
   {
     rf::World world;
@@ -272,11 +305,6 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
     out.skinsApplied = ShopButton::applications;
     out.digest = Digest(out.finalScore, out.finalLevel);
   }
-  rf::ads::Network::Shutdown();
-  rf::ads::Network::UseRealTime();
-  rf::ads::WallClock::UseSystem();
-  ORV::Orv_LogEventController::nowTicks = nullptr;
-  rf::MainThreadDispatcher::Clear();
   return true;
 }
 
@@ -331,6 +359,7 @@ bool WriteRecording(const std::string& path, const SimConfig& c, const SimResult
                                {"skill", c.skill},
                                {"ads", c.ads},
                                {"adsOptions", c.adsOptions},
+                               {"language", c.language},
                                {"frames", r.frames},
                                {"digest", r.digest},
                                {"events", events}};
@@ -369,6 +398,7 @@ bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputE
   if (j.contains("adsOptions") && j["adsOptions"].is_array())
     for (const auto& o : j["adsOptions"])
       if (o.is_string()) c.adsOptions.push_back(o.get<std::string>());
+  if (j.contains("language") && j["language"].is_string()) c.language = j["language"].get<std::string>();
   frames = j["frames"].get<int>();
   digest = j.value("digest", "");
   for (const auto& e : j["events"]) {

@@ -19,6 +19,7 @@ struct SimConfig {
   int maxFramesPerLevel = 60 * 60 * 5;  // a level not won within five minutes of play ends the run
   bool ads = true;                      // run the advertising stack on the sandbox network, in virtual time
   std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox network
+  std::string language = "en";          // the device language the run reports ("ja", "pt-BR", ...)
 };
 
 // One level of a run: every attempt at one level index, until it was won or the run ended.
@@ -33,6 +34,8 @@ struct SimLevel {
   int revives = 0;
   int restarts = 0;
   int frames = 0;
+  int mapVisits = 0;   // challenge map scenes shown during the level (or just before it)
+  int taskLevels = 0;  // task levels started during the level
 };
 
 struct SimResult {
@@ -40,6 +43,8 @@ struct SimResult {
   int frames = 0;
   int won = 0;
   int deaths = 0;
+  int mapVisits = 0;
+  int taskLevels = 0;
   double seconds = 0;  // real time the frames took (set-up not counted)
   int finalScore = 0;
   int finalLevel = 0;  // stored "currentLevel"

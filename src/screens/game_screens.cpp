@@ -10,6 +10,8 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "screens/drag_hint.h"
+#include "screens/localized_text.h"
 #include "screens/pop_up.h"
 #include "screens/trophies_road_manager.h"
 #include "screens/ui.h"
@@ -51,6 +53,14 @@ rf::Text* Label(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm:
   t->color = rf::Colors::white;
   t->alignment = rf::TextAnchor::MiddleCenter;
   t->raycastTarget = false;
+  return t;
+}
+
+// A label whose text comes from the string table under key.
+rf::Text* Localized(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                    std::string key, int fontSize, bool active = true) {
+  rf::Text* t = Label(parent, std::move(name), anchor, pos, size, "", fontSize, active);
+  t->gameObject()->AddComponent<LocalizedText>()->textID = std::move(key);
   return t;
 }
 
@@ -97,22 +107,24 @@ popUp* Dialog(rf::GameObject& parent, std::string name) {
   rf::Ref<popUp> self(dialog);
   rf::GameObject* ok = Widget(*panel, "Ok", kCentre, {-130, -170}, {220, 90});
   Picture(*ok, "button_ok", {0.3f, 0.8f, 0.4f, 1});
-  Label(*ok, "label", kCentre, {0, 0}, {220, 90}, "OK", 32);
+  Localized(*ok, "label", kCentre, {0, 0}, {220, 90}, "OK", 32);
   dialog->Ok = Press(*ok, [self] {
     if (self) self->OK();
   });
   rf::GameObject* back = Widget(*panel, "Back", kCentre, {130, -170}, {220, 90});
   Picture(*back, "button_back", {0.8f, 0.3f, 0.3f, 1});
-  Label(*back, "label", kCentre, {0, 0}, {220, 90}, "BACK", 32);
+  Localized(*back, "label", kCentre, {0, 0}, {220, 90}, "BACK", 32);
   dialog->Back = Press(*back, [self] {
     if (self) self->Close();
   });
   rf::GameObject* buy = Widget(*panel, "BuyButton", kCentre, {0, -60}, {260, 90}, false);
   Picture(*buy, "button_buy", {0.95f, 0.75f, 0.2f, 1});
   Widget(*buy, "icon", kCentre, {-80, 0}, {60, 60})->AddComponent<rf::Image>()->sprite = "coin";
-  Label(*buy, "label", kCentre, {20, 0}, {120, 90}, "BUY", 28);
+  Localized(*buy, "label", kCentre, {20, 0}, {120, 90}, "BUY", 28);
   Label(*buy, "price", kCentre, {80, 0}, {100, 90}, "", 28);
-  Picture(*FullScreen(*buy, "cover", false), "", {0, 0, 0, 0.5f});
+  rf::GameObject* cover = FullScreen(*buy, "cover", false);
+  Picture(*cover, "", {0, 0, 0, 0.5f});
+  Localized(*cover, "notEnough", kBottom, {0, -30}, {360, 40}, "NOT_ENOUGH_COINS", 24);
   dialog->BuyButton = Press(*buy, [self] {
     if (self) self->BuySkin();
   });
@@ -186,7 +198,15 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Press(*play, [uiRef] {
     if (uiRef) uiRef->Play();
   });
-  Label(*menu, "tapToPlay", kBottom, {0, 360}, {600, 80}, "TAP TO PLAY", 44);
+  Localized(*menu, "tapToPlay", kBottom, {0, 360}, {600, 80}, "TAP_TO_PLAY", 44);
+  // The first-run hint sits over the tower, apart from the start screen: it stays until the first drag.
+  rf::GameObject* hint = Widget(*root, "dragHint", kCentre, {0, -40}, {600, 260});
+  auto* dragHint = hint->AddComponent<DragHint>();
+  rf::GameObject* hand = Widget(*hint, "hand", kCentre, {0, 40}, {120, 120});
+  Picture(*hand, "hint_hand");
+  dragHint->hand = hand->GetComponent<rf::RectTransform>();
+  dragHint->handCentreX = 0;
+  dragHint->label = Label(*hint, "dragHintText", kCentre, {0, -80}, {600, 60}, "", 34);
   rf::GameObject* shop = Widget(*menu, "shopButton", kBottom, {-220, 180}, {110, 110});
   Picture(*shop, "button_shop");
   Press(*shop, [uiRef] {
@@ -222,7 +242,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ball.newRecord = Label(*restart, "newRecord", kCentre, {0, 120}, {600, 140}, "", 44, false);
   rf::GameObject* again = FullScreen(*restart, "tapToRestart");
   auto* againText = again->AddComponent<rf::Text>();
-  againText->text = "TAP TO RESTART";
+  again->AddComponent<LocalizedText>()->textID = "TAP_TO_RESTART";
   againText->fontSize = 40;
   againText->color = rf::Colors::white;
   againText->alignment = rf::TextAnchor::LowerCenter;
@@ -235,7 +255,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ball.restartMenu = restart;
   rf::GameObject* revive = Widget(*restart, "reviveBlock", kCentre, {0, -50}, {300, 300}, false);
   Picture(*revive, "revive_video", {0.2f, 0.6f, 1, 1});
-  Label(*revive, "label", kCentre, {0, 0}, {300, 80}, "REVIVE", 40);
+  Localized(*revive, "label", kCentre, {0, 0}, {300, 80}, "REVIVE", 40);
   ui->filledImage = Picture(*Widget(*revive, "filledImage", kCentre, {0, 0}, {300, 300}), "ring");
   ui->filledImage->type = rf::ImageType::Filled;
   Press(*revive, [uiRef] {
@@ -244,7 +264,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ui->reviveBlock = revive;
   rf::GameObject* reviveCoins = Widget(*restart, "reviveBlockCoins", kCentre, {220, -50}, {300, 300}, false);
   Picture(*reviveCoins, "revive_coin", {1, 0.8f, 0.2f, 1});
-  Label(*reviveCoins, "label", kCentre, {0, 0}, {300, 80}, "REVIVE", 40);
+  Localized(*reviveCoins, "label", kCentre, {0, 0}, {300, 80}, "REVIVE", 40);
   Press(*reviveCoins, [uiRef] {
     if (uiRef) uiRef->ReviveCoins();
   });
@@ -265,7 +285,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Picture(*ui->spinWheelRounded, "wheel");
   rf::GameObject* spin = Widget(*wheel, "fortuneSpinButtonRounded", kCentre, {0, -330}, {300, 100});
   Picture(*spin, "button_spin", {0.3f, 0.8f, 0.4f, 1});
-  Label(*spin, "label", kCentre, {0, 0}, {300, 100}, "SPIN", 44);
+  Localized(*spin, "label", kCentre, {0, 0}, {300, 100}, "SPIN", 44);
   ui->fortuneSpinButtonRounded = Press(*spin, [uiRef] {
     if (uiRef) uiRef->Spin();
   });

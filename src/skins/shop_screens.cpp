@@ -9,6 +9,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "screens/localization_manager.h"
+#include "screens/localized_text.h"
 #include "screens/ui.h"
 #include "skins/shop_button.h"
 #include "skins/side_scroll_panel.h"
@@ -53,12 +54,20 @@ rf::Text* Caption(rf::GameObject& parent, std::string name, glm::vec2 anchor, gl
   return t;
 }
 
+// A caption from the string table, rewritten whenever it shows (the language may change).
+rf::Text* Words(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                const std::string& key, int fontSize) {
+  rf::Text* t = Caption(parent, std::move(name), anchor, pos, size, LocalizationManager::Text(key), fontSize);
+  t->gameObject()->AddComponent<LocalizedText>()->textID = key;
+  return t;
+}
+
 // A button with a coloured face and a caption from the string table.
 rf::Button* Action(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                    rf::Color color, const std::string& key, std::function<void()> onClick) {
   rf::GameObject* go = Box(parent, std::move(name), anchor, pos, size);
   Fill(*go, "", color);
-  Caption(*go, "label", kCentre, {0, 0}, size, LocalizationManager::Text(key), 34);
+  Words(*go, "label", kCentre, {0, 0}, size, key, 34);
   auto* button = go->AddComponent<rf::Button>();
   button->onClick.AddListener(std::move(onClick));
   return button;
@@ -98,8 +107,8 @@ ShopButton* Slot(rf::GameObject& parent, const ShopSlotContent& c, glm::vec2 pos
   rf::GameObject* priceBlock = Box(*go, "price", kBottom, {0, 38}, {size * 0.8f, 40});
   Caption(*priceBlock, "value", kCentre, {14, 0}, {size * 0.6f, 40}, std::to_string(c.price), 28)->color =
       kGold;
-  Fill(*Box(*priceBlock, "coin", kCentre, {-size * 0.26f, 0}, {26, 26}), "coin", kGold)->raycastTarget =
-      false;
+  Fill(*Box(*priceBlock, "coin", kCentre, {-size * 0.26f, 0}, {28, 28}), SkinArt::kCoin, rf::Colors::white)
+      ->raycastTarget = false;
   priceBlock->SetActive(false);
   rf::Ref<ShopButton> self(slot);
   auto* button = go->AddComponent<rf::Button>();
@@ -119,7 +128,7 @@ void BuildGrid(UI& ui, const ShopContent& content) {
   rf::GameObject& shop = *ui.ShopUINew;
   Fill(shop, "", kPanel);
   shop.AddComponent<rf::Button>();  // a tap beside the controls stays in the shop
-  Caption(shop, "title", kTop, {0, -110}, {600, 90}, LocalizationManager::Text("SHOP_TITLE"), 56);
+  Words(shop, "title", kTop, {0, -110}, {600, 90}, "SHOP", 56);
   auto* choose = shop.AddComponent<SkinChoose>();
   rf::Ref<SkinChoose> chooser(choose);
 
@@ -133,7 +142,7 @@ void BuildGrid(UI& ui, const ShopContent& content) {
     void (SkinChoose::*open)();
   };
   const Tab tabs[] = {
-      {"ballsTab", "SHOP_BALLS", ShopSlotContent::Kind::Ball, SkinArt::BallIcon(3), &choose->menuBalls,
+      {"ballsTab", "SHOP_SKINS", ShopSlotContent::Kind::Ball, SkinArt::BallIcon(3), &choose->menuBalls,
        &choose->ballsTransform, &SkinChoose::OpenBalls},
       {"platformsTab", "SHOP_SPLASHES", ShopSlotContent::Kind::Splash, SkinArt::SplashIcon(0),
        &choose->menuPlatforms, &choose->platformsTransform, &SkinChoose::OpenPlatforms},
@@ -147,7 +156,7 @@ void BuildGrid(UI& ui, const ShopContent& content) {
         Box(*strip, t.name, kCentre, {-220.0f + 220.0f * static_cast<float>(i), 0}, {200, 110});
     Fill(*tab, "", kSlot);
     Fill(*Box(*tab, "icon", kCentre, {0, 14}, {64, 64}), t.icon, rf::Colors::white)->raycastTarget = false;
-    Caption(*tab, "label", kBottom, {0, 16}, {200, 32}, LocalizationManager::Text(t.key), 24);
+    Words(*tab, "label", kBottom, {0, 16}, {200, 32}, t.key, 24);
     auto open = t.open;
     tab->AddComponent<rf::Button>()->onClick.AddListener([chooser, open] {
       if (!chooser) return;
@@ -157,16 +166,16 @@ void BuildGrid(UI& ui, const ShopContent& content) {
     *t.tab = tab->GetComponent<rf::RectTransform>();
 
     // The grid of this kind: three across, from the top.
-    rf::GameObject* grid = Box(shop, std::string(t.name) + "Grid", kCentre, {0, -40}, {660, 820});
+    rf::GameObject* grid = Box(shop, std::string(t.name) + "Grid", kCentre, {0, 0}, {660, 780});
     *t.grid = grid;
-    rf::GameObject* marker = Box(*grid, "selectBg", kCentre, {0, 0}, {196, 196});
+    rf::GameObject* marker = Box(*grid, "selectBg", kCentre, {0, 0}, {190, 190});
     Fill(*marker, SkinArt::kSelectFrame, kGold)->raycastTarget = false;
     int n = 0;
     for (const ShopSlotContent& c : content.slots) {
       if (!IsKind(c, t.kind)) continue;
       const glm::vec2 pos{-220.0f + 220.0f * static_cast<float>(n % 3),
-                          320.0f - 205.0f * static_cast<float>(n / 3)};
-      Slot(*grid, c, pos, 180)->selectBg = marker;
+                          252.0f - 195.0f * static_cast<float>(n / 3)};
+      Slot(*grid, c, pos, 175)->selectBg = marker;
       ++n;
     }
     grid->SetActive(i == 0);
@@ -176,7 +185,7 @@ void BuildGrid(UI& ui, const ShopContent& content) {
   choose->selector = selector->GetComponent<rf::RectTransform>();
 
   rf::Ref<UI> uiRef(&ui);
-  Action(shop, "close", kBottom, {0, 150}, {300, 96}, {0.85f, 0.3f, 0.35f, 1}, "SHOP_BACK", [uiRef] {
+  Action(shop, "close", kBottom, {0, 150}, {300, 96}, {0.85f, 0.3f, 0.35f, 1}, "BACK", [uiRef] {
     if (!uiRef) return;
     PlayClick();
     uiRef->CloseShop();
@@ -216,19 +225,19 @@ void BuildPage(UI& ui, rf::GameObject& page, SkinType type, ShopSlotContent::Kin
   rf::Ref<UI> uiRef(&ui);
   rf::Ref<SideScrollPanel> self(panel);
   panel->buyButton =
-      Action(page, "buy", kBottom, {0, 420}, {300, 96}, {0.95f, 0.7f, 0.2f, 1}, "SHOP_BUY", [self] {
+      Action(page, "buy", kBottom, {0, 420}, {300, 96}, {0.95f, 0.7f, 0.2f, 1}, "BUY", [self] {
         if (!self || !self->buyButton || !self->buyButton->interactable) return;
         PlayClick();
         self->BuyItem();
       });
   panel->applyButton =
-      Action(page, "apply", kBottom, {0, 300}, {300, 96}, {0.3f, 0.8f, 0.45f, 1}, "SHOP_APPLY", [uiRef] {
+      Action(page, "apply", kBottom, {0, 300}, {300, 96}, {0.3f, 0.8f, 0.45f, 1}, "APPLY", [uiRef] {
         if (!uiRef) return;
         PlayClick();
         uiRef->CloseScrollingShop(true);
       })->gameObject();
   panel->closeButton =
-      Action(page, "close", kBottom, {0, 300}, {300, 96}, {0.85f, 0.3f, 0.35f, 1}, "SHOP_CLOSE", [uiRef] {
+      Action(page, "close", kBottom, {0, 300}, {300, 96}, {0.85f, 0.3f, 0.35f, 1}, "CLOSE", [uiRef] {
         if (!uiRef) return;
         PlayClick();
         uiRef->CloseScrollingShop(false);
@@ -244,8 +253,11 @@ void BuildShopScreens(rf::World&, UI& ui, const ShopContent& content) {
   if (ui.scrollingSplashShop)
     BuildPage(ui, *ui.scrollingSplashShop, SkinType::Splash, ShopSlotContent::Kind::Splash, content);
 
-  // The scrolling shop's page tabs (child 1 dims the tab of the hidden page) and its way out.
+  // The coin count stays readable over the shop's panels.
   rf::GameObject& root = *ui.gameObject();
+  if (ui.currencyBlock) ui.currencyBlock->transform.SetParent(&root.transform, false);
+
+  // The scrolling shop's page tabs (child 1 dims the tab of the hidden page) and its way out.
   rf::Ref<UI> uiRef(&ui);
   const struct {
     const char* name;
@@ -253,14 +265,14 @@ void BuildShopScreens(rf::World&, UI& ui, const ShopContent& content) {
     std::string icon;
     bool skins;
     rf::Ref<rf::GameObject>* field;
-  } tabs[] = {{"skinShopTab", "SHOP_BALLS", SkinArt::BallIcon(3), true, &ui.skinShopTab},
+  } tabs[] = {{"skinShopTab", "SHOP_SKINS", SkinArt::BallIcon(3), true, &ui.skinShopTab},
               {"splashShopTab", "SHOP_SPLASHES", SkinArt::SplashIcon(0), false, &ui.splashShopTab}};
   for (const auto& t : tabs) {
     rf::GameObject* tab = Box(root, t.name, kTop, {t.skins ? -150.0f : 150.0f, -230}, {280, 110});
     Fill(*tab, "", kSlot);
     rf::GameObject* face = Box(*tab, "face", kCentre, {0, 0}, {280, 110});
     Fill(*Box(*face, "icon", kCentre, {-80, 0}, {70, 70}), t.icon, rf::Colors::white)->raycastTarget = false;
-    Caption(*face, "label", kCentre, {40, 0}, {180, 60}, LocalizationManager::Text(t.key), 28);
+    Words(*face, "label", kCentre, {40, 0}, {180, 60}, t.key, 28);
     rf::GameObject* dim = Box(*tab, "dim", kCentre, {0, 0}, {280, 110});
     Fill(*dim, "", {0, 0, 0, 0.55f})->raycastTarget = false;
     const bool skins = t.skins;
@@ -273,7 +285,7 @@ void BuildShopScreens(rf::World&, UI& ui, const ShopContent& content) {
     *t.field = tab;
   }
   rf::GameObject* play =
-      Action(root, "shopPlayButton", kTop, {-290, -110}, {110, 80}, {0.3f, 0.8f, 0.45f, 1}, "SHOP_PLAY",
+      Action(root, "shopPlayButton", kTop, {-290, -110}, {110, 80}, {0.3f, 0.8f, 0.45f, 1}, "PLAY",
              [uiRef] {
                if (!uiRef) return;
                PlayClick();
@@ -283,7 +295,7 @@ void BuildShopScreens(rf::World&, UI& ui, const ShopContent& content) {
   play->SetActive(false);
   ui.shopPlayButton = play;
   rf::GameObject* close =
-      Action(root, "shopCloseButton", kTop, {290, -110}, {110, 80}, {0.85f, 0.3f, 0.35f, 1}, "SHOP_CLOSE",
+      Action(root, "shopCloseButton", kTop, {290, -110}, {110, 80}, {0.85f, 0.3f, 0.35f, 1}, "CLOSE",
              [uiRef] {
                if (!uiRef) return;
                PlayClick();

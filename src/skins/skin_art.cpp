@@ -429,7 +429,7 @@ std::string PlainColumnIcon() {
 }
 
 void Draw(uint64_t seed) {
-  if (rf::Textures::Has(kPadlock)) return;  // once per process
+  if (rf::Textures::Has(kCoin)) return;  // once per process
   const std::vector<BallPaint> balls = BallPaints(seed);
   for (size_t i = 1; i < balls.size(); ++i) {
     const BallPaint& paint = balls[i];
@@ -473,6 +473,17 @@ void Draw(uint64_t seed) {
                       const float d =
                           glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 0.1f;
                       return Rgba(1, 1, 1, Smooth(-0.085f, -0.07f, d) * (1 - Smooth(-0.01f, 0.005f, d)));
+                    }));
+  rf::Textures::Add(kCoin, Paint(64, 64, false, [](float x, float y) {
+                      const glm::vec2 q{x - 0.5f, 0.5f - y};
+                      const float r = glm::length(q);
+                      const float edge = 1 - Smooth(0.44f, 0.46f, r);
+                      const float rim = Smooth(0.33f, 0.35f, r);
+                      // Lit from the top left, a darker rim and an embossed ring inside it.
+                      Rgba c = Mix(Hex(0xffd54a), Hex(0xfff2a8), Smooth(0.2f, -0.3f, q.x - q.y));
+                      c = Mix(c, Hex(0xd99a1e), rim);
+                      c = Mix(c, Hex(0xc98a12), 1 - Smooth(0.015f, 0.03f, std::fabs(r - 0.24f)));
+                      return Rgba(glm::vec3(c), edge);
                     }));
   rf::Textures::Add(kPadlock, Paint(64, 64, false, [](float x, float y) {
                       const glm::vec2 q{x - 0.5f, 0.5f - y};

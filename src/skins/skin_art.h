@@ -26,6 +26,7 @@ std::string PlainColumnIcon();  // the default column, in the first scheme's col
 // for tinting.
 constexpr const char* kSelectFrame = "shop_select";
 constexpr const char* kPadlock = "shop_lock";
+constexpr const char* kCoin = "shop_coin";  // a gold coin, for prices
 
 // Draws every picture into the texture library unless it is already there. Main thread.
 void Draw(uint64_t seed = kSeed);

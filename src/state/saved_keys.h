@@ -1,5 +1,6 @@
 #pragma once
-// Every key of the key-value store, in one place. The defaults are those the readers assume.
+// Every key of the key-value store (and the remote settings stored under the same names), in one
+// place; the one source of key names for every subsystem. The defaults are those the readers assume.
 // Composite keys are a prefix followed directly by a decimal index or an enumeration member
 // name spelled exactly (member names are part of the saved format).
 #include <string>
@@ -9,19 +10,20 @@ namespace Keys {
 
 inline constexpr std::string_view currentLevel = "currentLevel";              // int, 0; absence: first run
 inline constexpr std::string_view currentObjectLevel = "currentObjectLevel";  // int, 0
-inline constexpr std::string_view currency = "currency";                  // int, 0 (3 in GAME_REVIVE_MONEY)
-inline constexpr std::string_view bestScore = "bestScore";                // int, 0
-inline constexpr std::string_view FailsCount = "FailsCount";              // int, 0
-inline constexpr std::string_view sessionsCount = "sessionsCount";        // int, presence
-inline constexpr std::string_view NR_L = "NR.L";                          // int, presence
-inline constexpr std::string_view NR_P = "NR.P";                          // int, read only with NR.L
-inline constexpr std::string_view MapFlag = "MapFlag";                    // int, 1; only 1 means show
-inline constexpr std::string_view soundsOn = "soundsOn";                  // int, presence; absent: on
-inline constexpr std::string_view DateInitialized = "DateInitialized";    // text, presence
-inline constexpr std::string_view skinUnlockCount = "skinUnlockCount";    // int, 0
-inline constexpr std::string_view currentLanguage = "currentLanguage";    // int, written only
-inline constexpr std::string_view taskDonePrefix = "taskDone";            // + task index; int, 0
+inline constexpr std::string_view currency = "currency";                // int, 0 (3 in GAME_REVIVE_MONEY)
+inline constexpr std::string_view bestScore = "bestScore";              // int, 0
+inline constexpr std::string_view FailsCount = "FailsCount";            // int, 0
+inline constexpr std::string_view sessionsCount = "sessionsCount";      // int, presence
+inline constexpr std::string_view NR_L = "NR.L";                        // int, presence
+inline constexpr std::string_view NR_P = "NR.P";                        // int, read only with NR.L
+inline constexpr std::string_view MapFlag = "MapFlag";                  // int, 1; only 1 means show
+inline constexpr std::string_view soundsOn = "soundsOn";                // int, presence; absent: on
+inline constexpr std::string_view DateInitialized = "DateInitialized";  // text, presence; local date and time
+inline constexpr std::string_view skinUnlockCount = "skinUnlockCount";  // int, 0
+inline constexpr std::string_view currentLanguage = "currentLanguage";  // int, written only
 inline constexpr std::string_view ScreenShotNumber = "ScreenShotNumber";  // int, presence
+inline constexpr std::string_view taskDonePrefix = "taskDone";            // + task index; int, 0
+inline constexpr std::string_view dragHintDone = "dragHintDone";  // int, 0; 1 once the player has dragged
 inline constexpr std::string_view challengeCounterPrefix = "challengeCounter";    // + 0..18; int, presence
 inline constexpr std::string_view challengeDonePrefix = "challengeDone";          // + 0..18; int, > 0 done
 inline constexpr std::string_view challengeRewardedPrefix = "challengeRewarded";  // + 0..18; int, > 0 true
@@ -30,13 +32,12 @@ inline constexpr std::string_view skinDonePrefix = "SCD_";      // + condition 4
 inline constexpr std::string_view currentSkin = "currentSkin";  // int, presence; absent 0
 inline constexpr std::string_view currentSkinPlatform = "currentSkinPlatform";  // int, presence; absent 0
 inline constexpr std::string_view currentSkinColumn = "currentSkinColumn";      // int, presence; absent 0
-inline constexpr std::string_view shopMenuPrefix = "SMenu_";              // + "Skin" or "Splash"; int, 0
-inline constexpr std::string_view TIME_SHOW_INTERS = "TIME_SHOW_INTERS";  // int, 20
-inline constexpr std::string_view ENABLE_BANNER = "ENABLE_BANNER";        // int, 1; non-zero true
-inline constexpr std::string_view ENABLE_RATE = "ENABLE_RATE";            // int, 1
-inline constexpr std::string_view RATED = "RATED";                        // int, 0; 1 rated
-inline constexpr std::string_view INSTALLDATE = "INSTALLDATE";            // text, presence
-inline constexpr std::string_view DAY_7 = "DAY_7";                        // int, presence
+inline constexpr std::string_view TIME_SHOW_INTERS = "TIME_SHOW_INTERS";        // int, 20
+inline constexpr std::string_view ENABLE_BANNER = "ENABLE_BANNER";              // int, 1; non-zero true
+inline constexpr std::string_view ENABLE_RATE = "ENABLE_RATE";                  // int, 1
+inline constexpr std::string_view RATED = "RATED";                              // int, 0; 1 rated
+inline constexpr std::string_view INSTALLDATE = "INSTALLDATE";                  // text, presence
+inline constexpr std::string_view DAY_7 = "DAY_7";                              // int, presence
 inline constexpr std::string_view DAY_14 = "DAY_14";
 inline constexpr std::string_view DAY_21 = "DAY_21";
 inline constexpr std::string_view DAY_28 = "DAY_28";

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ads/orv_ads_manage.h"
 #include "ads/orv_mediation.h"
 #include "ads/orv_mediation_wrapper.h"
+#include "core/run_setup.h"
 #include "platform/engine.h"
 #include "sandbox/ads_sdk/ad_network.h"
 #include "sandbox/ads_sdk/wall_clock.h"
@@ -87,12 +89,15 @@ class AdsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
-    rf::Store::SetBackend(rf::MakeMemoryStore());
+    run_.emplace();
     rf::ads::Network::Configure(InstantNetwork());
     rf::ads::Network::Initialize("test-app");
     mainThread_ = std::this_thread::get_id();
   }
-  void TearDown() override { ResetAll(); }
+  void TearDown() override {
+    ResetAll();
+    run_.reset();
+  }
 
   static void ResetAll() {
     rf::ads::Network::Shutdown();
@@ -122,6 +127,7 @@ class AdsTest : public ::testing::Test {
   }
 
   std::thread::id mainThread_;
+  std::optional<RunSetup> run_;
 };
 
 // AdsTest with a world holding a started wrapper configured by params.

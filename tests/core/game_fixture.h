@@ -8,6 +8,7 @@
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
+#include "core/run_setup.h"
 #include "platform/engine.h"
 #include "platform/rigidbody.h"
 #include "publisher/halcyra.h"
@@ -26,19 +27,15 @@ class GameSceneTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    // Values that outlive a scene (and so a test) start fresh.
-    ResetRunState();
-    rf::Store::SetBackend(rf::MakeMemoryStore());
-    rf::Random::InitState(1);
     // The challenge map opens at the first game scene of a run; these tests play the game scene.
-    rf::Store::SetInt(Keys::MapFlag, 0);
+    run_.emplace(GameSceneRun());
     world_ = std::make_unique<rf::World>();
     // Contacts and ads are driven by hand here; tests that want the real step install it.
     InstallGame(*world_, Assets(), {.physics = false, .ads = false});
   }
   void TearDown() override {
     world_.reset();
-    rf::MainThreadDispatcher::Clear();
+    run_.reset();
   }
 
   // Loads the game scene for level index `level` (absent: leave "currentLevel" as stored).
@@ -52,5 +49,6 @@ class GameSceneTest : public ::testing::Test {
   mc& ball() { return *mc::Instance(); }
 
  private:
+  std::optional<RunSetup> run_;
   std::unique_ptr<rf::World> world_;
 };

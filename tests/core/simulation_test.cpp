@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "analytics/orv_log_event_controller.h"
+#include "core/base.h"
+#include "core/mc.h"
+#include "platform/rigidbody.h"
+
 namespace {
 
 SimConfig Config(uint64_t seed, std::optional<std::string> cohort = std::nullopt) {
@@ -51,6 +56,29 @@ TEST(Simulation, BotRunsRepeatAndTheirRecordingsReplayThem) {
       }
     }
   }
+}
+
+// A run starts as a fresh program would, whatever an earlier run or test left behind in the
+// values that outlive a scene.
+TEST(Simulation, SameSeedSameDigestWhateverRanBefore) {
+  SimResult first, between, again;
+  std::string error;
+  ASSERT_TRUE(RunSimulation(Config(5, "GAME_COINS"), first, error)) << error;
+  SimConfig other = Config(9, "GAME_REVIVE_MONEY");
+  other.adsOptions = {"rewarded.fillRate=0.5"};
+  ASSERT_TRUE(RunSimulation(other, between, error)) << error;
+  // Leftovers as a test of the game scene might leave them.
+  mc::score = 321;
+  mc::needOpenChallenges = true;
+  Base::currentLevel = 7;
+  rf::Physics::gravity = {0, -10, 0};
+  ORV::Orv_LogEventController::_count_gameplay_per_one = 17;
+  rf::Random::InitState(99);
+  ASSERT_TRUE(RunSimulation(Config(5, "GAME_COINS"), again, error)) << error;
+  EXPECT_EQ(again.digest, first.digest);
+  EXPECT_EQ(again.frames, first.frames);
+  ASSERT_EQ(again.levels.size(), first.levels.size());
+  for (size_t i = 0; i < first.levels.size(); ++i) EXPECT_EQ(again.levels[i].frames, first.levels[i].frames);
 }
 
 TEST(Simulation, BadRecordingsAreRefusedWithTheFileNamed) {

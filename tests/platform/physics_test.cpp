@@ -214,6 +214,57 @@ TEST_F(PhysicsTest, ATurnedLayerCarriesItsPiecesWithIt) {
   EXPECT_TRUE(P(past).contacts.empty());
 }
 
+TEST_F(PhysicsTest, ATowerTurnedOrMovedBetweenStepsIsMetWhereItIsNow) {
+  // Many thin layers and one tall post: the height index must hand over the layer under the
+  // ball after the tower turned (no structure change needed), a layer moved and noted, and the
+  // post, whose band spans the whole tower.
+  for (const bool moveAndNote : {false, true}) {
+    rf::World w;
+    rf::InstallPhysics(w);
+    rf::GameObject* tower = w.Create("tower");
+    for (int i = 0; i < 60; ++i) {
+      rf::GameObject* layer = tower->CreateChild("layer" + std::to_string(i));
+      layer->transform.localPosition = {0, -10.0f * static_cast<float>(i) - 100.0f, 0};
+      rf::GameObject* piece = layer->CreateChild("piece");
+      piece->AddComponent<rf::RingSectorCollider>()->sector = {5, 12, -30, 30, 1};  // about 0 degrees
+    }
+    rf::GameObject* post = w.Create("post");
+    post->transform.localPosition = {0, -400, kPath + 3.0f};
+    post->AddComponent<rf::BoxCollider>()->size = {2, 800, 2};
+    rf::GameObject* ball = w.Create("ball");
+    ball->transform.localPosition = {0, 0, -kPath};  // over 180 degrees: no piece below
+    ball->AddComponent<rf::Rigidbody>();
+    ball->AddComponent<rf::SphereCollider>()->radius = kRadius;
+    auto* probe = ball->AddComponent<Probe>();
+    w.RunFrames(10, kDt);
+    EXPECT_TRUE(probe->contacts.empty());
+    float floor = 0.0f;
+    if (moveAndNote) {
+      // The deepest layer moves up to just under the ball, turned to it.
+      rf::GameObject* last = tower->transform.GetChild(59)->gameObject();
+      floor = ball->transform.position().y - 20.0f;
+      last->transform.localPosition.y = floor;
+      last->transform.localRotation = rf::AngleAxis(180, {0, 1, 0});
+      w.NoteStructureChange();
+    } else {
+      tower->transform.localRotation = rf::AngleAxis(180, {0, 1, 0});
+      floor = -100.0f;  // the first layer below
+    }
+    w.RunFrames(70, kDt);
+    ASSERT_FALSE(probe->contacts.empty()) << moveAndNote;
+    EXPECT_EQ(probe->contacts[0].gameObject->name, "piece");
+    EXPECT_NEAR(probe->contacts[0].point.y, floor + 0.5f, 2e-3f);
+    // Sideways into the post, from the middle of the tower.
+    ball->transform.localPosition = {0, -305, kPath};
+    ball->GetComponent<rf::Rigidbody>()->velocity = {0, 0, 200};
+    ball->GetComponent<rf::Rigidbody>()->useGravity = false;
+    probe->contacts.clear();
+    w.RunFrames(3, kDt);
+    ASSERT_EQ(probe->contacts.size(), 1u);
+    EXPECT_EQ(probe->contacts[0].gameObject, post);
+  }
+}
+
 TEST_F(PhysicsTest, TriggersReportEachEntryOnceAtAnySpeed) {
   Layer(0, {{"piece", 150, 210}});
   rf::GameObject* coin = Trigger({0, 10, -kPath}, 0.8f, "CN");

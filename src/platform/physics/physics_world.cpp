@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "platform/assert.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -106,33 +107,119 @@ void PhysicsWorld::Scan(World& world) {
   sources_.clear();
   bodies_.clear();
   order_.clear();
+  dynamic_.clear();
   for (const auto& root : world.Roots()) Visit(*root, -1, -1);
   for (int i = 0; i < static_cast<int>(bodies_.size()); ++i) order_.push_back(i);
   std::sort(order_.begin(), order_.end(), [&](int a, int b) { return bodies_[a].id < bodies_[b].id; });
-  // Only the chains that lead to a collider need a pose; nodes_ lists parents before children.
-  std::vector<char> needed(nodes_.size(), 0);
-  for (const Source& src : sources_)
-    for (int n = src.node; n >= 0 && !needed[static_cast<size_t>(n)];
-         n = nodes_[static_cast<size_t>(n)].parent)
-      needed[static_cast<size_t>(n)] = 1;
-  poseOrder_.clear();
-  for (int n = 0; n < static_cast<int>(nodes_.size()); ++n)
-    if (needed[static_cast<size_t>(n)]) poseOrder_.push_back(n);
-  poses_.assign(nodes_.size(), Pose{});
+  for (int i = 0; i < static_cast<int>(sources_.size()); ++i)
+    if (sources_[static_cast<size_t>(i)].body >= 0) dynamic_.push_back(i);
+  poses_.resize(nodes_.size());
+  poseStamp_.assign(nodes_.size(), 0);
+  stamp_ = 0;
   scannedWorld_ = &world;
   scannedVersion_ = world.StructureVersion();
+  BuildIndex();
+}
+
+const Pose& PhysicsWorld::PoseOf(int n) {
+  const size_t i = static_cast<size_t>(n);
+  if (poseStamp_[i] != stamp_) {
+    const Node& node = nodes_[i];
+    // Same composition, in the same order, as a walk from the root: the same bits.
+    poses_[i] = ComposePose(node.parent >= 0 ? PoseOf(node.parent) : Pose{}, *node.transform);
+    poseStamp_[i] = stamp_;
+  }
+  return poses_[i];
+}
+
+namespace {
+
+// Sideways margin of a selection beyond what a body can reach in a step: well above the gaps at
+// which a touch or an overlap counts, so a collider left out could have answered nothing.
+constexpr float kCullSlack = 0.05f;
+
+// How far a band may drift by rounding while its collider turns about the vertical axis.
+float Slack(float lo, float hi) {
+  return 1e-3f + 1e-5f * std::max(std::abs(lo), std::abs(hi));
+}
+
+}  // namespace
+
+void PhysicsWorld::BuildIndex() {
+  ++stamp_;
+  index_.clear();
+  tall_.clear();
+  for (int i = 0; i < static_cast<int>(sources_.size()); ++i) {
+    const Source& src = sources_[static_cast<size_t>(i)];
+    if (src.body >= 0) continue;
+    float lo = 0.0f;
+    float hi = 0.0f;
+    if (!ColliderBand(*src.collider, src.kind, PoseOf(src.node), lo, hi)) continue;
+    const float slack = Slack(lo, hi);
+    glm::vec3 centre(0.0f);
+    float radius = std::numeric_limits<float>::infinity();
+    if (!ColliderBound(*src.collider, src.kind, PoseOf(src.node), centre, radius))
+      radius = std::numeric_limits<float>::infinity();
+    index_.push_back({lo - slack, hi + slack, i, centre, radius});
+  }
+  // The few colliders far taller than most (a column through the tower) would widen every
+  // query; they are tested on their own.
+  std::vector<float> heights;
+  heights.reserve(index_.size());
+  for (const Indexed& e : index_) heights.push_back(e.maxY - e.minY);
+  float limit = std::numeric_limits<float>::infinity();
+  if (!heights.empty()) {
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                     heights.end());
+    limit = 4.0f * heights[heights.size() / 2] + 1.0f;
+  }
+  indexReach_ = 0.0f;
+  size_t kept = 0;
+  for (const Indexed& e : index_) {
+    if (e.maxY - e.minY > limit) {
+      tall_.push_back(e);
+      continue;
+    }
+    indexReach_ = std::max(indexReach_, e.maxY - e.minY);
+    index_[kept++] = e;
+  }
+  index_.resize(kept);
+  std::sort(index_.begin(), index_.end(), [](const Indexed& x, const Indexed& y) {
+    return x.minY != y.minY ? x.minY < y.minY : x.source < y.source;
+  });
+}
+
+void PhysicsWorld::CheckIndex() {
+  // Every bodiless collider still within the band it was indexed by.
+  std::vector<const Indexed*> bySource(sources_.size(), nullptr);
+  for (const Indexed& e : index_) bySource[static_cast<size_t>(e.source)] = &e;
+  for (const Indexed& e : tall_) bySource[static_cast<size_t>(e.source)] = &e;
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    const Source& src = sources_[i];
+    if (src.body >= 0) continue;
+    float lo = 0.0f;
+    float hi = 0.0f;
+    const bool solid = ColliderBand(*src.collider, src.kind, PoseOf(src.node), lo, hi);
+    const Indexed* e = bySource[i];
+    glm::vec3 centre(0.0f);
+    float radius = std::numeric_limits<float>::infinity();
+    const bool bounded = solid && ColliderBound(*src.collider, src.kind, PoseOf(src.node), centre, radius);
+    RF_ASSERT(solid == (e != nullptr) && (!solid || (lo >= e->minY && hi <= e->maxY)) &&
+                  (!bounded || (radius <= e->radius && glm::length(centre - e->centre) <= 1e-3f * e->radius)),
+              "a collider without a body moved or changed shape without World::NoteStructureChange");
+  }
 }
 
 void PhysicsWorld::Gather(World& world) {
   if (scannedWorld_ != &world || scannedVersion_ != world.StructureVersion()) Scan(world);
-  for (int n : poseOrder_) {
-    const Node& node = nodes_[static_cast<size_t>(n)];
-    poses_[static_cast<size_t>(n)] =
-        ComposePose(node.parent >= 0 ? poses_[static_cast<size_t>(node.parent)] : Pose{}, *node.transform);
-  }
+  ++stamp_;
+#ifndef NDEBUG
+  CheckIndex();
+#endif
   colliders_.clear();
-  for (const Source& src : sources_) {
-    const Pose& pose = poses_[static_cast<size_t>(src.node)];
+  for (int i : dynamic_) {
+    const Source& src = sources_[static_cast<size_t>(i)];
+    const Pose& pose = PoseOf(src.node);
     float lo = 0.0f;
     float hi = 0.0f;
     if (ColliderBand(*src.collider, src.kind, pose, lo, hi))
@@ -148,14 +235,39 @@ void PhysicsWorld::Note(const ColliderEntry& self, const ColliderEntry& other, b
       {self.collider, other.collider, self.id, other.id, trigger, time, at.point, at.normal, velocity});
 }
 
-void PhysicsWorld::SelectCandidates(int body, float lo, float hi) {
+void PhysicsWorld::AddCandidate(const ColliderEntry& e, float lo, float hi) {
+  if (e.maxY < lo || e.minY > hi) return;
+  Candidate c{&e, {}};
+  if (PoseCollider(*e.collider, e.kind, e.pose, c.shape)) candidates_.push_back(c);
+}
+
+void PhysicsWorld::SelectCandidates(int body, float lo, float hi, glm::vec3 near, float reach) {
   candidates_.clear();
-  for (const ColliderEntry& e : colliders_) {
-    if (e.body == body && body >= 0) continue;
-    if (e.maxY < lo || e.minY > hi) continue;
-    Candidate c{&e, {}};
-    if (PoseCollider(*e.collider, e.kind, e.pose, c.shape)) candidates_.push_back(c);
+  statics_.clear();
+  // Bodiless colliders from the index, with their exact bands of this step.
+  auto take = [&](const Indexed& e) {
+    if (e.maxY < lo || e.minY > hi) return;
+    const Source& src = sources_[static_cast<size_t>(e.source)];
+    const Pose& pose = PoseOf(src.node);
+    // Too far sideways to meet: every query it could answer would say so.
+    if (glm::length(pose.position + pose.rotation * e.centre - near) > e.radius + reach) return;
+    float minY = 0.0f;
+    float maxY = 0.0f;
+    if (ColliderBand(*src.collider, src.kind, pose, minY, maxY))
+      statics_.push_back({src.collider, src.kind, pose, minY, maxY, -1, src.id});
+  };
+  if (std::isnan(lo) || std::isnan(hi)) {
+    for (const Indexed& e : index_) take(e);  // compares as false, so meets everything
+  } else {
+    // index_ is sorted by minY and no entry spans more than indexReach_.
+    auto it = std::upper_bound(index_.begin(), index_.end(), hi,
+                               [](float y, const Indexed& e) { return y < e.minY; });
+    while (it != index_.begin() && (--it)->minY >= lo - indexReach_) take(*it);
   }
+  for (const Indexed& e : tall_) take(e);
+  for (const ColliderEntry& e : statics_) AddCandidate(e, lo, hi);
+  for (const ColliderEntry& e : colliders_)
+    if (e.body != body || body < 0) AddCandidate(e, lo, hi);
   std::sort(candidates_.begin(), candidates_.end(),
             [](const Candidate& a, const Candidate& b) { return a.entry->id < b.entry->id; });
 }
@@ -178,11 +290,16 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
     lo = std::min(lo, s.centre.y - s.radius);
     hi = std::max(hi, s.centre.y + s.radius);
   }
+  // ... and sideways: a ball round them all.
+  glm::vec3 near(0.0f);
+  for (const Sphere& s : spheres_) near += s.centre / static_cast<float>(spheres_.size());
+  float spread = 0.0f;
+  for (const Sphere& s : spheres_) spread = std::max(spread, glm::length(s.centre - near) + s.radius);
 
   if (rb.isKinematic) {
     // Stands still: only the triggers it stands in.
     if (spheres_.empty()) return;
-    SelectCandidates(index, lo, hi);
+    SelectCandidates(index, lo, hi, near, spread + kCullSlack);
     for (const Sphere& s : spheres_)
       for (const Candidate& c : candidates_) {
         if (SolidPair(*s.entry->collider, *c.entry->collider)) continue;
@@ -207,24 +324,37 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
     // Everything the spheres can reach this step: no path of length |v| dt leaves this band
     // (a bounce never speeds the body up).
     const float reach = glm::length(v) * dt + kContactSkin;
-    SelectCandidates(index, lo - reach, hi + reach);
+    SelectCandidates(index, lo - reach, hi + reach, near, spread + reach + kCullSlack);
 
     // Out of any solid it overlaps before it moves, along the shortest way.
-    for (const Sphere& s : spheres_)
-      for (const Candidate& c : candidates_) {
-        if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
-        const SurfacePoint at = c.shape.Surface(s.centre + offset);
-        const float gap = at.distance - s.radius;
-        if (gap >= kContactTolerance) continue;
-        Note(*s.entry, *c.entry, false, 0.0f, at, v);
-        if (gap < 0.0f) offset -= at.normal * gap;
-        Respond(v, at.normal, Bounciness(*s.entry->collider, *c.entry->collider));
-        Freeze(rb, v);
-      }
+    const glm::vec3 entering = v;
+    for (bool culled : {true, false}) {
+      float pushed = 0.0f;  // farthest the push has moved it so far
+      for (const Sphere& s : spheres_)
+        for (const Candidate& c : candidates_) {
+          if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
+          const SurfacePoint at = c.shape.Surface(s.centre + offset);
+          const float gap = at.distance - s.radius;
+          if (gap >= kContactTolerance) continue;
+          Note(*s.entry, *c.entry, false, 0.0f, at, v);
+          if (gap < 0.0f) offset -= at.normal * gap;
+          pushed = std::max(pushed, glm::length(offset));
+          Respond(v, at.normal, Bounciness(*s.entry->collider, *c.entry->collider));
+          Freeze(rb, v);
+        }
+      // A push that went beyond the sideways reach may have met what the selection left out:
+      // push again from the start with everything in the band.
+      if (!culled || pushed <= reach) break;
+      offset = glm::vec3(0.0f);
+      v = entering;
+      touches_.clear();
+      SelectCandidates(index, lo - reach, hi + reach, near, std::numeric_limits<float>::infinity());
+    }
     if (offset != glm::vec3(0.0f)) {
       const float reachAfter = glm::length(v) * dt + kContactSkin;
       SelectCandidates(index, std::min(lo, lo + offset.y) - reachAfter,
-                       std::max(hi, hi + offset.y) + reachAfter);
+                       std::max(hi, hi + offset.y) + reachAfter, near + offset,
+                       spread + reachAfter + kCullSlack);
     }
 
     float elapsed = 0.0f;  // fraction of the step used

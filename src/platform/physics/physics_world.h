@@ -28,6 +28,11 @@
 //   other side. An event is skipped for a side switched off (inactive, disabled or being
 //   destroyed) by an earlier handler; handlers may also change velocities and kinematic
 //   switches, which take effect from the next step.
+// - Broad phase: the colliders without a body are indexed by height whenever the world's
+//   structure changes, so a step looks only at those within the band a body can reach. Between
+//   structure changes such a collider may turn about the vertical axis (the tower turning
+//   does), nothing else: a scene that moves or reshapes one otherwise calls
+//   World::NoteStructureChange. Debug builds check this every step.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -88,9 +93,9 @@ class PhysicsWorld {
   };
 
   // Colliders and bodies as of the world's last structure change, found by walking the scene.
-  // Poses are recomputed every step along the kept chains only: the walk (through every
-  // interface object too) happens again only when something was added, removed, switched or
-  // re-parented.
+  // The walk (through every interface object too) happens again only when something was added,
+  // removed, switched or re-parented; poses are composed along the kept chains, each step and
+  // only for the colliders a body may reach.
   struct Node {
     const Transform* transform;
     int parent;  // index in nodes_, or -1 for a root
@@ -102,9 +107,21 @@ class PhysicsWorld {
     int body;  // index in bodies_, or -1
     uint64_t id;
   };
+  // A collider without a body, by the heights it spans (widened a little, so that turning about
+  // the vertical axis, which keeps heights up to rounding, never takes it out of its band).
+  struct Indexed {
+    float minY, maxY;
+    int source;        // index in sources_
+    glm::vec3 centre;  // of a ball around its solid, in the owner's frame (ColliderBound)
+    float radius;      // of that ball; infinite when it has none
+  };
   void Gather(World& world);
   void Scan(World& world);
+  void BuildIndex();
+  void CheckIndex();
   void Visit(GameObject& object, int parent, int body);
+  // The pose of node n in this gathering, composed top-down on first need.
+  const Pose& PoseOf(int n);
   void MoveBody(const BodyEntry& body, int index, float dt);
   struct Hit {
     const Sphere* sphere;
@@ -113,8 +130,10 @@ class PhysicsWorld {
     SurfacePoint surface;
   };
 
-  // Candidates of body (colliders of other bodies or none) whose band meets [lo, hi], by id.
-  void SelectCandidates(int body, float lo, float hi);
+  // Candidates of body (colliders of other bodies or none) whose band meets [lo, hi], by id;
+  // bodiless ones only where their bound comes within reach of near.
+  void SelectCandidates(int body, float lo, float hi, glm::vec3 near, float reach);
+  void AddCandidate(const ColliderEntry& e, float lo, float hi);
   // Records the touch of self (a sphere of the moving body) with other, unless already noted.
   void Note(const ColliderEntry& self, const ColliderEntry& other, bool trigger, float time,
             const SurfacePoint& at, glm::vec3 velocity);
@@ -122,11 +141,17 @@ class PhysicsWorld {
 
   std::vector<Node> nodes_;
   std::vector<Source> sources_;
-  std::vector<int> poseOrder_;  // nodes on the chains of sources_, parents first
-  std::vector<Pose> poses_;     // by node, of this gathering
+  std::vector<int> dynamic_;  // indices of sources_ owned by a body
   const World* scannedWorld_ = nullptr;
   uint64_t scannedVersion_ = 0;
-  std::vector<ColliderEntry> colliders_;
+  std::vector<Pose> poses_;               // by node
+  std::vector<uint32_t> poseStamp_;       // by node: gathering that composed poses_[n]
+  uint32_t stamp_ = 0;                    // this gathering
+  std::vector<Indexed> index_;            // by minY
+  std::vector<Indexed> tall_;             // spanning much more than most: tested every time
+  float indexReach_ = 0.0f;               // largest maxY - minY in index_
+  std::vector<ColliderEntry> colliders_;  // of dynamic_, this gathering
+  std::vector<ColliderEntry> statics_;    // scratch: bodiless candidates of one selection
   std::vector<BodyEntry> bodies_;
   std::vector<int> order_;  // indices of bodies_ by id
   std::vector<Candidate> candidates_;

@@ -87,6 +87,49 @@ bool ColliderBand(const Collider& collider, ShapeKind kind, const Pose& owner, f
   return true;
 }
 
+bool ColliderBound(const Collider& collider, ShapeKind kind, const Pose& owner, glm::vec3& centre,
+                   float& radius) {
+  float r = 0.0f;
+  switch (kind) {
+    case ShapeKind::RingSector:
+    case ShapeKind::Mesh: {
+      const RingSector* s = SectorOf(collider, kind);
+      SectorSlab slab;
+      if (!s || !MakeSectorSlab(*s, RadialScale(owner), owner.scale.y, slab)) return false;
+      const float in = slab.innerRadius;
+      const float out = slab.outerRadius;
+      float flat = out;  // about the axis, for sectors of half a turn and more
+      centre = glm::vec3(0.0f);
+      const float cosHalf = glm::dot(slab.startDir, slab.midDir);
+      if (!slab.full && !slab.reflex && cosHalf > 0.0f) {
+        // About a point on the middle ray: the farthest points are the four corners.
+        const float m = 0.5f * (in + out);
+        const float outer = m * m + out * out - 2.0f * m * out * cosHalf;
+        const float inner = m * m + in * in - 2.0f * m * in * cosHalf;
+        flat = std::sqrt(std::max({outer, inner, 0.0f}));
+        centre = glm::vec3(slab.midDir.x * m, 0.0f, slab.midDir.y * m);
+      }
+      r = std::sqrt(flat * flat + slab.halfThickness * slab.halfThickness);
+      break;
+    }
+    case ShapeKind::Box: {
+      const auto& box = static_cast<const BoxCollider&>(collider);
+      centre = owner.scale * box.center;
+      r = glm::length(glm::abs(box.size * owner.scale) * 0.5f);
+      break;
+    }
+    case ShapeKind::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(collider);
+      centre = owner.scale * sphere.center;
+      r = std::abs(sphere.radius) * MaxScale(owner);
+      break;
+    }
+  }
+  if (!std::isfinite(r) || !std::isfinite(centre.x + centre.y + centre.z)) return false;
+  radius = r * 1.001f + 1e-3f;  // rounding, generously
+  return true;
+}
+
 SurfacePoint PosedShape::Surface(glm::vec3 world) const {
   // toWorld is a rotation, so its transpose takes world offsets into the shape's frame.
   const glm::vec3 local = glm::transpose(toWorld) * (world - origin);

@@ -24,6 +24,12 @@ bool ColliderKindOf(const Component& c, ShapeKind& kind);
 // owner; false when it has no solid (a mesh without a sector, an empty sector).
 bool ColliderBand(const Collider& collider, ShapeKind kind, const Pose& owner, float& minY, float& maxY);
 
+// A ball that holds the collider's whole solid when its owner has pose owner: centre in the
+// owner's turned but unscaled frame (world centre: owner.position + owner.rotation * centre),
+// radius in units, a little generous. False when it has no solid.
+bool ColliderBound(const Collider& collider, ShapeKind kind, const Pose& owner, glm::vec3& centre,
+                   float& radius);
+
 struct PosedShape {
   ShapeKind kind = ShapeKind::Sphere;
   glm::vec3 origin{0.0f};       // world centre of the shape's frame

@@ -5,6 +5,17 @@ namespace rf {
 namespace {
 constexpr std::string_view kOpen = "<color=";
 constexpr std::string_view kClose = "</color>";
+
+// Tag names match in either case: an upper-cased label keeps its colours.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
 }  // namespace
 
 std::vector<ColoredRun> SplitRichText(std::string_view text, const Color& base, bool rich) {
@@ -24,7 +35,7 @@ std::vector<ColoredRun> SplitRichText(std::string_view text, const Color& base, 
   while (i < text.size()) {
     if (text[i] == '<') {
       const std::string_view rest = text.substr(i);
-      if (rest.substr(0, kOpen.size()) == kOpen) {
+      if (StartsWithNoCase(rest, kOpen)) {
         const size_t end = rest.find('>');
         if (end != std::string_view::npos) {
           if (auto c = ParseHtmlColor(rest.substr(kOpen.size(), end - kOpen.size()))) {
@@ -34,7 +45,7 @@ std::vector<ColoredRun> SplitRichText(std::string_view text, const Color& base, 
             continue;
           }
         }
-      } else if (stack.size() > 1 && rest.substr(0, kClose.size()) == kClose) {
+      } else if (stack.size() > 1 && StartsWithNoCase(rest, kClose)) {
         stack.pop_back();
         start(stack.back());
         i += kClose.size();

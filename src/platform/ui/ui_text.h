@@ -54,8 +54,8 @@ struct ColoredRun {
   Color color;
 };
 // Splits text at its well-formed colour tags: "<color=#RRGGBB>" or "<color=#RRGGBBAA>" openings and
-// the "</color>" closing each of them (they nest). Anything else (malformed or unmatched tags)
-// stays as text. With rich false, one run of base.
+// the "</color>" closing each of them (they nest; the tag name in either case). Anything else (malformed or
+// unmatched tags) stays as text. With rich false, one run of base.
 std::vector<ColoredRun> SplitRichText(std::string_view text, const Color& base, bool rich = true);
 
 // The text without its well-formed colour tags, as the renderer shows it (the runs joined).

@@ -141,6 +141,12 @@ bool FontSet::Place(int w, int h, int& x, int& y) {
   return true;
 }
 
+bool FontSet::HasGlyph(uint32_t cp, bool bold) const {
+  const Face* face = bold && bold_ ? bold_ : regular_;
+  if (face && stbtt_FindGlyphIndex(&face->info, static_cast<int>(cp)) != 0) return true;
+  return cjk_ && stbtt_FindGlyphIndex(&cjk_->info, static_cast<int>(cp)) != 0;
+}
+
 const FontSet::Glyph& FontSet::GetGlyph(uint32_t cp, bool bold) {
   const uint64_t key = (static_cast<uint64_t>(bold) << 32) | cp;
   auto it = glyphs_.find(key);

@@ -50,6 +50,9 @@ class FontSet {
   // As Layout, for plain text (the overlays): one line per '\n', no wrapping.
   void LayoutPlain(std::string_view text, float x, float y, float sizePx, TextAnchor anchor,
                    const Color& color, std::vector<GlyphQuad>& out, bool bold = false);
+  // True when a loaded face (the bold one when bold, else the regular one, then the CJK one) has
+  // a glyph for code point cp; false means it would be drawn as '?'.
+  bool HasGlyph(uint32_t cp, bool bold = false) const;
   // Width in pixels of one plain line at sizePx.
   float MeasureLine(std::string_view text, float sizePx, bool bold = false);
 

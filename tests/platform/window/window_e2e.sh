@@ -16,7 +16,7 @@ trap 'rm -rf "$WORK"' EXIT
 export WORK RINGFALL
 
 # OpenAL writes what it plays to NAME.wav (mono 16-bit, no dither: silence is exact zeros).
-for run in drag muted panel; do
+for run in drag muted panel map; do
   printf '[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\nfrequency=22050\ndither=false\n[wave]\nfile=%s\n' \
     "$WORK/$run.wav" >"$WORK/$run.conf"
 done
@@ -55,8 +55,13 @@ ALSOFT_CONF="$WORK/muted.conf" xvfb-run -a -s "-screen 0 1280x1400x24" \
   "$RINGFALL" play --data-dir "$WORK/data-muted" --seconds 3 --start-run --sound off \
   >"$WORK/muted.out" 2>"$WORK/muted.err" </dev/null
 muted_status=$?
+# A fresh store opens on the challenge map, the ball landed on its first stage by frame 120.
+ALSOFT_CONF="$WORK/map.conf" xvfb-run -a -s "-screen 0 1280x1400x24" \
+  "$RINGFALL" play --data-dir "$WORK/data-map" --frames 120 --screenshot "$WORK/map.png" \
+  >"$WORK/map.out" 2>"$WORK/map.err" </dev/null
+map_status=$?
 xvfb-run -a -s "-screen 0 1280x1400x24" bash -c '
-  set -- panel --seconds 2.5 --dev-panel --screenshot "$WORK/panel.png"
+  set -- panel --seconds 2.5 --dev-panel --skip-map --screenshot "$WORK/panel.png"
   eval "$launch"
   # "Request\nBanner": the left column at 10 % to 45 % of the width, the row at 5 % to 20 % of the height.
   xdotool mousemove --window "$win" 198 160 sleep 0.1 mousedown 1 sleep 0.1 mouseup 1
@@ -67,7 +72,7 @@ wait $drag
 drag_status=$?
 
 fail=0
-for run in drag muted panel; do
+for run in drag muted panel map; do
   status_var="${run}_status"
   if [ "${!status_var}" -ne 0 ]; then
     echo "FAILED: the $run run did not finish"
@@ -100,6 +105,12 @@ grep -q '^ringfall: panel button "Request Banner"' "$WORK/panel.out" ||
   { echo "FAILED: the panel's button did not take the click"; cat "$WORK/panel.out" "$WORK/panel.err"; fail=1; }
 label=$(sed -n "s/^ringfall: screenshot shows \([0-9.]*\) % in the panel's label colour/\1/p" "$WORK/panel.out")
 awk -v s="${label:-0}" 'BEGIN { exit !(s > 0.05) }' || { echo "FAILED: no panel in the screenshot (${label:-no} % label colour)"; fail=1; }
+
+# The map: its scene at the end, its sky over much of the picture (the game scene has none of it).
+grep -q '^ringfall: scene ChallengeMap$' "$WORK/map.out" ||
+  { echo "FAILED: a fresh store did not open on the map"; cat "$WORK/map.out" "$WORK/map.err"; fail=1; }
+sky=$(sed -n "s/^ringfall: screenshot shows \([0-9.]*\) % in the map's sky colour/\1/p" "$WORK/map.out")
+awk -v s="${sky:-0}" 'BEGIN { exit !(s > 30) }' || { echo "FAILED: the map's picture shows ${sky:-no} % sky"; fail=1; }
 
 [ $fail -eq 0 ] && echo "window e2e: ok"
 exit $fail

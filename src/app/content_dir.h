@@ -1,0 +1,8 @@
+#pragma once
+// Where the program finds its content (data/) when --content is not given.
+#include <string>
+
+// The content directory for the running program: <prefix>/share/ringfall beside an installed
+// <prefix>/bin/ringfall, or the source tree's data/ for the program in its build directory.
+// Empty when neither applies (the caller reports it). Main thread, at start-up.
+std::string DefaultContentDir();

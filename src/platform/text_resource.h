@@ -1,0 +1,20 @@
+#pragma once
+// Text resources loaded by name ("Localization"): each name maps to a file, or, in tests, to a
+// text held in memory. A process-wide table; main thread.
+#include <string>
+#include <string_view>
+
+namespace rf::TextResources {
+
+// Serves name from the file at path (read on each Load).
+void RegisterFile(std::string name, std::string path);
+// Serves name from text (tests, generated content). Replaces a file registration.
+void RegisterText(std::string name, std::string text);
+// Forgets every registration.
+void Clear();
+
+// Reads resource name into text. False when the name is unknown or its file cannot be read;
+// source then still names what was tried ("<path>" or "resource <name>"), for the error line.
+bool Load(std::string_view name, std::string& text, std::string& source);
+
+}  // namespace rf::TextResources
