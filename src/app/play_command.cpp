@@ -66,11 +66,10 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
 
 namespace {
 
-// Opens the shop as its button does, on the named tab (the scrolling shop's pages in its variant).
+// Turns the open shop to the named tab (the scrolling shop's pages in its variant).
 void OpenShopTab(const std::string& tab) {
   UI* ui = UI::Instance();
   if (!ui) return;
-  ui->OpenShop();
   if (tab == "splashes" && ui->scrollingSkinShop && ui->scrollingSkinShop->activeSelf())
     ui->OpenScrollingShop(false);
   SkinChoose* tabs = ui->ShopUINew ? ui->ShopUINew->GetComponent<SkinChoose>() : nullptr;
@@ -253,7 +252,9 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
       ball->isGameStarted = true;
       started = true;
     }
-    if (!o.openShop.empty() && frame == 2) OpenShopTab(o.openShop);
+    // The shop opens, starts its screens, then turns to the tab.
+    if (!o.openShop.empty() && frame == 2) UI::Instance()->OpenShop();
+    if (!o.openShop.empty() && frame == 4) OpenShopTab(o.openShop);
     // Asked now and then: an unready question starts another load.
     const bool askAd = !adAsked && !o.showAd.empty() && frame % 15 == 0;
     if (askAd && o.showAd == "interstitial" && Orv_MediationWrapper::isInterReady()) {
@@ -275,6 +276,9 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   if (const SkinManager* skins = SkinManager::Instance())
     std::printf("ringfall: skins shown: ball %d, splash %d, column %d\n", skins->currentSkin,
                 skins->currentSkinPlatform, skins->currentSkinColumn);
+  const rf::window::PlayFigures& drawn = window.figures();
+  std::printf("ringfall: pictures drawn: %d meshes, %d sprites, %d interface\n", drawn.pictureMeshes,
+              drawn.pictureSprites, drawn.pictureImages);
   std::printf("ringfall: scene %s\n", rf::SceneManager::GetActiveScene().name.c_str());
   std::fflush(stdout);
   if (status == 0 && !o.screenshot.empty()) {

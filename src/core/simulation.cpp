@@ -101,7 +101,9 @@ class ButtonFinder {
 class Player {
  public:
   Player(uint64_t seed, float skill)
-      : bot_(seed, skill), rng_(seed ^ 0xF10Full), shop_([this](std::string_view name) { return buttons_.Centre(name); }) {}
+      : bot_(seed, skill),
+        rng_(seed ^ 0xF10Full),
+        shop_([this](std::string_view name) { return buttons_.Centre(name); }) {}
 
   void Frame(rf::InputFeed& feed) {
     if (!bot_.Busy()) Decide();

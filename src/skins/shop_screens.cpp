@@ -202,14 +202,14 @@ void BuildPage(UI& ui, rf::GameObject& page, SkinType type, ShopSlotContent::Kin
   for (const ShopSlotContent& c : content.slots)
     if (IsKind(c, kind)) Slot(*native, c, {0, 0}, 220);
   panel->nativeContainer = native;
-  rf::GameObject* strip = Box(page, "strip", kCentre, {0, 120}, {0, 0});
+  rf::GameObject* strip = Box(page, "strip", kCentre, {0, 100}, {0, 0});
   panel->scrollableContainer = strip->GetComponent<rf::RectTransform>();
-  rf::GameObject* frame = Box(page, "selection", kCentre, {0, 0}, {240, 240});
+  rf::GameObject* frame = Box(page, "selection", kCentre, {0, 100}, {240, 240});
   Fill(*frame, SkinArt::kSelectFrame, kGold)->raycastTarget = false;
   panel->selectionTransform = frame->GetComponent<rf::RectTransform>();
 
   // Description: child 0 the statistics row (its child 2 the text), child 2 the description.
-  rf::GameObject* description = Box(page, "description", kCentre, {0, -120}, {620, 170});
+  rf::GameObject* description = Box(page, "description", kCentre, {0, -100}, {620, 170});
   Fill(*description, "", {0.1f, 0.11f, 0.2f, 0.92f});
   rf::GameObject* stats = Box(*description, "stats", kBottom, {0, 36}, {620, 50});
   Box(*stats, "spacer", kCentre, {0, 0}, {0, 0});
@@ -224,20 +224,19 @@ void BuildPage(UI& ui, rf::GameObject& page, SkinType type, ShopSlotContent::Kin
 
   rf::Ref<UI> uiRef(&ui);
   rf::Ref<SideScrollPanel> self(panel);
-  panel->buyButton =
-      Action(page, "buy", kBottom, {0, 420}, {300, 96}, {0.95f, 0.7f, 0.2f, 1}, "BUY", [self] {
-        if (!self || !self->buyButton || !self->buyButton->interactable) return;
-        PlayClick();
-        self->BuyItem();
-      });
+  panel->buyButton = Action(page, "buy", kBottom, {0, 400}, {300, 96}, {0.95f, 0.7f, 0.2f, 1}, "BUY", [self] {
+    if (!self || !self->buyButton || !self->buyButton->interactable) return;
+    PlayClick();
+    self->BuyItem();
+  });
   panel->applyButton =
-      Action(page, "apply", kBottom, {0, 300}, {300, 96}, {0.3f, 0.8f, 0.45f, 1}, "APPLY", [uiRef] {
+      Action(page, "apply", kBottom, {0, 290}, {300, 96}, {0.3f, 0.8f, 0.45f, 1}, "APPLY", [uiRef] {
         if (!uiRef) return;
         PlayClick();
         uiRef->CloseScrollingShop(true);
       })->gameObject();
   panel->closeButton =
-      Action(page, "close", kBottom, {0, 300}, {300, 96}, {0.85f, 0.3f, 0.35f, 1}, "CLOSE", [uiRef] {
+      Action(page, "close", kBottom, {0, 290}, {300, 96}, {0.85f, 0.3f, 0.35f, 1}, "CLOSE", [uiRef] {
         if (!uiRef) return;
         PlayClick();
         uiRef->CloseScrollingShop(false);
@@ -255,7 +254,11 @@ void BuildShopScreens(rf::World&, UI& ui, const ShopContent& content) {
 
   // The coin count stays readable over the shop's panels.
   rf::GameObject& root = *ui.gameObject();
-  if (ui.currencyBlock) ui.currencyBlock->transform.SetParent(&root.transform, false);
+  if (ui.currencyBlock) {
+    ui.currencyBlock->transform.SetParent(&root.transform, false);
+    for (rf::Image* icon : ui.currencyBlock->GetComponentsInChildren<rf::Image>(true))
+      if (icon->sprite == "coin") icon->sprite = SkinArt::kCoin;
+  }
 
   // The scrolling shop's page tabs (child 1 dims the tab of the hidden page) and its way out.
   rf::Ref<UI> uiRef(&ui);
@@ -268,7 +271,7 @@ void BuildShopScreens(rf::World&, UI& ui, const ShopContent& content) {
   } tabs[] = {{"skinShopTab", "SHOP_SKINS", SkinArt::BallIcon(3), true, &ui.skinShopTab},
               {"splashShopTab", "SHOP_SPLASHES", SkinArt::SplashIcon(0), false, &ui.splashShopTab}};
   for (const auto& t : tabs) {
-    rf::GameObject* tab = Box(root, t.name, kTop, {t.skins ? -150.0f : 150.0f, -230}, {280, 110});
+    rf::GameObject* tab = Box(root, t.name, kTop, {t.skins ? -150.0f : 150.0f, -350}, {280, 110});
     Fill(*tab, "", kSlot);
     rf::GameObject* face = Box(*tab, "face", kCentre, {0, 0}, {280, 110});
     Fill(*Box(*face, "icon", kCentre, {-80, 0}, {70, 70}), t.icon, rf::Colors::white)->raycastTarget = false;
@@ -285,13 +288,11 @@ void BuildShopScreens(rf::World&, UI& ui, const ShopContent& content) {
     *t.field = tab;
   }
   rf::GameObject* play =
-      Action(root, "shopPlayButton", kTop, {-290, -110}, {110, 80}, {0.3f, 0.8f, 0.45f, 1}, "PLAY",
-             [uiRef] {
-               if (!uiRef) return;
-               PlayClick();
-               uiRef->CloseScrollingShop(true);
-             })
-          ->gameObject();
+      Action(root, "shopPlayButton", kTop, {-290, -110}, {110, 80}, {0.3f, 0.8f, 0.45f, 1}, "PLAY", [uiRef] {
+        if (!uiRef) return;
+        PlayClick();
+        uiRef->CloseScrollingShop(true);
+      })->gameObject();
   play->SetActive(false);
   ui.shopPlayButton = play;
   rf::GameObject* close =

@@ -57,6 +57,8 @@ void SideScrollPanel::Create() {
 }
 
 void SideScrollPanel::ShowApply(bool unlocked) {
+  // The buy control stands in for the apply control while the focused slot is locked.
+  if (buyButton) Show(buyButton->gameObject(), !unlocked);
   Show(applyButton.get(), unlocked);
   Show(closeButton.get(), !(applyButton && applyButton->activeSelf()));
 }
@@ -147,6 +149,7 @@ void SideScrollPanel::BuyItem() {
   ShopButton* focused = Button(appliedItemIndex);
   if (!focused) return;
   focused->BuySkin();
+  if (buyButton) Show(buyButton->gameObject(), false);
   Show(applyButton.get(), true);
   Show(closeButton.get(), false);
   HideDescription();

@@ -448,7 +448,7 @@ void Draw(uint64_t seed) {
     rf::Textures::Add(SplashSprite(entry), Paint(128, 128, false, [&](float x, float y) {
                         return Rgba(1, 1, 1, m({x - 0.5f, 0.5f - y}));
                       }));
-    const Rgba tint = Mix(Hue(static_cast<float>(i) / kSplashSprites), Hex(0xffffff), 0.2f);
+    const Rgba tint = Mix(Hue(static_cast<float>(i) / kSplashSprites), Hex(0xffffff), 0.4f);
     rf::Textures::Add(SplashIcon(entry), Paint(96, 96, false, [&](float x, float y) {
                         return Rgba(glm::vec3(tint), m({(x - 0.5f) * 1.1f, (0.5f - y) * 1.1f}));
                       }));
