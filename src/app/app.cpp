@@ -5,7 +5,12 @@
 
 #include "core/game_type.h"
 #include "platform/data_dir.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/file_store.h"
+#include "platform/window/web/saves.h"
+#else
 #include "platform/sqlite/sqlite_store.h"
+#endif
 #include "sandbox/ads_sdk/ad_network_config.h"
 #include "sandbox/events_file.h"
 
@@ -40,13 +45,30 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
                    ec.message().c_str());
       return false;
     }
-    run.store = rf::OpenSqliteStore(dataDir_ + "/store.sqlite3");
+    run.store = OpenPlayerStore(dataDir_);
     rf::EventsFile::SetPath(dataDir_ + "/events.jsonl");
   }
   run_.emplace(std::move(run));
   world_ = std::make_unique<rf::World>();
   InstallGame(*world_, assets_, game);
   return true;
+}
+
+std::string PlayerStorePath(const std::string& dataDir) {
+#ifdef __EMSCRIPTEN__
+  return dataDir + "/store.json";
+#else
+  return dataDir + "/store.sqlite3";
+#endif
+}
+
+std::unique_ptr<rf::KeyValueBackend> OpenPlayerStore(const std::string& dataDir) {
+#ifdef __EMSCRIPTEN__
+  // No SQLite in the browser: a small file on the IndexedDB folder, copied there after each write.
+  return rf::OpenFileStore(PlayerStorePath(dataDir), [] { rf::window::web::SyncSaves(); });
+#else
+  return rf::OpenSqliteStore(PlayerStorePath(dataDir));
+#endif
 }
 
 std::string VariantName(int gameId) {

@@ -41,6 +41,11 @@ class App {
   std::unique_ptr<rf::World> world_;
 };
 
+// The player's store file in dataDir: SQLite on the desktop, a JSON file in the browser.
+std::string PlayerStorePath(const std::string& dataDir);
+// Opens (or starts) the player's store in dataDir; never nullptr (see the backends).
+std::unique_ptr<rf::KeyValueBackend> OpenPlayerStore(const std::string& dataDir);
+
 // The variant's cohort name for a GameType value, or "" for none.
 std::string VariantName(int gameId);
 

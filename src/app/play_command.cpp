@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "challenges/challenge_map_manager.h"
 #include "challenges/challenge_map_scene.h"
@@ -20,9 +22,15 @@
 #include "platform/window/game_window.h"
 #include "platform/window/image_check.h"
 #include "sandbox/ads_sdk/ad_display.h"
+#include "sandbox/ads_sdk/ad_network.h"
 #include "screens/ui.h"
 #include "skins/skin_choose.h"
 #include "skins/skin_manager.h"
+#endif
+#ifdef __EMSCRIPTEN__
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/window/web/page_state.h"
 #endif
 
 CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
@@ -196,136 +204,193 @@ class DevPanels {
   bool registered_ = false;
 };
 
-}  // namespace
+#ifdef __EMSCRIPTEN__
+// What the page's scripts may read (Module.ringfall): the tower's turn, the run, and where the play
+// button is (fractions of the canvas from its top-left corner; -1 while it is not shown).
+void PublishToPage(int frame, float turn, float largestTurn) {
+  namespace web = rf::window::web;
+  web::PublishValue("frame", frame);
+  web::PublishValue("turn", turn);
+  web::PublishValue("largestTurn", largestTurn);
+  web::PublishValue("level", rf::Store::GetInt(Keys::currentLevel, 0));
+  web::PublishValue("coins", rf::Store::GetInt(Keys::currency, 0));
+  const mc* ball = mc::Instance();
+  web::PublishValue("started", ball && ball->isGameStarted ? 1 : 0);
+  web::PublishValue("alive", ball && ball->isActive ? 1 : 0);
+  web::PublishValue("layer", ball ? ball->currentPlatformId : 0);
+  if (frame % 10 != 1) return;  // the button is looked up now and then: it is a walk of the scene
+  double playX = -1, playY = -1;
+  for (rf::Button* b : rf::World::Current().FindObjectsOfType<rf::Button>()) {
+    if (b->gameObject()->name != "play" || !b->interactable || !b->isActiveAndEnabled()) continue;
+    if (auto* rect = b->gameObject()->GetComponent<rf::RectTransform>()) {
+      const glm::vec2 c = rf::ScreenRectOf(*rect).center();
+      playX = c.x / std::max(1, rf::Screen::Width());
+      playY = 1.0 - c.y / std::max(1, rf::Screen::Height());
+    }
+  }
+  web::PublishValue("playX", playX);
+  web::PublishValue("playY", playY);
+}
+#endif
 
-int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
-  const auto start = std::chrono::steady_clock::now();
+// Everything a play run keeps, on the heap: in the browser the frames run after the stack of
+// RunPlayCommand (and of main) is gone.
+struct PlaySession {
+  PlayCommandOptions o;
   App app;
-  if (!app.Init(common)) return 1;
-  const bool bench = o.bench;
-  if (o.level >= 0 || bench) rf::Store::SetInt(Keys::currentLevel, o.level >= 0 ? o.level : 90);
-  if (!o.sound.empty()) rf::Store::SetInt(Keys::soundsOn, o.sound == "on" ? 1 : 0);
-  if (o.skins.size() == 3) {
-    rf::Store::SetInt(Keys::currentSkin, o.skins[0]);
-    rf::Store::SetInt(Keys::currentSkinPlatform, o.skins[1]);
-    rf::Store::SetInt(Keys::currentSkinColumn, o.skins[2]);
-  }
-
-  rf::window::PlayOptions w;
-  w.width = o.width;
-  w.height = o.height;
-  w.fullscreen = o.fullscreen;
-  w.vsync = !(o.noVsync || bench);
-  w.frames = bench && o.frames == 0 && o.seconds == 0 ? 300 : o.frames;
-  w.seconds = o.seconds;
-  w.fixedStep = o.fixedStep > 0 ? o.fixedStep : (bench ? 1.0 / 60 : 0);
-  w.screenshot = o.screenshot;
-  w.debugOverlay = o.overlay;
-  w.devPanel = o.devPanel;
-  w.honourTargetFrameRate = !bench;
-  rf::window::GameWindow window;
-  std::string error;
-  const double setupMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  if (!window.Open(w, error)) {
-    std::fprintf(stderr, "ringfall: %s\n", error.c_str());
-    return 1;
-  }
-  if (!window.figures().sound) std::fprintf(stderr, "ringfall: no sound device; sound is off\n");
-  // The card's close control closes the ad as the player would; the game hears it from the SDK.
-  window.SetAdOverlay(AdOverlayFromSdk, [] { rf::ads::AdDisplay::CloseFullScreen(); });
-  DevPanels panels(app.world());
-  window.SetDevPanel([&panels] { return panels.State(); },
-                     [&panels](const std::string& caption) { panels.Press(caption); },
-                     [&panels](float pixels) { panels.Scroll(pixels); });
-  if (o.skipMap || o.startRun) ChallengeMapManager::SetStartShowingFlag(false);
-  if (!app.world().LoadSceneNow(kGameSceneIndex)) return 1;
-
+  rf::window::GameWindow window;  // after app: closed before the world goes
+  std::optional<DevPanels> panels;
   // The tower's turn, watched through the game's own state (tests drag and read it back).
   float maxTurn = 0, lastTurn = 0;
   bool started = false;
   bool adAsked = false;
-  window.SetFrameHook([&](int frame) {
-    panels.AfterStep();
+  double setupMs = 0;
+  int result = 0;
+};
+
+}  // namespace
+
+int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
+  const auto start = std::chrono::steady_clock::now();
+  auto owned = std::make_unique<PlaySession>();
+  PlaySession& s = *owned;
+  s.o = o;
+  if (!s.app.Init(common)) return 1;
+  const bool bench = s.o.bench;
+  if (s.o.level >= 0 || bench) rf::Store::SetInt(Keys::currentLevel, s.o.level >= 0 ? s.o.level : 90);
+  if (!s.o.sound.empty()) rf::Store::SetInt(Keys::soundsOn, s.o.sound == "on" ? 1 : 0);
+  if (s.o.skins.size() == 3) {
+    rf::Store::SetInt(Keys::currentSkin, s.o.skins[0]);
+    rf::Store::SetInt(Keys::currentSkinPlatform, s.o.skins[1]);
+    rf::Store::SetInt(Keys::currentSkinColumn, s.o.skins[2]);
+  }
+
+  rf::window::PlayOptions w;
+  w.width = s.o.width;
+  w.height = s.o.height;
+  w.fullscreen = s.o.fullscreen;
+  w.vsync = !(s.o.noVsync || bench);
+  w.frames = bench && s.o.frames == 0 && s.o.seconds == 0 ? 300 : s.o.frames;
+  w.seconds = s.o.seconds;
+  w.fixedStep = s.o.fixedStep > 0 ? s.o.fixedStep : (bench ? 1.0 / 60 : 0);
+  w.screenshot = s.o.screenshot;
+  w.debugOverlay = s.o.overlay;
+  w.devPanel = s.o.devPanel;
+  w.honourTargetFrameRate = !bench;
+  std::string error;
+  s.setupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!s.window.Open(w, error)) {
+    std::fprintf(stderr, "ringfall: %s\n", error.c_str());
+    return 1;
+  }
+  if (!s.window.figures().sound) std::fprintf(stderr, "ringfall: no sound device; sound is off\n");
+  // The card's close control closes the ad as the player would; the game hears it from the SDK.
+  s.window.SetAdOverlay(AdOverlayFromSdk, [] { rf::ads::AdDisplay::CloseFullScreen(); });
+  s.panels.emplace(s.app.world());
+  s.window.SetDevPanel([&s] { return s.panels->State(); },
+                       [&s](const std::string& caption) { s.panels->Press(caption); },
+                       [&s](float pixels) { s.panels->Scroll(pixels); });
+  if (s.o.skipMap || s.o.startRun) ChallengeMapManager::SetStartShowingFlag(false);
+  if (!s.app.world().LoadSceneNow(kGameSceneIndex)) return 1;
+
+  s.window.SetFrameHook([&s](int frame) {
+    rf::ads::Network::Pump();  // the SDK's events, where it has no thread of its own
+    s.panels->AfterStep();
     mc* ball = mc::Instance();
-    if (o.startRun && !started && ball) {
+    if (s.o.startRun && !s.started && ball) {
       ball->isGameStarted = true;
-      started = true;
+      s.started = true;
     }
     // The shop opens, starts its screens, then turns to the tab.
-    if (!o.openShop.empty() && frame == 2) UI::Instance()->OpenShop();
-    if (!o.openShop.empty() && frame == 4) OpenShopTab(o.openShop);
+    if (!s.o.openShop.empty() && frame == 2 && UI::Instance()) UI::Instance()->OpenShop();
+    if (!s.o.openShop.empty() && frame == 4) OpenShopTab(s.o.openShop);
     // Asked now and then: an unready question starts another load.
-    const bool askAd = !adAsked && !o.showAd.empty() && frame % 15 == 0;
-    if (askAd && o.showAd == "interstitial" && Orv_MediationWrapper::isInterReady()) {
+    const bool askAd = !s.adAsked && !s.o.showAd.empty() && frame % 15 == 0;
+    if (askAd && s.o.showAd == "interstitial" && Orv_MediationWrapper::isInterReady()) {
       Orv_MediationWrapper::ShowInterstitial([] {});
-      adAsked = true;
-    } else if (askAd && o.showAd == "rewarded" && Orv_MediationWrapper::isRewardReady()) {
+      s.adAsked = true;
+    } else if (askAd && s.o.showAd == "rewarded" && Orv_MediationWrapper::isRewardReady()) {
       Orv_MediationWrapper::ShowReward([] {}, [] {});
-      adAsked = true;
+      s.adAsked = true;
     }
     if (const Base* base = Base::Instance()) {
-      lastTurn = base->currentAngle;
-      maxTurn = std::max(maxTurn, std::fabs(lastTurn));
+      s.lastTurn = base->currentAngle;
+      s.maxTurn = std::max(s.maxTurn, std::fabs(s.lastTurn));
     }
+#ifdef __EMSCRIPTEN__
+    PublishToPage(frame, s.lastTurn, s.maxTurn);
+#endif
   });
+#ifdef __EMSCRIPTEN__
+  std::printf(
+      "ringfall: the developer panels (Dear ImGui) are left out of the browser build: Debian ships no Dear "
+      "ImGui sources to compile for it\n");
+#endif
   std::printf("ringfall: ready\n");
   std::fflush(stdout);
-  const int status = window.Run(app.world());
-  std::printf("ringfall: tower turn %.1f degrees (largest %.1f)\n", lastTurn, maxTurn);
-  if (const SkinManager* skins = SkinManager::Instance())
-    std::printf("ringfall: skins shown: ball %d, splash %d, column %d\n", skins->currentSkin,
-                skins->currentSkinPlatform, skins->currentSkinColumn);
-  const rf::window::PlayFigures& drawn = window.figures();
-  std::printf("ringfall: pictures drawn: %d meshes, %d sprites, %d interface\n", drawn.pictureMeshes,
-              drawn.pictureSprites, drawn.pictureImages);
-  std::printf("ringfall: scene %s\n", rf::SceneManager::GetActiveScene().name.c_str());
-  std::fflush(stdout);
-  if (status == 0 && !o.screenshot.empty()) {
-    rf::window::ImageColours seen;
-    const std::vector<rf::Color> tower = TowerColours();
-    if (rf::window::MeasurePng(o.screenshot, tower, 0.04f, seen)) {
-      float share = 0;
-      for (float s : seen.shares) share += s;
-      std::printf("ringfall: screenshot shows %d colours, %.1f %% in the tower's colours\n",
-                  seen.distinctColours, share * 100.0f);
+#ifdef __EMSCRIPTEN__
+  owned.release();  // the page's frames use it until the tab closes
+#endif
+  // In the browser RunThen never returns: the page runs the frames and this stack stays alive.
+  s.window.RunThen(s.app.world(), [&s, bench](int status) {
+    s.result = status;
+    std::printf("ringfall: tower turn %.1f degrees (largest %.1f)\n", s.lastTurn, s.maxTurn);
+    if (const SkinManager* skins = SkinManager::Instance())
+      std::printf("ringfall: skins shown: ball %d, splash %d, column %d\n", skins->currentSkin,
+                  skins->currentSkinPlatform, skins->currentSkinColumn);
+    const rf::window::PlayFigures& drawn = s.window.figures();
+    std::printf("ringfall: pictures drawn: %d meshes, %d sprites, %d interface\n", drawn.pictureMeshes,
+                drawn.pictureSprites, drawn.pictureImages);
+    std::printf("ringfall: scene %s\n", rf::SceneManager::GetActiveScene().name.c_str());
+    std::fflush(stdout);
+    if (status == 0 && !s.o.screenshot.empty()) {
+      rf::window::ImageColours seen;
+      const std::vector<rf::Color> tower = TowerColours();
+      if (rf::window::MeasurePng(s.o.screenshot, tower, 0.04f, seen)) {
+        float share = 0;
+        for (float part : seen.shares) share += part;
+        std::printf("ringfall: screenshot shows %d colours, %.1f %% in the tower's colours\n",
+                    seen.distinctColours, share * 100.0f);
+      }
+      if (rf::SceneManager::GetActiveScene().buildIndex == kMapSceneIndex &&
+          rf::window::MeasurePng(s.o.screenshot, {kMapSkyColor}, 0.04f, seen))
+        std::printf("ringfall: screenshot shows %.1f %% in the map's sky colour\n", seen.shares[0] * 100.0f);
+      // The panel's corner label is the one thing drawn in its exact colour.
+      if (s.o.devPanel &&
+          rf::window::MeasurePng(s.o.screenshot, {rf::window::DevPanelState{}.labelColor}, 0.04f, seen))
+        std::printf("ringfall: screenshot shows %.2f %% in the panel's label colour\n",
+                    seen.shares[0] * 100.0f);
     }
-    if (rf::SceneManager::GetActiveScene().buildIndex == kMapSceneIndex &&
-        rf::window::MeasurePng(o.screenshot, {kMapSkyColor}, 0.04f, seen))
-      std::printf("ringfall: screenshot shows %.1f %% in the map's sky colour\n", seen.shares[0] * 100.0f);
-    // The panel's corner label is the one thing drawn in its exact colour.
-    if (o.devPanel &&
-        rf::window::MeasurePng(o.screenshot, {rf::window::DevPanelState{}.labelColor}, 0.04f, seen))
-      std::printf("ringfall: screenshot shows %.2f %% in the panel's label colour\n",
-                  seen.shares[0] * 100.0f);
-  }
-  if (bench) {
-    const rf::window::PlayFigures& f = window.figures();
-    std::printf("renderer: %s\n", f.renderer.c_str());
-    std::printf(
-        "first frame: %.1f ms after the command started (content and store %.1f ms, window to frame %.1f "
-        "ms)\n",
-        setupMs + f.firstFrameMs, setupMs, f.firstFrameMs);
-    std::printf(
-        "  of that: window and GL context %.1f ms, renderer set-up %.1f ms, sound %.1f ms, first frame %.1f "
-        "ms\n",
-        f.windowMs, f.rendererMs, f.soundMs, f.firstRenderMs);
-    std::printf("frames: %d in %.2f s: %.1f frames/s\n", f.frames, f.seconds,
-                f.frames / std::max(f.seconds, 1e-9));
-    std::printf(
-        "renderer cpu per frame: own work %.3f ms (scene walk %.3f + packing and text %.3f); GL calls %.3f "
-        "ms "
-        "(llvmpipe does vertex work inside them); total %.3f ms, worst %.3f ms, first frame %.1f ms\n",
-        f.walkMs + f.prepareMs, f.walkMs, f.prepareMs, f.submitMs - f.prepareMs, f.walkMs + f.submitMs,
-        f.maxRenderMs, f.firstRenderMs);
-    std::printf("draw calls: %d, instances %d, triangles %ld\n", f.drawCalls, f.instances, f.triangles);
-    std::printf("peak resident memory: %.1f MB (%.1f MB once the window was open)\n",
-                static_cast<double>(f.peakRssKb) / 1024.0, static_cast<double>(f.openRssKb) / 1024.0);
-    std::printf("sound: %s\n", f.sound ? "on" : "off");
-  }
-  if (window.figures().sound) std::printf("ringfall: sound plays %d\n", window.figures().soundPlays);
-  std::fflush(stdout);
-  return status;
+    if (bench) {
+      const rf::window::PlayFigures& f = s.window.figures();
+      std::printf("renderer: %s\n", f.renderer.c_str());
+      std::printf(
+          "first frame: %.1f ms after the command s.started (content and store %.1f ms, s.window to frame "
+          "%.1f "
+          "ms)\n",
+          s.setupMs + f.firstFrameMs, s.setupMs, f.firstFrameMs);
+      std::printf(
+          "  of that: s.window and GL context %.1f ms, renderer set-up %.1f ms, sound %.1f ms, first frame "
+          "%.1f "
+          "ms\n",
+          f.windowMs, f.rendererMs, f.soundMs, f.firstRenderMs);
+      std::printf("frames: %d in %.2f s: %.1f frames/s\n", f.frames, f.seconds,
+                  f.frames / std::max(f.seconds, 1e-9));
+      std::printf(
+          "renderer cpu per frame: own work %.3f ms (scene walk %.3f + packing and text %.3f); GL calls %.3f "
+          "ms "
+          "(llvmpipe does vertex work inside them); total %.3f ms, worst %.3f ms, first frame %.1f ms\n",
+          f.walkMs + f.prepareMs, f.walkMs, f.prepareMs, f.submitMs - f.prepareMs, f.walkMs + f.submitMs,
+          f.maxRenderMs, f.firstRenderMs);
+      std::printf("draw calls: %d, instances %d, triangles %ld\n", f.drawCalls, f.instances, f.triangles);
+      std::printf("peak resident memory: %.1f MB (%.1f MB once the s.window was open)\n",
+                  static_cast<double>(f.peakRssKb) / 1024.0, static_cast<double>(f.openRssKb) / 1024.0);
+      std::printf("sound: %s\n", f.sound ? "on" : "off");
+    }
+    if (s.window.figures().sound) std::printf("ringfall: sound plays %d\n", s.window.figures().soundPlays);
+    std::fflush(stdout);
+  });
+  return s.result;
 }
 
 #else

@@ -9,7 +9,6 @@
 #include "core/base.h"
 #include "core/mc.h"
 #include "platform/data_dir.h"
-#include "platform/sqlite/sqlite_store.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -76,9 +75,8 @@ int RunTowerCommand(const CommonOptions& options, int level, bool json) {
   int storedLevel = 0;
   std::optional<std::string> storedCohort;
   const std::string dataDir = options.dataDir.empty() ? rf::DefaultDataDir() : options.dataDir;
-  const std::string storePath = dataDir + "/store.sqlite3";
-  if (!dataDir.empty() && std::filesystem::exists(storePath)) {
-    auto player = rf::OpenSqliteStore(storePath);
+  if (!dataDir.empty() && std::filesystem::exists(PlayerStorePath(dataDir))) {
+    auto player = OpenPlayerStore(dataDir);
     storedLevel = player->GetInt(Keys::currentLevel, 0);
     if (player->HasKey(Keys::Halcyra_Cohort)) storedCohort = player->GetString(Keys::Halcyra_Cohort, "");
   }

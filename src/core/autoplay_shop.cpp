@@ -91,7 +91,7 @@ bool AutoplayShop::Decide(AutoplayBot& bot, rf::RandomStream& rng, int sceneLoad
     case Step::Leave:
     case Step::Closed:
       if (ui->popUp && ui->popUp->gameObject()->activeSelf() && Tap(bot, "Back")) return true;
-      Tap(bot, "close");
+      Tap(bot, "backButton");
       return true;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "core/simulation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "ads/orv_mediation_wrapper.h"
 #include "analytics/orv_log_event_controller.h"
 #include "challenges/challenge_map_manager.h"
+#include "challenges/challenge_ui.h"
 #include "core/autoplay.h"
 #include "core/autoplay_shop.h"
 #include "core/base.h"
@@ -22,11 +24,14 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_layout.h"
 #include "publisher/halcyra.h"
+#include "sandbox/ads_sdk/ad_display.h"
 #include "sandbox/ads_sdk/ad_network.h"
 #include "sandbox/ads_sdk/ad_network_config.h"
 #include "sandbox/ads_sdk/wall_clock.h"
 #include "sandbox/analytics_sdk.h"
 #include "sandbox/remote_settings.h"
+#include "screens/pop_up.h"
+#include "screens/ui.h"
 #include "skins/shop_button.h"
 #include "state/saved_keys.h"
 
@@ -124,7 +129,7 @@ class Player {
     }
     // A short, human pause before every tap, and a look at the screen a few times a second.
     if (waited_ < 20 || waited_ % 5 != 0) return;
-    if (shop_.Decide(bot_, rng_, rf::World::Current().LoadCount())) {
+    if (ChallengeRoute(*ball) || shop_.Decide(bot_, rng_, rf::World::Current().LoadCount())) {
       waited_ = 0;
       return;
     }
@@ -153,6 +158,45 @@ class Player {
     }
   }
 
+  // GAME_CHALLENGES, before a run starts: now and then the challenge list, a task from it, its
+  // dialog's OK; a task that failed twice in a row is left, and a list reopened after a task
+  // closed. True when it tapped.
+  bool ChallengeRoute(const mc& ball) {
+    if (ball.gameId != GAME_CHALLENGES || ball.isGameStarted) return false;
+    UI* ui = UI::Instance();
+    if (!ui) return false;
+    const bool dialog = ui->popUpChallenges && ui->popUpChallenges->gameObject()->activeInHierarchy();
+    if (dialog) {
+      if (taskAttempts_ >= 2) return TapButton("Back");
+      ++taskAttempts_;
+      return TapButton("Ok");
+    }
+    if (ChallengeUI* list = ChallengeUI::Instance()) {
+      if (taskAttempts_ > 0 || list->skins.empty()) {
+        taskAttempts_ = 0;
+        return TapButton("closeChallenges");
+      }
+      // A tile in the list's first screen (the rest lie under the footer until scrolled).
+      const int visible = std::min(8, static_cast<int>(list->skins.size()));
+      rf::GameObject* tile = list->skins[static_cast<size_t>(rng_.Range(0, visible))].get();
+      auto* rect = tile ? tile->GetComponent<rf::RectTransform>() : nullptr;
+      if (!rect) return false;
+      bot_.Tap(rf::ScreenRectOf(*rect).center());
+      return true;
+    }
+    const int loads = rf::World::Current().LoadCount();
+    if (listAskedAt_ != loads) {
+      listAskedAt_ = loads;
+      if (rng_.Value() < 0.35f) return TapButton("challengeButton");
+    }
+    return false;
+  }
+  bool TapButton(const char* name) {
+    auto at = buttons_.Centre(name);
+    if (at) bot_.Tap(*at);
+    return at.has_value();
+  }
+
   // On the challenge map: once the ball has landed, a tap anywhere starts the level.
   void TapThroughMap() {
     if (waited_ < 20 || waited_ % 5 != 0) return;
@@ -168,6 +212,8 @@ class Player {
   ButtonFinder buttons_;
   AutoplayShop shop_;  // after buttons_, which it looks through
   int waited_ = 0;
+  int taskAttempts_ = 0;  // task starts since the list was last opened by the bot
+  int listAskedAt_ = -1;  // scene load at which the bot last thought of the list
 };
 
 // Watches a run frame by frame and cuts it into levels.
@@ -188,7 +234,8 @@ class Observer {
         return;
       }
       if (levelOpen_ && wonThisLoad_) CloseLevel("won");
-      if (levelOpen_ && !wonThisLoad_) ++current_.restarts;  // a reload without a win: a restart
+      // A reload without a win is a restart; a task level's end is not.
+      if (levelOpen_ && !wonThisLoad_ && !taskThisLoad_) ++current_.restarts;
       wonThisLoad_ = taskThisLoad_ = false;
       wasActive_ = true;
       if (!levelOpen_ && ball) OpenLevel(*ball);
@@ -199,7 +246,8 @@ class Observer {
       ++current_.taskLevels;
       ++out_.taskLevels;
     }
-    if (ball->isLevelFinished) wonThisLoad_ = true;
+    // A won task level is not a level of the run.
+    if (ball->isLevelFinished && !taskThisLoad_) wonThisLoad_ = true;
     if (wasActive_ && !ball->isActive && !ball->isLevelFinished) {
       ++current_.deaths;
       ++out_.deaths;
@@ -225,6 +273,9 @@ class Observer {
                            : "";
     current_.level = Base::currentLevel;
     current_.bonus = Base::Instance() && Base::Instance()->isRewardLevel;
+    if (const Base* base = Base::Instance()) current_.tower = Composition(*base);
+    coinsAtStart_ = rf::Store::GetInt(Keys::currency, 0);
+    adsAtStart_ = rf::ads::AdDisplay::FullScreenOpenCount();
     levelStart_ = frames_;
     levelOpen_ = true;
   }
@@ -232,13 +283,44 @@ class Observer {
     current_.outcome = outcome;
     current_.score = mc::score;
     current_.frames = frames_ - levelStart_;
+    current_.coins = rf::Store::GetInt(Keys::currency, 0) - coinsAtStart_;
+    current_.adsShown = static_cast<int>(rf::ads::AdDisplay::FullScreenOpenCount() - adsAtStart_);
     if (current_.outcome == "won") ++out_.won;
     out_.levels.push_back(current_);
     levelOpen_ = false;
   }
 
+  static SimTower Composition(const Base& base) {
+    SimTower t;
+    for (const rf::Ref<rf::GameObject>& ref : base.platforms) {
+      const rf::GameObject* layer = ref.get();
+      if (!layer) continue;
+      ++t.layers;
+      const std::string_view name = layer->name;
+      if (name.starts_with("easy")) ++t.easy;
+      if (name.starts_with("mid")) ++t.middle;
+      if (name.starts_with("hard")) ++t.hard;
+      const LayerShape shape = ShapeOfLayer(*layer);
+      t.pieces += shape.pieces;
+      t.dangerous += shape.dangerous;
+      t.gaps += shape.gaps;
+    }
+    CountPickups(base.gameObject(), t);
+    return t;
+  }
+  static void CountPickups(const rf::GameObject* object, SimTower& t) {
+    for (const rf::Transform* child : object->transform.children()) {
+      const rf::GameObject* go = child->gameObject();
+      if (go->CompareTag("Boost")) ++t.boosts;
+      if (go->CompareTag("CN")) ++t.coins;
+      CountPickups(go, t);
+    }
+  }
+
   SimResult& out_;
   SimLevel current_;
+  int coinsAtStart_ = 0;
+  int64_t adsAtStart_ = 0;
   int frames_ = 0, levelStart_ = 0, loads_ = -1, mapVisitsBefore_ = 0;
   bool levelOpen_ = false, wonThisLoad_ = false, wasActive_ = true, taskThisLoad_ = false;
 };
@@ -263,6 +345,7 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
   options.cohort = config.cohort;
   options.remoteSettingsPath = config.contentDir + "/remote_settings.json";
   options.fixedClocks = true;
+  if (auto start = rf::ParseDateTime(config.startDate + " 00:00:00")) options.startDate = *start;
   options.releaseAds = true;
   RunSetup run(std::move(options));
   // The device language is the run's, never the machine's: the table column is part of the state.
@@ -362,6 +445,7 @@ bool WriteRecording(const std::string& path, const SimConfig& c, const SimResult
                                {"ads", c.ads},
                                {"adsOptions", c.adsOptions},
                                {"language", c.language},
+                               {"date", c.startDate},
                                {"frames", r.frames},
                                {"digest", r.digest},
                                {"events", events}};
@@ -401,6 +485,7 @@ bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputE
     for (const auto& o : j["adsOptions"])
       if (o.is_string()) c.adsOptions.push_back(o.get<std::string>());
   if (j.contains("language") && j["language"].is_string()) c.language = j["language"].get<std::string>();
+  if (j.contains("date") && j["date"].is_string()) c.startDate = j["date"].get<std::string>();
   frames = j["frames"].get<int>();
   digest = j.value("digest", "");
   for (const auto& e : j["events"]) {

@@ -14,12 +14,24 @@ struct SimConfig {
   std::string contentDir;
   std::optional<std::string> cohort;  // publisher cohort; absent: none (the baseline)
   uint64_t seed = 1;
-  float skill = 0.9f;                   // the bot's aim
-  int levels = 3;                       // levels to win before the run ends (bot runs)
-  int maxFramesPerLevel = 60 * 60 * 5;  // a level not won within five minutes of play ends the run
-  bool ads = true;                      // run the advertising stack on the sandbox network, in virtual time
-  std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox network
-  std::string language = "en";          // the device language the run reports ("ja", "pt-BR", ...)
+  float skill = 0.9f;                    // the bot's aim
+  int levels = 3;                        // levels to win before the run ends (bot runs)
+  int maxFramesPerLevel = 60 * 60 * 5;   // a level not won within five minutes of play ends the run
+  bool ads = true;                       // run the advertising stack on the sandbox network, in virtual time
+  std::vector<std::string> adsOptions;   // "kind.key=value" settings of the sandbox network
+  std::string startDate = "2026-01-01";  // the local date the run starts on, YYYY-MM-DD
+  std::string language = "en";           // the device language the run reports ("ja", "pt-BR", ...)
+};
+
+// What the tower of a level is made of, as built when the level opened.
+struct SimTower {
+  int layers = 0;                      // platform layers, the start and the finish included
+  int easy = 0, middle = 0, hard = 0;  // layers from each group of templates (added ones included)
+  int pieces = 0;
+  int dangerous = 0;  // pieces that kill an uncharged ball
+  int gaps = 0;       // openings between pieces, over all layers
+  int boosts = 0;
+  int coins = 0;  // coins placed on the tower
 };
 
 // One level of a run: every attempt at one level index, until it was won or the run ended.
@@ -36,6 +48,9 @@ struct SimLevel {
   int frames = 0;
   int mapVisits = 0;   // challenge map scenes shown during the level (or just before it)
   int taskLevels = 0;  // task levels started during the level
+  int coins = 0;       // change of the coin balance over the level
+  int adsShown = 0;    // full-screen ads (interstitial or rewarded) that opened during the level
+  SimTower tower;
 };
 
 struct SimResult {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/threads.h"
 #include "sandbox/events_file.h"
 
 namespace rf::AnalyticsSdk {
@@ -51,14 +52,19 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     std::lock_guard lock(mutex);
     ++running;
   }
-  // Detached: the check owns nothing of the caller's; WaitForChecks tracks it by count.
-  std::thread([done = std::move(done)] {
+  auto check = [done = std::move(done)] {
     const DependencyStatus status = checkResult.load();
     if (done) done(status);
     std::lock_guard lock(mutex);
     --running;
     finished.notify_all();
-  }).detach();
+  };
+  // Detached: the check owns nothing of the caller's; WaitForChecks tracks it by count. Without
+  // threads it answers at once, as a check that finished before the caller looked would.
+  if constexpr (kHasThreads)
+    std::thread(std::move(check)).detach();
+  else
+    check();
 }
 
 bool WaitForChecks(int64_t timeoutMs) {

@@ -16,6 +16,7 @@
 
 #include "platform/dispatcher.h"
 #include "platform/log.h"
+#include "platform/threads.h"
 
 namespace rf::RemoteSettings {
 namespace {
@@ -111,7 +112,10 @@ void Fetch() {
   s.fetchedOnce = true;
   s.done = std::make_shared<std::promise<void>>();
   s.doneFuture = s.done->get_future();
-  s.worker = std::thread(ReadFile, s.path, s.generation, s.done);
+  if constexpr (kHasThreads)
+    s.worker = std::thread(ReadFile, s.path, s.generation, s.done);
+  else
+    ReadFile(s.path, s.generation, s.done);  // the completion still comes through the dispatcher
 }
 
 bool WaitForFetch(int64_t timeoutMs) {

@@ -21,7 +21,6 @@ namespace {
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
-const rf::Color kPanel{0.07f, 0.08f, 0.14f, 0.96f};
 const rf::Color kSlot{0.16f, 0.18f, 0.28f, 1};
 const rf::Color kGold{1, 0.82f, 0.25f, 1};
 
@@ -125,10 +124,8 @@ bool IsKind(const ShopSlotContent& c, ShopSlotContent::Kind kind) {
 }
 
 void BuildGrid(UI& ui, const ShopContent& content) {
-  rf::GameObject& shop = *ui.ShopUINew;
-  Fill(shop, "", kPanel);
-  shop.AddComponent<rf::Button>();  // a tap beside the controls stays in the shop
-  Words(shop, "title", kTop, {0, -110}, {600, 90}, "SHOP", 56);
+  rf::GameObject& shop = *ui.ShopUINew;  // the panel, with its title and back control
+  shop.AddComponent<rf::Button>();       // a tap beside the controls stays in the shop
   auto* choose = shop.AddComponent<SkinChoose>();
   rf::Ref<SkinChoose> chooser(choose);
 
@@ -183,18 +180,10 @@ void BuildGrid(UI& ui, const ShopContent& content) {
   rf::GameObject* selector = Box(*strip, "selector", kCentre, {-220, -62}, {170, 8});
   Fill(*selector, "", kGold);
   choose->selector = selector->GetComponent<rf::RectTransform>();
-
-  rf::Ref<UI> uiRef(&ui);
-  Action(shop, "close", kBottom, {0, 150}, {300, 96}, {0.85f, 0.3f, 0.35f, 1}, "BACK", [uiRef] {
-    if (!uiRef) return;
-    PlayClick();
-    uiRef->CloseShop();
-  });
 }
 
 void BuildPage(UI& ui, rf::GameObject& page, SkinType type, ShopSlotContent::Kind kind,
                const ShopContent& content) {
-  Fill(page, "", {0.05f, 0.06f, 0.1f, 0.55f});
   page.AddComponent<rf::Button>();  // taps and drags on the page stay on it
   auto* panel = page.AddComponent<SideScrollPanel>();
   panel->skinType = type;
@@ -202,45 +191,37 @@ void BuildPage(UI& ui, rf::GameObject& page, SkinType type, ShopSlotContent::Kin
   for (const ShopSlotContent& c : content.slots)
     if (IsKind(c, kind)) Slot(*native, c, {0, 0}, 220);
   panel->nativeContainer = native;
-  rf::GameObject* strip = Box(page, "strip", kCentre, {0, 100}, {0, 0});
+  // The strip moves along its row (its y stays 0) inside a row set above the page's centre.
+  rf::GameObject* row = Box(page, "row", kCentre, {0, 130}, {0, 0});
+  rf::GameObject* strip = Box(*row, "strip", kCentre, {0, 0}, {0, 0});
   panel->scrollableContainer = strip->GetComponent<rf::RectTransform>();
-  rf::GameObject* frame = Box(page, "selection", kCentre, {0, 100}, {240, 240});
+  rf::GameObject* frame = Box(page, "selection", kCentre, {0, 130}, {240, 240});
   Fill(*frame, SkinArt::kSelectFrame, kGold)->raycastTarget = false;
   panel->selectionTransform = frame->GetComponent<rf::RectTransform>();
 
   // Description: child 0 the statistics row (its child 2 the text), child 2 the description.
-  rf::GameObject* description = Box(page, "description", kCentre, {0, -100}, {620, 170});
+  rf::GameObject* description = Box(page, "description", kCentre, {0, -50}, {620, 130});
   Fill(*description, "", {0.1f, 0.11f, 0.2f, 0.92f});
-  rf::GameObject* stats = Box(*description, "stats", kBottom, {0, 36}, {620, 50});
+  rf::GameObject* stats = Box(*description, "stats", kBottom, {0, 28}, {620, 44});
   Box(*stats, "spacer", kCentre, {0, 0}, {0, 0});
   Fill(*Box(*stats, "progressIcon", kCentre, {-120, 0}, {34, 34}), SkinArt::kPadlock, kGold)->raycastTarget =
       false;
   Caption(*stats, "value", kCentre, {20, 0}, {240, 50}, "", 30)->color = kGold;
-  Fill(*Box(*description, "lock", kTop, {-270, -40}, {40, 40}), SkinArt::kPadlock, {1, 1, 1, 0.8f})
+  Fill(*Box(*description, "lock", kTop, {-270, -36}, {36, 36}), SkinArt::kPadlock, {1, 1, 1, 0.8f})
       ->raycastTarget = false;
-  Caption(*description, "text", kTop, {20, -55}, {520, 90}, "", 28);
+  Caption(*description, "text", kTop, {20, -40}, {520, 60}, "", 26);
   description->SetActive(false);
   panel->descriptionTransform = description;
 
-  rf::Ref<UI> uiRef(&ui);
   rf::Ref<SideScrollPanel> self(panel);
-  panel->buyButton = Action(page, "buy", kBottom, {0, 400}, {300, 96}, {0.95f, 0.7f, 0.2f, 1}, "BUY", [self] {
+  panel->buyButton = Action(page, "buy", kBottom, {0, 470}, {300, 96}, {0.95f, 0.7f, 0.2f, 1}, "BUY", [self] {
     if (!self || !self->buyButton || !self->buyButton->interactable) return;
     PlayClick();
     self->BuyItem();
   });
-  panel->applyButton =
-      Action(page, "apply", kBottom, {0, 290}, {300, 96}, {0.3f, 0.8f, 0.45f, 1}, "APPLY", [uiRef] {
-        if (!uiRef) return;
-        PlayClick();
-        uiRef->CloseScrollingShop(true);
-      })->gameObject();
-  panel->closeButton =
-      Action(page, "close", kBottom, {0, 290}, {300, 96}, {0.85f, 0.3f, 0.35f, 1}, "CLOSE", [uiRef] {
-        if (!uiRef) return;
-        PlayClick();
-        uiRef->CloseScrollingShop(false);
-      })->gameObject();
+  // The scrolling shop's own ways out serve as the page's apply and close controls.
+  panel->applyButton = ui.shopPlayButton;
+  panel->closeButton = ui.shopCloseButton;
 }
 
 }  // namespace
@@ -259,50 +240,4 @@ void BuildShopScreens(rf::World&, UI& ui, const ShopContent& content) {
     for (rf::Image* icon : ui.currencyBlock->GetComponentsInChildren<rf::Image>(true))
       if (icon->sprite == "coin") icon->sprite = SkinArt::kCoin;
   }
-
-  // The scrolling shop's page tabs (child 1 dims the tab of the hidden page) and its way out.
-  rf::Ref<UI> uiRef(&ui);
-  const struct {
-    const char* name;
-    const char* key;
-    std::string icon;
-    bool skins;
-    rf::Ref<rf::GameObject>* field;
-  } tabs[] = {{"skinShopTab", "SHOP_SKINS", SkinArt::BallIcon(3), true, &ui.skinShopTab},
-              {"splashShopTab", "SHOP_SPLASHES", SkinArt::SplashIcon(0), false, &ui.splashShopTab}};
-  for (const auto& t : tabs) {
-    rf::GameObject* tab = Box(root, t.name, kTop, {t.skins ? -150.0f : 150.0f, -350}, {280, 110});
-    Fill(*tab, "", kSlot);
-    rf::GameObject* face = Box(*tab, "face", kCentre, {0, 0}, {280, 110});
-    Fill(*Box(*face, "icon", kCentre, {-80, 0}, {70, 70}), t.icon, rf::Colors::white)->raycastTarget = false;
-    Words(*face, "label", kCentre, {40, 0}, {180, 60}, t.key, 28);
-    rf::GameObject* dim = Box(*tab, "dim", kCentre, {0, 0}, {280, 110});
-    Fill(*dim, "", {0, 0, 0, 0.55f})->raycastTarget = false;
-    const bool skins = t.skins;
-    tab->AddComponent<rf::Button>()->onClick.AddListener([uiRef, skins] {
-      if (!uiRef) return;
-      PlayClick();
-      uiRef->OpenScrollingShop(skins);
-    });
-    tab->SetActive(false);
-    *t.field = tab;
-  }
-  rf::GameObject* play =
-      Action(root, "shopPlayButton", kTop, {-290, -110}, {110, 80}, {0.3f, 0.8f, 0.45f, 1}, "PLAY", [uiRef] {
-        if (!uiRef) return;
-        PlayClick();
-        uiRef->CloseScrollingShop(true);
-      })->gameObject();
-  play->SetActive(false);
-  ui.shopPlayButton = play;
-  rf::GameObject* close =
-      Action(root, "shopCloseButton", kTop, {290, -110}, {110, 80}, {0.85f, 0.3f, 0.35f, 1}, "CLOSE",
-             [uiRef] {
-               if (!uiRef) return;
-               PlayClick();
-               uiRef->CloseScrollingShop(false);
-             })
-          ->gameObject();
-  close->SetActive(false);
-  ui.shopCloseButton = close;
 }

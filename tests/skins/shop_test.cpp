@@ -101,7 +101,7 @@ TEST_F(ShopTest, GridShopBuysAppliesAndKeepsThroughPointerEvents) {
   ASSERT_TRUE(dialog().gameObject()->activeSelf());
   EXPECT_EQ(dialog().type->text, "Win 10 levels");
   EXPECT_EQ(dialog().score->text, "0/10");
-  EXPECT_FALSE(dialog().Ok->gameObject()->activeSelf());
+  EXPECT_TRUE(!dialog().Ok || !dialog().Ok->gameObject()->activeSelf());  // nothing for OK to start
   EXPECT_TRUE(Child(*dialog().BuyButton->gameObject(), 3).activeSelf());
   Tap(*dialog().BuyButton->gameObject());
   EXPECT_TRUE(dialog().gameObject()->activeSelf());
@@ -136,7 +136,7 @@ TEST_F(ShopTest, GridShopBuysAppliesAndKeepsThroughPointerEvents) {
   Tap(*Slot(false, true, 0).gameObject());
   EXPECT_EQ(skins().columnMat->shader->name, "CustomMaterial");
 
-  Tap(Named("close"));
+  Tap(Named("backButton"));
   EXPECT_FALSE(ui().ShopUINew->activeSelf());
 
   // A reload keeps the purchase: unlocked, no overlay, the stored splash skin shown.

@@ -18,10 +18,16 @@
 #include "platform/time.h"
 #include "platform/window/dev_panel.h"
 #include "platform/window/frame_scene.h"
+#include "platform/window/main_loop.h"
 #include "platform/window/particles.h"
 #include "platform/window/renderer.h"
 #include "platform/window/sound.h"
 #include "platform/world.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/window/web/canvas.h"
+#include "platform/window/web/pointer.h"
+#endif
 
 namespace rf::window {
 
@@ -114,6 +120,15 @@ struct GameWindow::Impl {
   bool overlay = false;
   bool upsideDown = false;
   bool glfwUp = false;
+  // The frame loop's state between frames (the browser calls Frame from its animation frames).
+  World* world = nullptr;
+  Clock::time_point last, loopStart;
+  double walkTotal = 0, submitTotal = 0, prepareTotal = 0, frameMs = 0;
+  bool cardHadPointer = false;
+  bool wasDown = false, panelHasPointer = false;
+  int frame = 0;
+  int status = 0;
+  std::vector<std::string> debugLines;
 
   ~Impl() {
     panel.reset();  // GL objects of both go while the context is current
@@ -126,8 +141,14 @@ struct GameWindow::Impl {
 
   void SetPointer(double x, double y) {
     // Window coordinates (top-left origin) to framebuffer pixels with the origin bottom-left.
-    int ww = 0, wh = 0;
-    glfwGetWindowSize(window, &ww, &wh);
+    double ww = 0, wh = 0;
+#ifdef __EMSCRIPTEN__
+    web::CanvasCssSize(ww, wh);
+#else
+    int iw = 0, ih = 0;
+    glfwGetWindowSize(window, &iw, &ih);
+    ww = iw, wh = ih;
+#endif
     const double sx = ww > 0 ? static_cast<double>(fbWidth) / ww : 1.0;
     const double sy = wh > 0 ? static_cast<double>(fbHeight) / wh : 1.0;
     pointer = {static_cast<float>(x * sx), static_cast<float>(fbHeight - y * sy)};
@@ -136,6 +157,14 @@ struct GameWindow::Impl {
 
   void InstallCallbacks() {
     glfwSetWindowUserPointer(window, this);
+#ifdef __EMSCRIPTEN__
+    // The page's mouse and touch events, in CSS pixels; the canvas size is followed every frame.
+    web::InstallPointer([this](bool down, double x, double y) {
+      SetPointer(x, y);
+      if (down && !pointerDown) pressLatched = true;
+      pointerDown = down;
+    });
+#else
     glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) { Of(w).SetPointer(x, y); });
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
       if (button != GLFW_MOUSE_BUTTON_LEFT) return;
@@ -146,6 +175,7 @@ struct GameWindow::Impl {
       self.pointerDown = action == GLFW_PRESS;
       if (self.pointerDown) self.pressLatched = true;
     });
+#endif
     glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
       Impl& self = Of(w);
       if (action == GLFW_PRESS && key == kDebugOverlayKey) self.overlay = !self.overlay;
@@ -157,6 +187,7 @@ struct GameWindow::Impl {
     });
     glfwSetScrollCallback(window,
                           [](GLFWwindow* w, double, double dy) { Of(w).wheel += static_cast<float>(dy); });
+#ifndef __EMSCRIPTEN__
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
       Impl& self = Of(w);
       if (width <= 0 || height <= 0) return;  // minimised: keep the last size
@@ -164,6 +195,7 @@ struct GameWindow::Impl {
       self.fbHeight = height;
       Screen::SetSize(width, height);
     });
+#endif
   }
 };
 
@@ -209,8 +241,14 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
             (version ? version : "nothing") + ")";
     return false;
   }
-  glfwSwapInterval(options.vsync ? 1 : 0);
+#ifndef __EMSCRIPTEN__
+  glfwSwapInterval(options.vsync ? 1 : 0);  // the browser paces frames itself
+#endif
+#ifdef __EMSCRIPTEN__
+  web::FitCanvas(m.fbWidth, m.fbHeight);
+#else
   glfwGetFramebufferSize(m.window, &m.fbWidth, &m.fbHeight);
+#endif
   Screen::SetSize(m.fbWidth, m.fbHeight);
   const Clock::time_point rendererStart = Clock::now();
   m.renderer = std::make_unique<Renderer>();
@@ -222,9 +260,11 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   figures_.soundMs = MsSince(soundStart);
   figures_.openRssKb = CurrentRssKb();
   m.InstallCallbacks();
+#ifndef __EMSCRIPTEN__
   double x = 0, y = 0;
   glfwGetCursorPos(m.window, &x, &y);
   m.SetPointer(x, y);
+#endif
   return true;
 }
 
@@ -278,120 +318,140 @@ void GameWindow::DrawDevPanel(float dt) {
 }
 
 int GameWindow::Run(World& world) {
-  Impl& m = *impl_;
-  const PlayOptions& o = m.options;
-  Clock::time_point last = Clock::now();
-  const Clock::time_point loopStart = last;
-  double walkTotal = 0, submitTotal = 0, prepareTotal = 0, frameMs = 0;
-  bool cardHadPointer = false;
-  bool wasDown = false, panelHasPointer = false;
-  int frame = 0;
   int status = 0;
-  std::vector<std::string> debugLines;
-  while (!glfwWindowShouldClose(m.window)) {
-    glfwPollEvents();
-    const Clock::time_point now = Clock::now();
-    const double realDt = std::chrono::duration<double>(now - last).count();
-    last = now;
+  RunThen(world, [&status](int s) { status = s; });
+  return status;
+}
 
-    AdOverlayState ads;
-    const bool haveAds = static_cast<bool>(m.adSource);
-    if (haveAds) ads = m.adSource();
-    const AdOverlayHits& hits = m.adLayout.hits;
-    InputFeed& feed = Input::Feed();
-    // A press that starts on a panel button belongs to the panel until it is released.
-    const bool panelOn = m.panelShown && m.panelSource && m.panel && m.panel->ready();
-    if (m.pointerDown && !wasDown) panelHasPointer = panelOn && m.panel->Covers(m.pointerWindow);
-    if (!m.pointerDown) panelHasPointer = false;
-    wasDown = m.pointerDown;
-    if (panelHasPointer) {
-      cardHadPointer = true;  // the card must not read the end of this press as its own
-      feed.pointerDown = false;
-    } else if (haveAds && ads.fullScreenShown) {
-      // The card owns the pointer: a press on its close control closes it; the game sees none.
-      if (m.pointerDown && !cardHadPointer && hits.cardShown && hits.close.size().x > 0) {
-        const UiRect& c = hits.close;
-        if (m.pointer.x >= c.min.x && m.pointer.x <= c.max.x && m.pointer.y >= c.min.y &&
-            m.pointer.y <= c.max.y && m.adClose)
-          m.adClose();
-      }
-      cardHadPointer = m.pointerDown;
-      feed.pointerDown = false;
-    } else {
-      cardHadPointer = false;
-      feed.pointerDown = m.pointerDown;
-    }
-    feed.pointer = m.pointer;
-    feed.gravity = m.upsideDown ? glm::vec3(0, 1, 0) : glm::vec3(0, -1, 0);
+void GameWindow::RunThen(World& world, std::function<void(int status)> done) {
+  Impl& m = *impl_;
+  m.world = &world;
+  m.last = Clock::now();
+  m.loopStart = m.last;
+  RunMainLoop([this] { return Frame(); },
+              [this, done = std::move(done)] {
+                const int status = EndLoop();
+                if (done) done(status);
+              });
+}
 
-    const float dt =
-        o.fixedStep > 0 ? static_cast<float>(o.fixedStep) : static_cast<float>(std::min(realDt, 0.25));
-    world.Step(frame == 0 && o.fixedStep <= 0 ? 0.0f : dt);
-    ++frame;
-    if (m.frameHook) m.frameHook(frame);
+bool GameWindow::Frame() {
+  Impl& m = *impl_;
+  World& world = *m.world;
+  const PlayOptions& o = m.options;
+  if (glfwWindowShouldClose(m.window)) return false;
+  glfwPollEvents();
+#ifdef __EMSCRIPTEN__
+  if (web::FitCanvas(m.fbWidth, m.fbHeight)) Screen::SetSize(m.fbWidth, m.fbHeight);
+#endif
+  const Clock::time_point now = Clock::now();
+  const double realDt = std::chrono::duration<double>(now - m.last).count();
+  m.last = now;
 
-    const Clock::time_point walkStart = Clock::now();
-    BuildFrameScene(world, m.fbWidth, m.fbHeight, feed.pointer, feed.pointerDown, m.scene);
-    m.particles.Update(m.scene.emitters, Time::deltaTime);
-    const double walkMs = MsSince(walkStart);
-    m.sound.Update(m.scene.sounds);
-
-    debugLines.clear();
-    if (m.overlay) {
-      const RenderStats& s = m.renderer->stats();
-      debugLines.push_back(
-          fmt::format("frame {:.2f} ms ({:.0f} fps)", frameMs, frameMs > 0 ? 1000.0 / frameMs : 0.0));
-      debugLines.push_back(fmt::format("render cpu {:.3f} ms, {} draw calls, {} instances, {} triangles",
-                                       walkMs + (frame > 1 ? submitTotal / (frame - 1) : 0.0), s.drawCalls,
-                                       s.instances, s.triangles));
-      debugLines.push_back(figures_.renderer);
-      debugLines.push_back(m.sound.on() ? "sound: " + m.sound.DeviceName() : std::string("sound: off"));
-      if (m.upsideDown) debugLines.push_back("device upside down (F8)");
+  AdOverlayState ads;
+  const bool haveAds = static_cast<bool>(m.adSource);
+  if (haveAds) ads = m.adSource();
+  const AdOverlayHits& hits = m.adLayout.hits;
+  InputFeed& feed = Input::Feed();
+  // A press that starts on a panel button belongs to the panel until it is released.
+  const bool panelOn = m.panelShown && m.panelSource && m.panel && m.panel->ready();
+  if (m.pointerDown && !m.wasDown) m.panelHasPointer = panelOn && m.panel->Covers(m.pointerWindow);
+  if (!m.pointerDown) m.panelHasPointer = false;
+  m.wasDown = m.pointerDown;
+  if (m.panelHasPointer) {
+    m.cardHadPointer = true;  // the card must not read the end of this press as its own
+    feed.pointerDown = false;
+  } else if (haveAds && ads.fullScreenShown) {
+    // The card owns the pointer: a press on its close control closes it; the game sees none.
+    if (m.pointerDown && !m.cardHadPointer && hits.cardShown && hits.close.size().x > 0) {
+      const UiRect& c = hits.close;
+      if (m.pointer.x >= c.min.x && m.pointer.x <= c.max.x && m.pointer.y >= c.min.y &&
+          m.pointer.y <= c.max.y && m.adClose)
+        m.adClose();
     }
-    const Clock::time_point submitStart = Clock::now();
-    if (haveAds)
-      LayoutAdOverlay(ads, m.fbWidth, m.fbHeight, m.adLayout);
-    else
-      m.adLayout = AdOverlayLayout{};
-    m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, haveAds ? &m.adLayout : nullptr,
-                       debugLines);
-    const double submitMs = MsSince(submitStart);
-    DrawDevPanel(static_cast<float>(realDt));
-    // Means leave the first frame out: it compiles shaders and uploads meshes.
-    if (frame == 1) {
-      figures_.firstRenderMs = walkMs + submitMs;
-    } else {
-      walkTotal += walkMs;
-      submitTotal += submitMs;
-      prepareTotal += m.renderer->stats().prepareMs;
-      figures_.maxRenderMs = std::max(figures_.maxRenderMs, walkMs + submitMs);
-    }
-
-    const bool lastFrame =
-        (o.frames > 0 && frame >= o.frames) ||
-        (o.seconds > 0 && std::chrono::duration<double>(Clock::now() - loopStart).count() >= o.seconds);
-    if (lastFrame && !o.screenshot.empty()) {
-      if (m.renderer->SaveScreenshot(o.screenshot, m.fbWidth, m.fbHeight))
-        std::printf("ringfall: screenshot %s (%d x %d)\n", o.screenshot.c_str(), m.fbWidth, m.fbHeight);
-      else
-        status = 1;
-    }
-    glfwSwapBuffers(m.window);
-    if (frame == 1) figures_.firstFrameMs = MsSince(m.openStart);
-    frameMs = MsSince(now);
-    if (lastFrame) break;
-    if (Time::targetFrameRate > 0 && !o.vsync && o.honourTargetFrameRate) {
-      const auto due = now + std::chrono::duration<double>(1.0 / Time::targetFrameRate);
-      std::this_thread::sleep_until(std::chrono::time_point_cast<Clock::duration>(due));
-    }
+    m.cardHadPointer = m.pointerDown;
+    feed.pointerDown = false;
+  } else {
+    m.cardHadPointer = false;
+    feed.pointerDown = m.pointerDown;
   }
+  feed.pointer = m.pointer;
+  feed.gravity = m.upsideDown ? glm::vec3(0, 1, 0) : glm::vec3(0, -1, 0);
+
+  const float dt =
+      o.fixedStep > 0 ? static_cast<float>(o.fixedStep) : static_cast<float>(std::min(realDt, 0.25));
+  world.Step(m.frame == 0 && o.fixedStep <= 0 ? 0.0f : dt);
+  ++m.frame;
+  const int frame = m.frame;
+  if (m.frameHook) m.frameHook(frame);
+
+  const Clock::time_point walkStart = Clock::now();
+  BuildFrameScene(world, m.fbWidth, m.fbHeight, feed.pointer, feed.pointerDown, m.scene);
+  m.particles.Update(m.scene.emitters, Time::deltaTime);
+  const double walkMs = MsSince(walkStart);
+  m.sound.Update(m.scene.sounds);
+
+  std::vector<std::string>& debugLines = m.debugLines;
+  debugLines.clear();
+  if (m.overlay) {
+    const RenderStats& s = m.renderer->stats();
+    debugLines.push_back(
+        fmt::format("frame {:.2f} ms ({:.0f} fps)", m.frameMs, m.frameMs > 0 ? 1000.0 / m.frameMs : 0.0));
+    debugLines.push_back(fmt::format("render cpu {:.3f} ms, {} draw calls, {} instances, {} triangles",
+                                     walkMs + (frame > 1 ? m.submitTotal / (frame - 1) : 0.0), s.drawCalls,
+                                     s.instances, s.triangles));
+    debugLines.push_back(figures_.renderer);
+    debugLines.push_back(m.sound.on() ? "sound: " + m.sound.DeviceName() : std::string("sound: off"));
+    if (m.upsideDown) debugLines.push_back("device upside down (F8)");
+  }
+  const Clock::time_point submitStart = Clock::now();
+  if (haveAds)
+    LayoutAdOverlay(ads, m.fbWidth, m.fbHeight, m.adLayout);
+  else
+    m.adLayout = AdOverlayLayout{};
+  m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, haveAds ? &m.adLayout : nullptr,
+                     debugLines);
+  const double submitMs = MsSince(submitStart);
+  DrawDevPanel(static_cast<float>(realDt));
+  // Means leave the first frame out: it compiles shaders and uploads meshes.
+  if (frame == 1) {
+    figures_.firstRenderMs = walkMs + submitMs;
+  } else {
+    m.walkTotal += walkMs;
+    m.submitTotal += submitMs;
+    m.prepareTotal += m.renderer->stats().prepareMs;
+    figures_.maxRenderMs = std::max(figures_.maxRenderMs, walkMs + submitMs);
+  }
+
+  const bool lastFrame =
+      (o.frames > 0 && frame >= o.frames) ||
+      (o.seconds > 0 && std::chrono::duration<double>(Clock::now() - m.loopStart).count() >= o.seconds);
+  if (lastFrame && !o.screenshot.empty()) {
+    if (m.renderer->SaveScreenshot(o.screenshot, m.fbWidth, m.fbHeight))
+      std::printf("ringfall: screenshot %s (%d x %d)\n", o.screenshot.c_str(), m.fbWidth, m.fbHeight);
+    else
+      m.status = 1;
+  }
+  glfwSwapBuffers(m.window);
+  if (frame == 1) figures_.firstFrameMs = MsSince(m.openStart);
+  m.frameMs = MsSince(now);
+  if (lastFrame) return false;
+  if (Time::targetFrameRate > 0 && !o.vsync && o.honourTargetFrameRate) {
+    const auto due = now + std::chrono::duration<double>(1.0 / Time::targetFrameRate);
+    std::this_thread::sleep_until(std::chrono::time_point_cast<Clock::duration>(due));
+  }
+  return true;
+}
+
+int GameWindow::EndLoop() {
+  Impl& m = *impl_;
   const RenderStats& s = m.renderer->stats();
-  figures_.frames = frame;
-  figures_.seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
-  const int steady = std::max(1, frame - 1);
-  figures_.walkMs = walkTotal / steady;
-  figures_.submitMs = submitTotal / steady;
-  figures_.prepareMs = prepareTotal / steady;
+  figures_.frames = m.frame;
+  figures_.seconds = std::chrono::duration<double>(Clock::now() - m.loopStart).count();
+  const int steady = std::max(1, m.frame - 1);
+  figures_.walkMs = m.walkTotal / steady;
+  figures_.submitMs = m.submitTotal / steady;
+  figures_.prepareMs = m.prepareTotal / steady;
   figures_.drawCalls = s.drawCalls;
   figures_.instances = s.instances;
   figures_.triangles = s.triangles;
@@ -402,8 +462,8 @@ int GameWindow::Run(World& world) {
       std::count_if(m.scene.ui.begin(), m.scene.ui.end(), [](const UiItem& i) { return i.image; }));
   figures_.peakRssKb = PeakRssKb();
   figures_.soundPlays = m.sound.plays();
-  world.Quit();
-  return status;
+  m.world->Quit();
+  return m.status;
 }
 
 }  // namespace rf::window

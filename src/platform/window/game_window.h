@@ -82,13 +82,22 @@ class GameWindow {
   // Called after every frame's world step (main thread): tools and tests watch the game here.
   void SetFrameHook(std::function<void(int frame)> hook);
   // Runs the frame loop until the window closes or the options' frame / time limit; writes the
-  // screenshot when asked. 0 on success, 1 when the screenshot could not be written.
+  // screenshot when asked. 0 on success, 1 when the screenshot could not be written. Desktop only:
+  // in the browser the loop outlives the call (use RunThen).
   int Run(World& world);
+  // Runs the frame loop on the platform's main loop and calls done with Run's status when it ends.
+  // On the desktop it returns after done; in the browser it never returns (the page runs the
+  // frames), so world, this window and whatever done uses stay alive on the caller's stack.
+  void RunThen(World& world, std::function<void(int status)> done);
   const PlayFigures& figures() const { return figures_; }
 
  private:
   // Draws the developer panel (when shown) over the frame and runs what was pressed.
   void DrawDevPanel(float dt);
+  // One frame of the loop; false once the loop should end.
+  bool Frame();
+  // Ends the loop: the figures, the world's quit. Returns Run's status.
+  int EndLoop();
   struct Impl;
   std::unique_ptr<Impl> impl_;
   PlayFigures figures_;

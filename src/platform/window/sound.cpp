@@ -104,6 +104,9 @@ namespace {
 // OpenAL's ALSA and PulseAudio backends print screens of errors when there is nothing to open;
 // ask only when some output may exist (or ALSOFT_DRIVERS names one, e.g. null or wave).
 bool MayHaveOutput() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the browser's audio output (silent until the page's first touch or key)
+#endif
   if (std::getenv("ALSOFT_DRIVERS") || std::getenv("ALSOFT_CONF") || std::getenv("PULSE_SERVER")) return true;
   std::error_code ec;
   if (std::filesystem::exists("/dev/snd", ec)) return true;

@@ -13,6 +13,7 @@
 
 #include "platform/assert.h"
 #include "platform/log.h"
+#include "platform/threads.h"
 #include "sandbox/ads_sdk/sandbox_random.h"
 
 namespace rf::ads::Network {
@@ -50,6 +51,7 @@ struct State {
   bool virtualTime = false;  // due times follow virtualMs, moved only by AdvanceVirtualTime
   int64_t virtualMs = 0;
   bool pumping = false;  // virtual time: the event thread runs tasks only inside WaitIdle
+  bool inPump = false;   // no threads: a task runs on the main thread inside Pump
   std::atomic<uint64_t> events{0};
 };
 
@@ -66,6 +68,35 @@ Clock::time_point NowLocked(const State& s) {
 // Nothing is due now: the queue is empty, held, or (in virtual time) waits for a later time.
 bool NothingDueLocked(const State& s) {
   return s.queue.empty() || s.held || (s.virtualTime && s.queue.top().due > NowLocked(s));
+}
+
+// Runs a task outside the lock, logging what it throws.
+void RunTask(Task& task) {
+  try {
+    task.run();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("Ads SDK event handler failed: ") + e.what());
+  } catch (...) {
+    Debug::LogError("Ads SDK event handler failed");
+  }
+  task.run = nullptr;  // captured objects die outside the lock too
+}
+
+// No threads: runs every task due now on the calling thread, in due order, the ones they post
+// for now included. Caller holds lock (released around each task).
+void PumpLocked(State& s, std::unique_lock<std::mutex>& lock) {
+  if (s.inPump) return;  // a task that waits for the network must not run the queue inside itself
+  while (!NothingDueLocked(s)) {
+    Task task = std::move(const_cast<Task&>(s.queue.top()));
+    s.queue.pop();
+    s.running = true;
+    s.inPump = true;
+    lock.unlock();
+    RunTask(task);
+    lock.lock();
+    s.inPump = false;
+    s.running = false;
+  }
 }
 
 void Loop() {
@@ -90,14 +121,7 @@ void Loop() {
     s.queue.pop();
     s.running = true;
     lock.unlock();
-    try {
-      task.run();
-    } catch (const std::exception& e) {
-      Debug::LogError(std::string("Ads SDK event handler failed: ") + e.what());
-    } catch (...) {
-      Debug::LogError("Ads SDK event handler failed");
-    }
-    task.run = nullptr;  // captured objects die outside the lock too
+    RunTask(task);
     lock.lock();
     s.running = false;
     if (NothingDueLocked(s)) s.idle.notify_all();
@@ -106,6 +130,7 @@ void Loop() {
 
 // Starts the thread if it is not running. Caller holds s.mutex.
 void EnsureThreadLocked(State& s) {
+  if constexpr (!kHasThreads) return;
   if (s.thread.joinable() || s.shuttingDown) return;
   s.stop = false;
   s.thread = std::thread(Loop);
@@ -199,6 +224,7 @@ void Post(int64_t delayMs, std::function<void()> task) {
 bool OnEventThread() {
   State& s = S();
   std::lock_guard lock(s.mutex);
+  if constexpr (!kHasThreads) return s.inPump;
   return s.thread.joinable() && std::this_thread::get_id() == s.threadId;
 }
 
@@ -245,6 +271,11 @@ bool WaitIdle(int64_t timeoutMs) {
   State& s = S();
   RF_ASSERT(!OnEventThread(), "WaitIdle would wait for itself on the ads SDK thread");
   std::unique_lock lock(s.mutex);
+  if constexpr (!kHasThreads) {
+    // Real time: what is due now runs; later work waits for a later pump (nothing can wait here).
+    PumpLocked(s, lock);
+    return s.virtualTime ? NothingDueLocked(s) : s.queue.empty();
+  }
   if (!s.virtualTime)
     return s.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                            [&s] { return !s.running && s.queue.empty(); });
@@ -257,6 +288,13 @@ bool WaitIdle(int64_t timeoutMs) {
                                     [&s] { return !s.running && NothingDueLocked(s); });
   s.pumping = false;
   return idle;
+}
+
+void Pump() {
+  if constexpr (kHasThreads) return;
+  State& s = S();
+  std::unique_lock lock(s.mutex);
+  PumpLocked(s, lock);
 }
 
 void UseVirtualTime(int64_t startMs) {

@@ -1,8 +1,9 @@
 #pragma once
 // The sandbox ad network: the process-wide core of the ads SDK stand-in. It owns the SDK's event
-// thread; ad objects post their work here and every SDK event is raised on that thread, one at a
-// time, in due-time order. Loads fill, fail and take time as the configuration says, drawn from the
-// network's own seeded generator (so a seed and a sequence of requests give the same run).
+// thread (in the browser build, a pump on the main loop); ad objects post their work here and every SDK event
+// is raised on that thread, one at a time, in due-time order. Loads fill, fail and take time as the
+// configuration says, drawn from the network's own seeded generator (so a seed and a sequence of requests
+// give the same run).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -56,8 +57,12 @@ ShowOutcome DrawShow(AdKind kind);
 // need to act between a request and its answer.
 void SetHeld(bool held);
 // Waits until no work is pending or running, up to timeoutMs of real time; true when idle.
-// Not from the event thread.
+// Not from the event thread. Without threads it runs what is due now instead and never waits.
 bool WaitIdle(int64_t timeoutMs);
+// Without threads (the browser build) the event "thread" is this pump: it raises every event due
+// now on the calling thread. The frame loop calls it once a frame; it does nothing where the
+// network has a thread of its own. Main thread.
+void Pump();
 // Virtual time, for runs that must repeat exactly (the simulation): due times follow a clock that
 // only AdvanceVirtualTime moves, and the event thread runs due work only inside WaitIdle, which
 // returns once nothing is due at the present. Switch before any work is posted. Any thread.

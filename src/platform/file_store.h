@@ -1,0 +1,61 @@
+#pragma once
+// Key-value store kept in one small JSON file, for platforms without SQLite (the browser build,
+// where the file lives on IndexedDB). Every value is read into memory at open; Flush writes the
+// whole store to "<path>.tmp" and renames it over the file, so a crash or a full disk leaves the
+// previous state intact, never a half-written one. Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/kv_cache.h"
+#include "platform/store.h"
+
+namespace rf {
+
+class FileStore final : public KeyValueBackend {
+ public:
+  // Called after every successful write of the file (the browser build copies it to IndexedDB).
+  using WrittenHook = std::function<void()>;
+
+  ~FileStore() override;
+  FileStore(const FileStore&) = delete;
+  FileStore& operator=(const FileStore&) = delete;
+
+  bool HasKey(std::string_view key) const override { return cache_.Has(key); }
+  int32_t GetInt(std::string_view key, int32_t fallback) const override {
+    return cache_.GetInt(key, fallback);
+  }
+  std::string GetString(std::string_view key, std::string_view fallback) const override {
+    return cache_.GetString(key, fallback);
+  }
+  void SetInt(std::string_view key, int32_t value) override { cache_.Set(key, value); }
+  void SetString(std::string_view key, std::string_view value) override {
+    cache_.Set(key, std::string(value));
+  }
+  void DeleteKey(std::string_view key) override { cache_.Erase(key); }
+  void DeleteAll() override { cache_.EraseAll(); }
+  bool Flush() override;
+  bool Dirty() const override { return cache_.Dirty(); }
+  const std::map<std::string, StoreValue, std::less<>>& Entries() const override { return cache_.Values(); }
+
+  const std::string& Path() const { return path_; }
+  // False when the file was unusable and could not be moved aside: values live in memory only.
+  bool Persistent() const { return persistent_; }
+
+ private:
+  friend std::unique_ptr<FileStore> OpenFileStore(const std::string& path, WrittenHook onWritten);
+  FileStore(std::string path, WrittenHook onWritten);
+
+  std::string path_;
+  WrittenHook onWritten_;
+  KvCache cache_;
+  bool persistent_ = true;
+  bool flushFailing_ = false;  // so a lasting failure is logged once, not every frame
+};
+
+// Opens the store file at path (creating its parent directories; a missing file is an empty
+// store). A file that is not a valid store is renamed to "<path>.corrupt-<UTC timestamp>" with one
+// logged error and a fresh store starts; nothing is deleted. Never returns nullptr. Main thread.
+std::unique_ptr<FileStore> OpenFileStore(const std::string& path, FileStore::WrittenHook onWritten = {});
+
+}  // namespace rf

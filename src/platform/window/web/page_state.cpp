@@ -1,0 +1,20 @@
+#include "platform/window/web/page_state.h"
+
+#include <emscripten.h>
+
+namespace rf::window::web {
+
+namespace {
+
+EM_JS(void, PublishJs, (const char* name, double value), {
+  var state = Module['ringfall'] || (Module['ringfall'] = {});
+  state[UTF8ToString(name)] = value;
+});
+
+}  // namespace
+
+void PublishValue(const char* name, double value) {
+  PublishJs(name, value);
+}
+
+}  // namespace rf::window::web

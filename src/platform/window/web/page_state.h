@@ -1,0 +1,9 @@
+#pragma once
+// Figures the game shows to the page's own scripts (tests, tools): Module.ringfall.<name> in
+// JavaScript, updated every frame.
+namespace rf::window::web {
+
+// Sets Module.ringfall[name] = value. name: a static string. Main thread.
+void PublishValue(const char* name, double value);
+
+}  // namespace rf::window::web
