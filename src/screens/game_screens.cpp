@@ -17,8 +17,10 @@
 #include "screens/localized_text.h"
 #include "screens/pop_up.h"
 #include "screens/screen_motion.h"
+#include "screens/screen_shot_maker.h"
 #include "screens/trophies_road_manager.h"
 #include "screens/ui.h"
+#include "screens/ui_scaler.h"
 
 namespace {
 
@@ -297,17 +299,17 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ball.LevelPassedPin = pin;
   ball.scoreText = Label(*hud, "scoreText", kTop, {0, -215}, {440, 120}, "0", 96);
   ball.scoreNowText = Label(*hud, "scoreNowText", kTop, {0, -295}, {200, 50}, "", 34);
-  rf::GameObject* counter = Widget(*hud, "coinCounter", kTop, {250, -185}, {170, 60});
+  rf::GameObject* counter = Widget(*hud, "coinCounter", kTop, {220, -185}, {160, 60});
   Picture(*counter, "button_pill", {0.1f, 0.08f, 0.2f, 0.55f}, rf::ImageType::Sliced);
-  Picture(*Widget(*counter, "coinIcon", kCentre, {-55, 0}, {52, 52}), "coin");
-  ball.currencyText = Label(*counter, "currencyText", kCentre, {22, 2}, {110, 56}, "0", 32);
+  Picture(*Widget(*counter, "coinIcon", kCentre, {-50, 0}, {52, 52}), "coin");
+  ball.currencyText = Label(*counter, "currencyText", kCentre, {20, 2}, {100, 56}, "0", 32);
   rf::GameObject* bestUI = Widget(*hud, "bestUI", kTop, {0, -350}, {360, 60});
   ball.best = Label(*bestUI, "best", kCentre, {0, 0}, {360, 60}, "", 32);
   ball.best->color = palette::kGold;
   ball.bestUI = bestUI;
-  rf::GameObject* block = Widget(*hud, "currencyBlock", kTop, {250, -185}, {190, 66}, false);
+  rf::GameObject* block = Widget(*hud, "currencyBlock", kTop, {215, -185}, {180, 66}, false);
   Picture(*block, "button_pill", {0.1f, 0.08f, 0.2f, 0.7f}, rf::ImageType::Sliced);
-  Picture(*Widget(*block, "coinIcon", kCentre, {-62, 0}, {54, 54}), "coin");
+  Picture(*Widget(*block, "coinIcon", kCentre, {-56, 0}, {52, 52}), "coin");
   Widget(*block, "spacer", kCentre, {0, 0}, {0, 0});
   Label(*block, "value", kCentre, {25, 2}, {120, 60}, "0", 34);
   ui->currencyBlock = block;
@@ -322,7 +324,9 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Press(*play, [uiRef] {
     if (uiRef) uiRef->Play();
   });
-  rf::GameObject* tap = Widget(*menu, "tapToPlayGroup", kBottom, {0, 610}, {600, 90});
+  // The start screen is the margins rectangle (UIScaler): these heights stand on its bottom
+  // margin (170 units; 250 on a phone taller than 2:1).
+  rf::GameObject* tap = Widget(*menu, "tapToPlayGroup", kBottom, {0, 440}, {600, 90});
   tap->AddComponent<UiPulse>();
   Localized(*tap, "tapToPlay", kCentre, {0, 0}, {640, 90}, "TAP_TO_PLAY", 50);
   // The first-run hint sits over the tower, apart from the start screen: it stays until the first drag.
@@ -333,7 +337,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   dragHint->hand = hand->GetComponent<rf::RectTransform>();
   dragHint->handCentreX = 0;
   dragHint->label = Label(*hint, "dragHintText", kCentre, {0, -80}, {600, 60}, "", 34);
-  constexpr float kRow = 215, kRow2 = 345, kButton = 118;
+  constexpr float kRow = 45, kRow2 = 175, kButton = 118;
   rf::GameObject* shop =
       IconButton(*menu, "shopButton", kBottom, {-220, kRow}, kButton, palette::kOrange, rf::icons::kShop);
   Press(*shop, [uiRef] {
@@ -426,31 +430,31 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ball.newRecord->color = palette::kGold;
   ball.restartMenu = restart;
   // The revive offers: the video one with its countdown ring, the coin one with its price.
-  rf::GameObject* revive = Widget(*restart, "reviveBlock", kCentre, {0, -50}, {250, 250}, false);
-  Picture(*Widget(*revive, "ringTrack", kCentre, {0, 0}, {250, 250}), "ring", {1, 1, 1, 0.25f});
-  ui->filledImage = Picture(*Widget(*revive, "filledImage", kCentre, {0, 0}, {250, 250}), "ring",
+  rf::GameObject* revive = Widget(*restart, "reviveBlock", kCentre, {0, -50}, {216, 216}, false);
+  Picture(*Widget(*revive, "ringTrack", kCentre, {0, 0}, {216, 216}), "ring", {1, 1, 1, 0.25f});
+  ui->filledImage = Picture(*Widget(*revive, "filledImage", kCentre, {0, 0}, {216, 216}), "ring",
                             palette::kGold, rf::ImageType::Filled);
   ui->filledImage->fillMethod = rf::FillMethod::Radial360;
-  rf::GameObject* reviveFace = Widget(*revive, "face", kCentre, {0, 0}, {196, 196});
+  rf::GameObject* reviveFace = Widget(*revive, "face", kCentre, {0, 0}, {170, 170});
   Picture(*reviveFace, "button_round", palette::kBlue);
-  Label(*reviveFace, "icon", kCentre, {0, 30}, {120, 90}, rf::icons::kVideo, 64)->fontStyle =
+  Label(*reviveFace, "icon", kCentre, {0, 26}, {110, 80}, rf::icons::kVideo, 56)->fontStyle =
       rf::FontStyle::Normal;
-  Localized(*reviveFace, "label", kCentre, {0, -38}, {190, 60}, "REVIVE", 34);
+  Localized(*reviveFace, "label", kCentre, {0, -34}, {160, 56}, "REVIVE", 30);
   Press(*revive, [uiRef] {
     if (uiRef) uiRef->Revive();
   });
   ui->reviveBlock = revive;
-  rf::GameObject* reviveCoins = Widget(*restart, "reviveBlockCoins", kCentre, {220, -50}, {230, 230}, false);
+  rf::GameObject* reviveCoins = Widget(*restart, "reviveBlockCoins", kCentre, {220, -50}, {190, 190}, false);
   Picture(*reviveCoins, "button_round", palette::kOrange);
-  Picture(*Widget(*reviveCoins, "coin", kCentre, {0, 40}, {76, 76}), "coin");
-  Localized(*reviveCoins, "label", kCentre, {0, -36}, {220, 60}, "REVIVE", 34);
+  Picture(*Widget(*reviveCoins, "coin", kCentre, {0, 34}, {66, 66}), "coin");
+  Localized(*reviveCoins, "label", kCentre, {0, -32}, {170, 56}, "REVIVE", 30);
   Press(*reviveCoins, [uiRef] {
     if (uiRef) uiRef->ReviveCoins();
   });
   ui->reviveBlockCoins = reviveCoins;
   // The coin revive's price, under its button.
   ball.AddMoneyRestartText =
-      Label(*reviveCoins, "AddMoneyRestartText", kCentre, {0, -145}, {200, 50}, "1", 32);
+      Label(*reviveCoins, "AddMoneyRestartText", kCentre, {0, -125}, {200, 50}, "1", 32);
 
   // Win screen: rays turning behind the level line, confetti falling over it.
   rf::GameObject* win = FullScreen(*root, "winMenu", false);
@@ -509,9 +513,9 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Picture(*Widget(*source, "coin", kTop, {0, 0}, {64, 64}, false), "coin");
   ui->coinSource = source->GetComponent<rf::RectTransform>();
   ui->mainCoinRect =
-      Widget(*coins, "mainCoinRect", kTop, {195, -185}, {52, 52})->GetComponent<rf::RectTransform>();
+      Widget(*coins, "mainCoinRect", kTop, {170, -185}, {52, 52})->GetComponent<rf::RectTransform>();
   Picture(*ui->mainCoinRect->gameObject(), "coin");
-  ui->coinsIncrementText = Label(*coins, "coinsIncrementText", kTop, {250, -250}, {160, 56}, "", 36);
+  ui->coinsIncrementText = Label(*coins, "coinsIncrementText", kTop, {220, -250}, {160, 56}, "", 36);
   ui->coinsIncrementText->color = palette::kGold;
 
   // Shop and challenges screens: their frames here, their contents from their own screens.
@@ -583,6 +587,22 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Picture(*cover, "", {0.08f, 0.06f, 0.16f, 1});
   ui->transitionOverlayRect = cover->GetComponent<rf::RectTransform>();
   roadManager->transitionOverlayRect = ui->transitionOverlayRect;
+  // The start screen's controls keep clear of the banner and of a tall phone's edges.
+  root->AddComponent<UIScaler>()->uiMargins = menu->GetComponent<rf::RectTransform>();
+  // Store screenshots (C key): portrait sizes of the three store listings.
+  auto* shots = world.Create("ScreenShotMaker")->AddComponent<ScreenShotMaker>();
+  shots->canvas = root;
+  const auto target = [](std::string name, int w, int h) {
+    auto t = std::make_shared<rf::RenderTarget>();
+    t->name = std::move(name);
+    t->width = w;
+    t->height = h;
+    return t;
+  };
+  shots->iPhonePlus = target("iPhonePlus", 1242, 2208);
+  shots->iPadPro = target("iPadPro", 2048, 2732);
+  shots->iPhoneX = target("iPhoneX", 1125, 2436);
+
   rf::GameObject* blocker = FullScreen(*root, "blockingOverlay");
   Picture(*blocker, "", rf::Colors::clear);
   ui->blockingOverlay = blocker;

@@ -23,8 +23,9 @@
 #include "platform/ui/ui_text.h"
 
 namespace rf {
+class Camera;
 class World;
-}
+}  // namespace rf
 
 namespace rf::window {
 
@@ -112,6 +113,7 @@ struct FrameScene {
   int meshRenderers = 0;                              // renderers drawn this frame
   int meshRenderersCulled = 0;                        // renderers left out: wholly outside the camera's view
   std::unordered_map<const Mesh*, MeshBound> bounds;  // kept between frames
+  std::vector<const Camera*> targetCameras;           // enabled cameras drawing into a render target
 };
 
 // Shaders that wrap "_Texture" round the mesh: the patterned column and the ball skins.
@@ -121,7 +123,9 @@ bool IsTexturedShader(std::string_view shader);
 
 // Fills out from world for a screen of width x height pixels. pointer (pixels, origin
 // bottom-left) with pointerDown darkens the button under it. out keeps its capacity.
+// With viewFrom, the scene is seen from that camera instead of the screen's (a render target's
+// picture of width x height).
 void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointer, bool pointerDown,
-                     FrameScene& out);
+                     FrameScene& out, const Camera* viewFrom = nullptr);
 
 }  // namespace rf::window
