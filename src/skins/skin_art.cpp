@@ -387,9 +387,9 @@ rf::TextureImage BallPicture(const BallPaint& paint) {
     const Rgba base = paint(n);
     const glm::vec3 light = glm::normalize(glm::vec3(-0.4f, 0.6f, -0.7f));
     const float lit = 0.55f + 0.45f * std::max(0.0f, glm::dot(n, light));
-    const float spec =
+    const float highlight =
         std::pow(std::max(0.0f, glm::dot(glm::reflect(-light, n), glm::vec3(0, 0, -1))), 24.0f);
-    return Rgba(glm::vec3(base) * lit + glm::vec3(spec * 0.5f), 1 - Smooth(0.97f, 1.0f, r));
+    return Rgba(glm::vec3(base) * lit + glm::vec3(highlight * 0.5f), 1 - Smooth(0.97f, 1.0f, r));
   });
 }
 
