@@ -189,11 +189,13 @@ class DevPanels {
 // button is (fractions of the canvas from its top-left corner; -1 while it is not shown).
 void PublishToPage(int frame, float turn, float largestTurn) {
   namespace web = rf::window::web;
+  if (frame == 1) web::PublishTime("firstFrameMs");
   web::PublishValue("frame", frame);
   web::PublishValue("turn", turn);
   web::PublishValue("largestTurn", largestTurn);
   web::PublishValue("level", rf::Store::GetInt(Keys::currentLevel, 0));
   web::PublishValue("coins", rf::Store::GetInt(Keys::currency, 0));
+  web::PublishValue("sound", rf::Store::GetInt(Keys::soundsOn, 1));
   const mc* ball = mc::Instance();
   web::PublishValue("started", ball && ball->isGameStarted ? 1 : 0);
   web::PublishValue("alive", ball && ball->isActive ? 1 : 0);
@@ -210,6 +212,13 @@ void PublishToPage(int frame, float turn, float largestTurn) {
   }
   web::PublishValue("playX", playX);
   web::PublishValue("playY", playY);
+  // The tower's colours as 0xRRGGBB, for a test that looks for them in a screenshot.
+  const std::vector<rf::Color> colours = TowerColours();
+  const char* names[] = {"towerColour0", "towerColour1"};
+  for (size_t i = 0; i < colours.size() && i < 2; ++i) {
+    const auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    web::PublishValue(names[i], byte(colours[i].r) << 16 | byte(colours[i].g) << 8 | byte(colours[i].b));
+  }
 }
 #endif
 
