@@ -5,6 +5,7 @@
 #include "ads/orv_ads_manage.h"
 #include "ads/orv_mediation_wrapper.h"
 #include "challenges/challenge_content.h"
+#include "challenges/challenge_list_screen.h"
 #include "challenges/challenge_manager.h"
 #include "challenges/challenge_map_scene.h"
 #include "core/ab_test.h"
@@ -25,6 +26,7 @@
 #include "screens/game_screens.h"
 #include "screens/localization_manager.h"
 #include "screens/task_manager.h"
+#include "screens/ui.h"
 #include "skins/skin_achievement_manager.h"
 #include "skins/skin_manager.h"
 
@@ -378,6 +380,9 @@ void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& opt
   world.Create("SkinAchievementManager")->AddComponent<SkinAchievementManager>();
 
   BuildGameScreens(world, *ballController);
+  if (UI* ui = ballController->canvas ? ballController->canvas->GetComponent<UI>() : nullptr;
+      ui && ui->ChallengesUI)
+    BuildChallengeList(*ui->ChallengesUI);
 
   // Variant content and the A/B test manager.
   rf::GameObject* abContent = world.Create("ABTestContent");

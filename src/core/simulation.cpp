@@ -1,5 +1,6 @@
 #include "core/simulation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "ads/orv_mediation_wrapper.h"
 #include "analytics/orv_log_event_controller.h"
 #include "challenges/challenge_map_manager.h"
+#include "challenges/challenge_ui.h"
 #include "core/autoplay.h"
 #include "core/base.h"
 #include "core/game_scene.h"
@@ -26,6 +28,8 @@
 #include "sandbox/ads_sdk/wall_clock.h"
 #include "sandbox/analytics_sdk.h"
 #include "sandbox/remote_settings.h"
+#include "screens/pop_up.h"
+#include "screens/ui.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -119,6 +123,10 @@ class Player {
     }
     // A short, human pause before every tap, and a look at the screen a few times a second.
     if (waited_ < 20 || waited_ % 5 != 0) return;
+    if (ChallengeRoute(*ball)) {
+      waited_ = 0;
+      return;
+    }
     for (const char* name : {"fortuneSpinButtonRounded", "Ok", "play"}) {
       if (auto at = buttons_.Centre(name)) {
         bot_.Tap(*at);
@@ -144,6 +152,45 @@ class Player {
     }
   }
 
+  // GAME_CHALLENGES, before a run starts: now and then the challenge list, a task from it, its
+  // dialog's OK; a task that failed twice in a row is left, and a list reopened after a task
+  // closed. True when it tapped.
+  bool ChallengeRoute(const mc& ball) {
+    if (ball.gameId != GAME_CHALLENGES || ball.isGameStarted) return false;
+    UI* ui = UI::Instance();
+    if (!ui) return false;
+    const bool dialog = ui->popUpChallenges && ui->popUpChallenges->gameObject()->activeInHierarchy();
+    if (dialog) {
+      if (taskAttempts_ >= 2) return TapButton("Back");
+      ++taskAttempts_;
+      return TapButton("Ok");
+    }
+    if (ChallengeUI* list = ChallengeUI::Instance()) {
+      if (taskAttempts_ > 0 || list->skins.empty()) {
+        taskAttempts_ = 0;
+        return TapButton("closeChallenges");
+      }
+      // A tile in the list's first screen (the rest lie under the footer until scrolled).
+      const int visible = std::min(8, static_cast<int>(list->skins.size()));
+      rf::GameObject* tile = list->skins[static_cast<size_t>(rng_.Range(0, visible))].get();
+      auto* rect = tile ? tile->GetComponent<rf::RectTransform>() : nullptr;
+      if (!rect) return false;
+      bot_.Tap(rf::ScreenRectOf(*rect).center());
+      return true;
+    }
+    const int loads = rf::World::Current().LoadCount();
+    if (listAskedAt_ != loads) {
+      listAskedAt_ = loads;
+      if (rng_.Value() < 0.35f) return TapButton("challengeButton");
+    }
+    return false;
+  }
+  bool TapButton(const char* name) {
+    auto at = buttons_.Centre(name);
+    if (at) bot_.Tap(*at);
+    return at.has_value();
+  }
+
   // On the challenge map: once the ball has landed, a tap anywhere starts the level.
   void TapThroughMap() {
     if (waited_ < 20 || waited_ % 5 != 0) return;
@@ -158,6 +205,8 @@ class Player {
   rf::RandomStream rng_;
   ButtonFinder buttons_;
   int waited_ = 0;
+  int taskAttempts_ = 0;  // task starts since the list was last opened by the bot
+  int listAskedAt_ = -1;  // scene load at which the bot last thought of the list
 };
 
 // Watches a run frame by frame and cuts it into levels.
@@ -178,7 +227,8 @@ class Observer {
         return;
       }
       if (levelOpen_ && wonThisLoad_) CloseLevel("won");
-      if (levelOpen_ && !wonThisLoad_) ++current_.restarts;  // a reload without a win: a restart
+      // A reload without a win is a restart; a task level's end is not.
+      if (levelOpen_ && !wonThisLoad_ && !taskThisLoad_) ++current_.restarts;
       wonThisLoad_ = taskThisLoad_ = false;
       wasActive_ = true;
       if (!levelOpen_ && ball) OpenLevel(*ball);
@@ -189,7 +239,8 @@ class Observer {
       ++current_.taskLevels;
       ++out_.taskLevels;
     }
-    if (ball->isLevelFinished) wonThisLoad_ = true;
+    // A won task level is not a level of the run.
+    if (ball->isLevelFinished && !taskThisLoad_) wonThisLoad_ = true;
     if (wasActive_ && !ball->isActive && !ball->isLevelFinished) {
       ++current_.deaths;
       ++out_.deaths;

@@ -81,6 +81,22 @@ TEST(Simulation, SameSeedSameDigestWhateverRanBefore) {
   for (size_t i = 0; i < first.levels.size(); ++i) EXPECT_EQ(again.levels[i].frames, first.levels[i].frames);
 }
 
+TEST(Simulation, TheBotTapsThroughTheMapAndPlaysTaskLevelsInTheChallengesVariant) {
+  SimConfig c = Config(3, "GAME_CHALLENGES");
+  c.levels = 5;
+  SimResult r;
+  std::string error;
+  ASSERT_TRUE(RunSimulation(c, r, error)) << error;
+  EXPECT_EQ(r.won, 5);
+  EXPECT_EQ(r.mapVisits, 1);  // a fresh store: once, before the first level
+  ASSERT_FALSE(r.levels.empty());
+  EXPECT_EQ(r.levels[0].mapVisits, 1);
+  EXPECT_GE(r.taskLevels, 1);
+  int perLevel = 0;
+  for (const SimLevel& l : r.levels) perLevel += l.taskLevels;
+  EXPECT_EQ(perLevel, r.taskLevels);
+}
+
 TEST(Simulation, BadRecordingsAreRefusedWithTheFileNamed) {
   const std::string dir = ::testing::TempDir();
   struct Case {

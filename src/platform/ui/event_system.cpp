@@ -2,6 +2,7 @@
 
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/world.h"
@@ -28,7 +29,54 @@ Button* EventSystem::ButtonAt(glm::vec2 point) {
   return best;
 }
 
+namespace {
+
+bool Contains(const UiRect& r, glm::vec2 p) {
+  return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
+}
+
+}  // namespace
+
+PointerEvents* EventSystem::PointerEventsAt(glm::vec2 point) {
+  PointerEvents* best = nullptr;
+  int bestOrder = 0;
+  for (PointerEvents* p : World::Current().FindObjectsOfType<PointerEvents>()) {
+    if (!p->isActiveAndEnabled()) continue;
+    auto* rect = p->gameObject()->GetComponent<RectTransform>();
+    if (!rect || !Contains(ScreenRectOf(*rect), point)) continue;
+    const Canvas* canvas = CanvasOf(*p->gameObject());
+    const int order = canvas ? canvas->sortingOrder : 0;
+    if (!best || order >= bestOrder) {
+      best = p;
+      bestOrder = order;
+    }
+  }
+  return best;
+}
+
+void EventSystem::DeliverPointer() {
+  const glm::vec2 at = Input::MousePosition();
+  if (Input::GetMouseButtonDown(0)) {
+    pointerTarget_ = PointerEventsAt(at);
+    pointerExited_ = false;
+    if (PointerEvents* p = pointerTarget_.get(); p && p->onPointerDown) p->onPointerDown();
+  }
+  PointerEvents* target = pointerTarget_.get();
+  if (target && !pointerExited_ && Input::GetMouseButton(0)) {
+    auto* rect = target->gameObject()->GetComponent<RectTransform>();
+    if (!target->isActiveAndEnabled() || !rect || !Contains(ScreenRectOf(*rect), at)) {
+      pointerExited_ = true;
+      if (target->onPointerExit) target->onPointerExit();
+    }
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    pointerTarget_ = nullptr;
+    if (target && target->onPointerUp) target->onPointerUp();
+  }
+}
+
 void EventSystem::Update() {
+  DeliverPointer();
   if (Input::GetMouseButtonDown(0)) pressed_ = ButtonAt(Input::MousePosition());
   if (Input::GetMouseButtonUp(0)) {
     Button* under = ButtonAt(Input::MousePosition());
