@@ -98,13 +98,23 @@ class Walker {
     ++scene.meshRenderers;
   }
 
-  void Interface(const GameObject& go, float scale) {
+  // widgetScale: the product of the widgets' own scales from the canvas down; a widget is drawn
+  // scaled about its centre by it (its children's places are not moved).
+  void Interface(const GameObject& go, float scale, glm::vec2 widgetScale = {1, 1}) {
     if (!go.activeSelf()) return;
     const RectTransform* rect = go.GetComponent<RectTransform>();
-    if (const Canvas* c = go.GetComponent<Canvas>(); c && c->enabled())
+    if (const Canvas* c = go.GetComponent<Canvas>(); c && c->enabled()) {
       scale = c->scaleFactor > 0 ? c->scaleFactor : 1.0f;
+    } else if (rect) {
+      widgetScale *= glm::vec2(go.transform.localScale);
+    }
+    if (widgetScale.x <= 0 || widgetScale.y <= 0) return;
     if (rect) {
-      const UiRect r = ScreenRectOf(*rect);
+      UiRect r = ScreenRectOf(*rect);
+      if (widgetScale != glm::vec2(1, 1)) {
+        const glm::vec2 c = r.center(), half = r.size() * 0.5f * widgetScale;
+        r = {c - half, c + half};
+      }
       for (const auto& c : go.components()) {
         if (!c->enabled() || c->IsDestroying()) continue;
         const Component& component = *c;
@@ -135,12 +145,13 @@ class Walker {
           item.rect = r;
           item.color = text->color;
           item.text = text;
-          item.scale = scale;
+          item.scale = scale * std::min(widgetScale.x, widgetScale.y);
           scene.ui.push_back(item);
         }
       }
     }
-    for (const Transform* child : go.transform.children()) Interface(*child->gameObject(), scale);
+    for (const Transform* child : go.transform.children())
+      Interface(*child->gameObject(), scale, widgetScale);
   }
 
   struct CanvasRoot {
