@@ -11,6 +11,7 @@ pkgs=(
   libglfw3-dev libgles-dev libegl-dev libopenal-dev libimgui-dev
   fonts-dejavu-core fonts-wqy-microhei xvfb xauth xdotool libgl1-mesa-dri
   emscripten nodejs
+  libplplot-dev
   librsvg2-bin help2man desktop-file-utils appstream dpkg-dev strace
 )
 missing=()

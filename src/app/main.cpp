@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/content_dir.h"
 #include "app/play_command.h"
+#include "app/report_command.h"
 #include "app/sim_command.h"
 #include "platform/device_language.h"
 #include "platform/log.h"
@@ -23,6 +24,7 @@ constexpr const char* kExamples = R"(Examples:
   ringfall sim --levels 5 --record run.json ... and keeps its input in a recording
   ringfall replay run.json                  play a recording back, check it ends the same
   ringfall tower --level 0 --json           the level's tower, built headless
+  ringfall report --levels 30 --seeds 20    balancing report of all variants, on every core
 
 Saved progress lives in $XDG_DATA_HOME/ringfall (or ~/.local/share/ringfall); --data-dir DIR uses DIR.)";
 
@@ -61,6 +63,9 @@ int main(int argc, char** argv) {
   SimCommandOptions sim;
   CLI::App* simCmd = AddSimCommand(cli, sim);
   CLI::App* replayCmd = AddReplayCommand(cli, sim);
+  ReportCommandOptions report;
+  CLI::App* reportCmd = AddReportCommand(cli, report);
+  reportCmd->group("Headless runs");
   playCmd->group("Playing");
   simCmd->group("Headless runs");
   replayCmd->group("Headless runs");
@@ -102,5 +107,6 @@ int main(int argc, char** argv) {
   if (*playCmd) return RunPlayCommand(common, play);
   if (*simCmd) return RunSimCommand(common, sim);
   if (*replayCmd) return RunReplayCommand(common, sim);
+  if (*reportCmd) return RunReportCommand(common, report);
   return RunPlayCommand(common, play);  // no command: play, as games do
 }

@@ -73,6 +73,15 @@ std::vector<float> GapCentres(const std::vector<Arc>& arcs, float minWidth) {
 
 }  // namespace
 
+LayerShape ShapeOfLayer(const rf::GameObject& layer) {
+  const std::vector<Arc> arcs = ArcsOf(layer);
+  LayerShape shape;
+  shape.pieces = static_cast<int>(arcs.size());
+  for (const Arc& a : arcs) shape.dangerous += a.fail ? 1 : 0;
+  shape.gaps = arcs.empty() ? 1 : static_cast<int>(GapCentres(arcs, 1.0f).size());
+  return shape;
+}
+
 AutoplayBot::AutoplayBot(uint64_t seed, float skill)
     : rng_(seed ^ 0xB07B07ull), skill_(std::clamp(skill, 0.0f, 1.0f)) {}
 

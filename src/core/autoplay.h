@@ -12,6 +12,19 @@
 #include "platform/input.h"
 #include "platform/random.h"
 
+namespace rf {
+class GameObject;
+}
+
+// What a layer offers a falling ball: its pieces, the dangerous ones among them, and the
+// openings at least a degree wide between them.
+struct LayerShape {
+  int pieces = 0;
+  int dangerous = 0;
+  int gaps = 0;
+};
+LayerShape ShapeOfLayer(const rf::GameObject& layer);
+
 class AutoplayBot {
  public:
   // skill in [0, 1]: the chance of aiming right at each layer.

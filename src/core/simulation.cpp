@@ -23,6 +23,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_layout.h"
 #include "publisher/halcyra.h"
+#include "sandbox/ads_sdk/ad_display.h"
 #include "sandbox/ads_sdk/ad_network.h"
 #include "sandbox/ads_sdk/ad_network_config.h"
 #include "sandbox/ads_sdk/wall_clock.h"
@@ -266,6 +267,9 @@ class Observer {
                            : "";
     current_.level = Base::currentLevel;
     current_.bonus = Base::Instance() && Base::Instance()->isRewardLevel;
+    if (const Base* base = Base::Instance()) current_.tower = Composition(*base);
+    coinsAtStart_ = rf::Store::GetInt(Keys::currency, 0);
+    adsAtStart_ = rf::ads::AdDisplay::FullScreenOpenCount();
     levelStart_ = frames_;
     levelOpen_ = true;
   }
@@ -273,13 +277,44 @@ class Observer {
     current_.outcome = outcome;
     current_.score = mc::score;
     current_.frames = frames_ - levelStart_;
+    current_.coins = rf::Store::GetInt(Keys::currency, 0) - coinsAtStart_;
+    current_.adsShown = static_cast<int>(rf::ads::AdDisplay::FullScreenOpenCount() - adsAtStart_);
     if (current_.outcome == "won") ++out_.won;
     out_.levels.push_back(current_);
     levelOpen_ = false;
   }
 
+  static SimTower Composition(const Base& base) {
+    SimTower t;
+    for (const rf::Ref<rf::GameObject>& ref : base.platforms) {
+      const rf::GameObject* layer = ref.get();
+      if (!layer) continue;
+      ++t.layers;
+      const std::string_view name = layer->name;
+      if (name.starts_with("easy")) ++t.easy;
+      if (name.starts_with("mid")) ++t.middle;
+      if (name.starts_with("hard")) ++t.hard;
+      const LayerShape shape = ShapeOfLayer(*layer);
+      t.pieces += shape.pieces;
+      t.dangerous += shape.dangerous;
+      t.gaps += shape.gaps;
+    }
+    CountPickups(base.gameObject(), t);
+    return t;
+  }
+  static void CountPickups(const rf::GameObject* object, SimTower& t) {
+    for (const rf::Transform* child : object->transform.children()) {
+      const rf::GameObject* go = child->gameObject();
+      if (go->CompareTag("Boost")) ++t.boosts;
+      if (go->CompareTag("CN")) ++t.coins;
+      CountPickups(go, t);
+    }
+  }
+
   SimResult& out_;
   SimLevel current_;
+  int coinsAtStart_ = 0;
+  int64_t adsAtStart_ = 0;
   int frames_ = 0, levelStart_ = 0, loads_ = -1, mapVisitsBefore_ = 0;
   bool levelOpen_ = false, wonThisLoad_ = false, wasActive_ = true, taskThisLoad_ = false;
 };

@@ -22,6 +22,17 @@ struct SimConfig {
   std::string language = "en";          // the device language the run reports ("ja", "pt-BR", ...)
 };
 
+// What the tower of a level is made of, as built when the level opened.
+struct SimTower {
+  int layers = 0;                      // platform layers, the start and the finish included
+  int easy = 0, middle = 0, hard = 0;  // layers from each group of templates (added ones included)
+  int pieces = 0;
+  int dangerous = 0;  // pieces that kill an uncharged ball
+  int gaps = 0;       // openings between pieces, over all layers
+  int boosts = 0;
+  int coins = 0;  // coins placed on the tower
+};
+
 // One level of a run: every attempt at one level index, until it was won or the run ended.
 struct SimLevel {
   std::string variant;  // cohort name of the variant
@@ -36,6 +47,9 @@ struct SimLevel {
   int frames = 0;
   int mapVisits = 0;   // challenge map scenes shown during the level (or just before it)
   int taskLevels = 0;  // task levels started during the level
+  int coins = 0;       // change of the coin balance over the level
+  int adsShown = 0;    // full-screen ads (interstitial or rewarded) that opened during the level
+  SimTower tower;
 };
 
 struct SimResult {

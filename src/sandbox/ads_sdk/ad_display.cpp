@@ -1,6 +1,7 @@
 #include "sandbox/ads_sdk/ad_display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -107,8 +108,17 @@ void TrackBanner(const std::shared_ptr<BannerView>& banner) {
   s.banners.push_back(banner);
 }
 
+namespace {
+std::atomic<int64_t> openCount{0};
+}  // namespace
+
+int64_t FullScreenOpenCount() {
+  return openCount.load(std::memory_order_relaxed);
+}
+
 void FullScreenOpened(const AdObject* ad, FullScreenKind kind, std::string adUnitId, int64_t durationMs,
                       std::function<bool()> stillShown, std::function<void()> close) {
+  openCount.fetch_add(1, std::memory_order_relaxed);
   State& s = S();
   std::lock_guard lock(s.mutex);
   PruneLocked(s);

@@ -55,6 +55,8 @@ void FullScreenOpened(const AdObject* ad, FullScreenKind kind, std::string adUni
                       std::function<bool()> stillShown, std::function<void()> close);
 // The ad is no longer up (closed by its timer or early). Any thread.
 void FullScreenClosed(const AdObject* ad);
+// Full-screen ads opened since the program started (never reset). Any thread.
+int64_t FullScreenOpenCount();
 // Forgets everything shown (test teardown, SDK shutdown). Any thread.
 void Reset();
 
