@@ -9,6 +9,7 @@
 
 #include "core/game_type.h"
 #include "core/simulation.h"
+#include "platform/local_date.h"
 
 namespace {
 
@@ -72,6 +73,11 @@ CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& o) {
   sim->add_option("--skill", o.skill, "The bot's aim, 0 to 1")->check(CLI::Range(0.0, 1.0));
   sim->add_flag("--json", o.json, "Print JSON");
   sim->add_flag("--no-ads", o.noAds, "Run without the advertising stack");
+  sim->add_option("--date", o.startDate, "The local date the run starts on, YYYY-MM-DD (default 2026-01-01)")
+      ->check([](const std::string& d) {
+        return rf::ParseDateTime(d + " 00:00:00") ? std::string()
+                                                  : std::string("not a date YYYY-MM-DD: ") + d;
+      });
   sim->add_option("--record", o.record, "Write the run's recording (seed, cohort, input) to this file");
   return sim;
 }
@@ -108,6 +114,7 @@ int RunSimCommand(const CommonOptions& common, const SimCommandOptions& o) {
     c.ads = !o.noAds;
     c.adsOptions = common.adsOptions;
     c.language = common.language.value_or("en");
+    c.startDate = o.startDate;
     SimResult r;
     std::string error;
     if (!CheckAdsOptions(c, error)) {

@@ -13,8 +13,9 @@ struct SimCommandOptions {
   float skill = 0.9f;
   bool json = false;
   bool noAds = false;
-  std::string record;  // sim: write the run's recording here
-  std::string replay;  // replay: the recording to play
+  std::string record;                    // sim: write the run's recording here
+  std::string startDate = "2026-01-01";  // sim: the local date the run starts on
+  std::string replay;                    // replay: the recording to play
 };
 
 CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& o);

@@ -34,7 +34,9 @@ mc::mc() {
 void mc::Awake() {
   AdsManager::GetInstance();
   SelectVariant();
-  if (ChallengeMapManager::IsMapShowingAvailable()) rf::SceneManager::LoadScene(kMapSceneIndex);
+  // The map is a scene of its own; a build without it opens straight on the game.
+  if (ChallengeMapManager::IsMapShowingAvailable() && rf::SceneManager::HasScene(kMapSceneIndex))
+    rf::SceneManager::LoadScene(kMapSceneIndex);
   isRotatingAvailable = true;
   currency = rf::Store::GetInt(Keys::currency, 0);
   bestScore = rf::Store::GetInt(Keys::bestScore, 0);

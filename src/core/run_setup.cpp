@@ -49,6 +49,9 @@ RunSetup::RunSetup(RunOptions options) : developmentBuild_(ORV::Orv_AdsManage::d
   if (options.fixedClocks) {
     rf::ads::Network::UseVirtualTime(0);
     rf::ads::WallClock::SetManual(1767225600000);  // 2026-01-01, fixed: ad expiry repeats too
+    rf::LocalClock::SetSource([start = options.startDate] {
+      return start.AddSeconds(static_cast<int64_t>(rf::Time::unscaledTime));
+    });
     ORV::Orv_LogEventController::nowTicks = [] {
       constexpr int64_t kStartTicks = 639029952000000000;  // 2026-01-01 00:00 in 100 ns ticks since year 1
       return kStartTicks + static_cast<int64_t>(rf::Time::unscaledTime * 1e7);
@@ -61,6 +64,7 @@ RunSetup::~RunSetup() {
   rf::ads::Network::UseRealTime();
   rf::ads::WallClock::UseSystem();
   ORV::Orv_LogEventController::nowTicks = nullptr;
+  rf::LocalClock::SetSource(nullptr);
   ORV::Orv_AdsManage::developmentBuild = developmentBuild_;
   rf::MainThreadDispatcher::Clear();
 }

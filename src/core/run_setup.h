@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/local_date.h"
 #include "platform/store.h"
 
 struct RunOptions {
@@ -20,7 +21,8 @@ struct RunOptions {
   // 2026-01-01 and the local date starting that day and running with rf::Time::unscaledTime:
   // the same seed gives the same frames. Off: the real clocks.
   bool fixedClocks = false;
-  bool releaseAds = false;  // the ads' development test mode off, as in the release game
+  rf::LocalDateTime startDate;  // with fixedClocks: the local date and time the run starts at
+  bool releaseAds = false;      // the ads' development test mode off, as in the release game
 };
 
 // The defaults, with "MapFlag" 0 and "currentLevel" level when given: a run that opens on the game

@@ -339,6 +339,7 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
   options.cohort = config.cohort;
   options.remoteSettingsPath = config.contentDir + "/remote_settings.json";
   options.fixedClocks = true;
+  if (auto start = rf::ParseDateTime(config.startDate + " 00:00:00")) options.startDate = *start;
   options.releaseAds = true;
   RunSetup run(std::move(options));
   // The device language is the run's, never the machine's: the table column is part of the state.
@@ -436,6 +437,7 @@ bool WriteRecording(const std::string& path, const SimConfig& c, const SimResult
                                {"ads", c.ads},
                                {"adsOptions", c.adsOptions},
                                {"language", c.language},
+                               {"date", c.startDate},
                                {"frames", r.frames},
                                {"digest", r.digest},
                                {"events", events}};
@@ -475,6 +477,7 @@ bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputE
     for (const auto& o : j["adsOptions"])
       if (o.is_string()) c.adsOptions.push_back(o.get<std::string>());
   if (j.contains("language") && j["language"].is_string()) c.language = j["language"].get<std::string>();
+  if (j.contains("date") && j["date"].is_string()) c.startDate = j["date"].get<std::string>();
   frames = j["frames"].get<int>();
   digest = j.value("digest", "");
   for (const auto& e : j["events"]) {

@@ -14,12 +14,13 @@ struct SimConfig {
   std::string contentDir;
   std::optional<std::string> cohort;  // publisher cohort; absent: none (the baseline)
   uint64_t seed = 1;
-  float skill = 0.9f;                   // the bot's aim
-  int levels = 3;                       // levels to win before the run ends (bot runs)
-  int maxFramesPerLevel = 60 * 60 * 5;  // a level not won within five minutes of play ends the run
-  bool ads = true;                      // run the advertising stack on the sandbox network, in virtual time
-  std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox network
-  std::string language = "en";          // the device language the run reports ("ja", "pt-BR", ...)
+  float skill = 0.9f;                    // the bot's aim
+  int levels = 3;                        // levels to win before the run ends (bot runs)
+  int maxFramesPerLevel = 60 * 60 * 5;   // a level not won within five minutes of play ends the run
+  bool ads = true;                       // run the advertising stack on the sandbox network, in virtual time
+  std::vector<std::string> adsOptions;   // "kind.key=value" settings of the sandbox network
+  std::string startDate = "2026-01-01";  // the local date the run starts on, YYYY-MM-DD
+  std::string language = "en";           // the device language the run reports ("ja", "pt-BR", ...)
 };
 
 // What the tower of a level is made of, as built when the level opened.

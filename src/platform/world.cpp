@@ -378,6 +378,11 @@ void World::LoadScene(std::string_view name) {
   pendingLoad_ = it->buildIndex;
 }
 
+bool World::HasScene(int buildIndex) const {
+  return std::any_of(scenes_.begin(), scenes_.end(),
+                     [&](const auto& s) { return s.buildIndex == buildIndex; });
+}
+
 void World::ClearScene() {
   for (auto& root : roots_)
     if (!root->keepOnLoad_) Destroy(root.get());

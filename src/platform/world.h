@@ -76,6 +76,8 @@ class World {
   // Loads now: destroys every object not kept across loads, builds the scene, awakes it.
   // False (and a logged error) when no such scene is registered.
   bool LoadSceneNow(int buildIndex);
+  // True when a scene with buildIndex is registered.
+  bool HasScene(int buildIndex) const;
   const SceneInfo& ActiveScene() const { return active_; }
   int SceneCount() const { return static_cast<int>(scenes_.size()); }
   // Number of scene loads so far (tests and tools).
@@ -188,6 +190,9 @@ inline void LoadScene(int buildIndex) {
 }
 inline void LoadScene(std::string_view name) {
   World::Current().LoadScene(name);
+}
+inline bool HasScene(int buildIndex) {
+  return World::Current().HasScene(buildIndex);
 }
 inline const SceneInfo& GetActiveScene() {
   return World::Current().ActiveScene();

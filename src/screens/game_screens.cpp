@@ -1,5 +1,6 @@
 #include "screens/game_screens.h"
 
+#include <functional>
 #include <string>
 
 #include "core/mc.h"
@@ -96,26 +97,64 @@ std::unique_ptr<rf::GameObject> PopUpTemplate(std::string name, int fontSize, gl
   return go;
 }
 
-// A dialog: title, second line, OK, back and buy buttons (buy: children 0 to 3, 2 the price, 3 the cover).
-popUp* Dialog(rf::GameObject& parent, std::string name) {
+// A button of an icon sprite (drawn by the art) that calls action.
+rf::GameObject* IconButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
+                           std::string sprite, std::function<void()> action, bool active = true) {
+  rf::GameObject* go = Widget(parent, std::move(name), anchor, pos, {110, 110}, active);
+  Picture(*go, std::move(sprite));
+  Press(*go, std::move(action));
+  return go;
+}
+
+// A labelled button (a text from the string table on a coloured plate) that calls action.
+rf::GameObject* TextButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
+                           glm::vec2 size, std::string key, rf::Color color, std::function<void()> action,
+                           bool active = true) {
+  rf::GameObject* go = Widget(parent, std::move(name), anchor, pos, size, active);
+  Picture(*go, "button_plate", color);
+  Localized(*go, "label", kCentre, {0, 0}, size, std::move(key), 32);
+  Press(*go, std::move(action));
+  return go;
+}
+
+// A full-screen panel with a dark backdrop, a title from the string table and a back button.
+rf::GameObject* Panel(rf::GameObject& parent, std::string name, std::string titleKey,
+                      std::function<void()> back) {
+  rf::GameObject* panel = FullScreen(parent, std::move(name), false);
+  Picture(*panel, "", {0.06f, 0.07f, 0.12f, 0.94f});
+  Localized(*panel, "title", kTop, {0, -120}, {640, 90}, std::move(titleKey), 54);
+  IconButton(*panel, "backButton", kTop, {-280, -120}, "button_back", std::move(back));
+  return panel;
+}
+
+// What a dialog offers: the task dialog starts its task (OK) and sells nothing; the claim and shop
+// dialog sells (buy) and starts nothing.
+enum class DialogKind { Task, Offer };
+
+// A dialog: title, second line, back, and OK or buy (buy: children 0 to 3, 2 the price, 3 the cover).
+popUp* Dialog(rf::GameObject& parent, std::string name, DialogKind kind) {
   rf::GameObject* panel = Widget(parent, std::move(name), kCentre, {0, 0}, {600, 520}, false);
   Picture(*panel, "dialog", {0.1f, 0.1f, 0.15f, 0.95f});
   auto* dialog = panel->AddComponent<popUp>();
   dialog->type = Label(*panel, "type", kCentre, {0, 150}, {540, 120}, "", 36);
   dialog->score = Label(*panel, "score", kCentre, {0, 40}, {540, 80}, "", 28);
   rf::Ref<popUp> self(dialog);
-  rf::GameObject* ok = Widget(*panel, "Ok", kCentre, {-130, -170}, {220, 90});
-  Picture(*ok, "button_ok", {0.3f, 0.8f, 0.4f, 1});
-  Localized(*ok, "label", kCentre, {0, 0}, {220, 90}, "OK", 32);
-  dialog->Ok = Press(*ok, [self] {
-    if (self) self->OK();
-  });
-  rf::GameObject* back = Widget(*panel, "Back", kCentre, {130, -170}, {220, 90});
+  if (kind == DialogKind::Task) {
+    rf::GameObject* ok = Widget(*panel, "Ok", kCentre, {-130, -170}, {220, 90});
+    Picture(*ok, "button_ok", {0.3f, 0.8f, 0.4f, 1});
+    Localized(*ok, "label", kCentre, {0, 0}, {220, 90}, "OK", 32);
+    dialog->Ok = Press(*ok, [self] {
+      if (self) self->OK();
+    });
+  }
+  const glm::vec2 backAt = kind == DialogKind::Task ? glm::vec2{130, -170} : glm::vec2{0, -170};
+  rf::GameObject* back = Widget(*panel, "Back", kCentre, backAt, {220, 90});
   Picture(*back, "button_back", {0.8f, 0.3f, 0.3f, 1});
   Localized(*back, "label", kCentre, {0, 0}, {220, 90}, "BACK", 32);
   dialog->Back = Press(*back, [self] {
     if (self) self->Close();
   });
+  if (kind == DialogKind::Task) return dialog;
   rf::GameObject* buy = Widget(*panel, "BuyButton", kCentre, {0, -60}, {260, 90}, false);
   Picture(*buy, "button_buy", {0.95f, 0.75f, 0.2f, 1});
   Widget(*buy, "icon", kCentre, {-80, 0}, {60, 60})->AddComponent<rf::Image>()->sprite = "coin";
@@ -193,7 +232,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Press(*play, [uiRef] {
     if (uiRef) uiRef->Play();
   });
-  Localized(*menu, "tapToPlay", kBottom, {0, 360}, {600, 80}, "TAP_TO_PLAY", 44);
+  Localized(*menu, "tapToPlay", kBottom, {0, 360}, {440, 80}, "TAP_TO_PLAY", 44);
   // The first-run hint sits over the tower, apart from the start screen: it stays until the first drag.
   rf::GameObject* hint = Widget(*root, "dragHint", kCentre, {0, -40}, {600, 260});
   auto* dragHint = hint->AddComponent<DragHint>();
@@ -202,7 +241,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   dragHint->hand = hand->GetComponent<rf::RectTransform>();
   dragHint->handCentreX = 0;
   dragHint->label = Label(*hint, "dragHintText", kCentre, {0, -80}, {600, 60}, "", 34);
-  rf::GameObject* shop = Widget(*menu, "shopButton", kBottom, {-220, 180}, {110, 110});
+  rf::GameObject* shop = Widget(*menu, "shopButton", kBottom, {-280, 180}, {110, 110});
   Picture(*shop, "button_shop");
   Press(*shop, [uiRef] {
     if (uiRef) uiRef->ShopClicked();
@@ -216,18 +255,52 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   rf::GameObject* challenges = Widget(*menu, "challengeButton", kBottom, {0, 180}, {110, 110});
   Picture(*challenges, "button_challenges");
   Press(*challenges, [uiRef] {
-    if (uiRef) uiRef->OpenChallenges();
+    if (uiRef) uiRef->ChallengesClicked();
   });
   ui->challengeButton = challenges;
   ui->skinsComingSoon = challenges->AddComponent<rf::Animator>();
   ui->notify = Widget(*challenges, "notify", kCentre, {45, 45}, {36, 36}, false);
   Picture(*ui->notify, "badge_notify");
-  ui->settingsButton = Widget(*menu, "settingsButton", kBottom, {220, 180}, {110, 110});
-  Picture(*ui->settingsButton, "button_settings");
-  ui->soundButton = Widget(*menu, "soundButton", kBottom, {220, 310}, {110, 110}, false);
-  ui->gdprButton = Widget(*menu, "gdprButton", kBottom, {220, 440}, {110, 110}, false);
-  ui->gcButton = Widget(*menu, "gcButton", kBottom, {-220, 310}, {110, 110});
-  ui->rateMeButton = Widget(*menu, "rateMeButton", kBottom, {0, 310}, {110, 110}, false);
+  ui->comingSoonLabel =
+      Localized(*challenges, "comingSoon", kCentre, {0, 90}, {320, 50}, "COMING_SOON", 30, false)
+          ->gameObject();
+  ui->settingsButton = IconButton(*menu, "settingsButton", kBottom, {280, 180}, "button_settings", [uiRef] {
+    if (uiRef) uiRef->SettingsClicked();
+  });
+  // The sound switch: child 0 the "on" picture, child 1 the "off" one.
+  ui->soundButton = Widget(*menu, "soundButton", kBottom, {280, 310}, {110, 110}, false);
+  Press(*ui->soundButton, [uiRef] {
+    if (uiRef) uiRef->SoundsClicked();
+  });
+  Picture(*Widget(*ui->soundButton, "on", kCentre, {0, 0}, {110, 110}), "button_sound_on");
+  Picture(*Widget(*ui->soundButton, "off", kCentre, {0, 0}, {110, 110}, false), "button_sound_off");
+  ui->gdprButton = IconButton(
+      *menu, "gdprButton", kBottom, {280, 440}, "button_privacy",
+      [uiRef] {
+        if (uiRef) uiRef->ShowGDPR();
+      },
+      false);
+  ui->gcButton = IconButton(*menu, "gcButton", kBottom, {-280, 310}, "button_leaderboard", [uiRef] {
+    if (uiRef) uiRef->ShowGC();
+  });
+  ui->mapButton = IconButton(
+      *menu, "mapButton", kBottom, {-280, 440}, "button_map",
+      [uiRef] {
+        if (uiRef) uiRef->OpenChallengeMap();
+      },
+      false);
+  ui->rateMeButton = IconButton(
+      *menu, "rateMeButton", kTop, {-280, -220}, "button_rate",
+      [uiRef] {
+        if (uiRef) uiRef->OpenRateMe();
+      },
+      false);
+  ui->claimButton = IconButton(
+      *menu, "claimButton", kTop, {-280, -350}, "button_claim",
+      [uiRef] {
+        if (uiRef) uiRef->ClaimClicked();
+      },
+      false);
 
   // Death screen: child 3 is its call to restart.
   rf::GameObject* restart = FullScreen(*root, "restartMenu", false);
@@ -292,23 +365,57 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ui->prizeSound->clip = "prize";
 
   // Coin collection, drawn over the win screen.
+  // The coin panel holds the coin the flying coins land on and its counter (coin variants only).
   rf::GameObject* coins = FullScreen(*root, "coinPanel", false);
   ui->coinPanel = coins;
   rf::GameObject* source = Widget(*root, "coinSource", kCentre, {0, -100}, {60, 60});
   Picture(*Widget(*source, "coin", kCentre, {0, 0}, {60, 60}, false), "coin");
   ui->coinSource = source->GetComponent<rf::RectTransform>();
   ui->mainCoinRect =
-      Widget(*root, "mainCoinRect", kCentre, {200, 560}, {60, 60})->GetComponent<rf::RectTransform>();
+      Widget(*coins, "mainCoinRect", kCentre, {200, 560}, {60, 60})->GetComponent<rf::RectTransform>();
   Picture(*ui->mainCoinRect->gameObject(), "coin");
-  ui->coinsIncrementText = Label(*root, "coinsIncrementText", kCentre, {280, 560}, {120, 60}, "", 32);
+  ui->coinsIncrementText = Label(*coins, "coinsIncrementText", kCentre, {280, 560}, {120, 60}, "", 32);
 
   // Shop and challenges screens (filled in by their own screens), the dialogs, the overlays.
-  ui->ShopUINew = FullScreen(*root, "ShopUINew", false);
+  ui->ShopUINew = Panel(*root, "ShopUINew", "SHOP", [uiRef] {
+    if (uiRef) uiRef->CloseShop();
+  });
   ui->scrollingSkinShop = FullScreen(*root, "scrollingSkinShop", false);
+  Picture(*ui->scrollingSkinShop, "", {0.06f, 0.07f, 0.12f, 0.94f});
   ui->scrollingSplashShop = FullScreen(*root, "scrollingSplashShop", false);
-  ui->ChallengesUI = FullScreen(*root, "ChallengesUI", false);
-  ui->popUp = Dialog(*root, "popUp");
-  ui->popUpChallenges = Dialog(*root, "popUpChallenges");
+  Picture(*ui->scrollingSplashShop, "", {0.06f, 0.07f, 0.12f, 0.94f});
+  ui->ShopUIScrollable = ui->scrollingSkinShop;
+  ui->ShopUIScrollableSplashes = ui->scrollingSplashShop;
+  // The scrolling shop's tabs (child 1 dims the tab of the hidden page) and its two ways out.
+  const auto tab = [&](std::string name, float x, std::string key, bool isSkins) {
+    rf::GameObject* t = TextButton(
+        *root, std::move(name), kTop, {x, -230}, {300, 90}, std::move(key), {0.25f, 0.45f, 0.9f, 1},
+        [uiRef, isSkins] {
+          if (uiRef) uiRef->OpenScrollingShop(isSkins);
+        },
+        false);
+    Picture(*FullScreen(*t, "dim", false), "", {0, 0, 0, 0.55f});
+    return t;
+  };
+  ui->skinShopTab = tab("skinShopTab", -160, "SHOP_SKINS", true);
+  ui->splashShopTab = tab("splashShopTab", 160, "SHOP_SPLASHES", false);
+  ui->shopPlayButton = TextButton(
+      *root, "shopPlayButton", kBottom, {0, 330}, {320, 100}, "PLAY", {0.3f, 0.8f, 0.4f, 1},
+      [uiRef] {
+        if (uiRef) uiRef->CloseScrollingShop(true);
+      },
+      false);
+  ui->shopCloseButton = TextButton(
+      *root, "shopCloseButton", kBottom, {0, 330}, {320, 100}, "CLOSE", {0.8f, 0.3f, 0.3f, 1},
+      [uiRef] {
+        if (uiRef) uiRef->CloseScrollingShop(false);
+      },
+      false);
+  ui->ChallengesUI = Panel(*root, "ChallengesUI", "CHALLENGES", [uiRef] {
+    if (uiRef) uiRef->CloseChallenges();
+  });
+  ui->popUp = Dialog(*root, "popUp", DialogKind::Offer);
+  ui->popUpChallenges = Dialog(*root, "popUpChallenges", DialogKind::Task);
 
   rf::GameObject* road = Widget(*root, "TrophiesRoad", kCentre, {-1500, -490}, {1400, 200});
   Picture(*road, "road");

@@ -19,7 +19,8 @@ void popUp::ShowPopUp(rf::Component* button, const std::string& strT, const std:
       if (auto* priceText = t.GetChild(2)->gameObject()->GetComponent<rf::Text>())
         priceText->text = std::to_string(price);
     if (t.ChildCount() > 3) t.GetChild(3)->gameObject()->SetActive(!isPurchaseAvailable);
-    BuyButton->gameObject()->SetActive(true);
+    // A dialog without a price (a task, a claim) has nothing to buy: no "-1" on a buy button.
+    BuyButton->gameObject()->SetActive(price >= 0);
   }
   callerButton = button;
   if (Ok) Ok->gameObject()->SetActive(true);

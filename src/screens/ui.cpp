@@ -8,9 +8,14 @@
 #include "challenges/challenge_manager.h"
 #include "core/base.h"
 #include "core/mc.h"
+#include "core/scene_ids.h"
 #include "platform/camera.h"
+#include "platform/local_date.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
 #include "publisher/halcyra.h"
+#include "sandbox/game_service.h"
+#include "screens/localization_manager.h"
 #include "screens/pop_up.h"
 #include "skins/skin_achievement_manager.h"
 #include "state/saved_keys.h"
@@ -28,6 +33,26 @@ bool CoinVariant(GameType g) {
 GameType Variant() {
   mc* ball = mc::Instance();
   return ball ? ball->gameId : GAME_NORMAL;
+}
+
+bool Visible(const rf::Ref<rf::GameObject>& object) {
+  return object && object->activeSelf();
+}
+
+// The scrolling pages' skin preview: reverted, refreshed or kept by the page's panel.
+void ResetPanel(rf::GameObject* page) {
+  (void)page;
+}
+void UpdatePanel(rf::GameObject* page) {
+  (void)page;
+}
+void ApplyPanel(rf::GameObject* page) {
+  (void)page;
+}
+
+// The dimming overlay of a shop tab: its second child.
+void DimTab(const rf::Ref<rf::GameObject>& tab, bool dimmed) {
+  if (tab && tab->transform.ChildCount() > 1) tab->transform.GetChild(1)->gameObject()->SetActive(dimmed);
 }
 
 }  // namespace
@@ -74,10 +99,103 @@ void UI::Start() {
   if (g == GAME_ACHIV_SKINS && currencyBlock)
     if (auto* rect = currencyBlock->GetComponent<rf::RectTransform>()) rect->anchoredPosition.y -= 160;
   if (ball && ball->progressBar) ball->progressBar->color = defaultColor;
+  ConsecutiveDays();
   ClaimRewards();
   if (filledShop) filledShop->SetFillAmount(fillAmount);
   rf::Store::Flush();
   Show(rateMeButton, Base::currentLevel > 0 && !ORV::Orv_AdsManage::isRatedMe());
+  Show(mapButton, rf::SceneManager::HasScene(kMapSceneIndex));
+  ShowSoundState();
+  Show(claimButton, NextClaim() >= 0);
+}
+
+void UI::ConsecutiveDays() {
+  const rf::LocalDateTime now = rf::LocalClock::Now();
+  rf::LocalDateTime last = now;
+  if (rf::Store::HasKey(Keys::DateInitialized)) {
+    const std::string stored = rf::Store::GetString(Keys::DateInitialized);
+    if (auto parsed = rf::ParseDateTime(stored))
+      last = *parsed;
+    else
+      rf::Debug::LogWarning("DateInitialized: \"" + stored +
+                            "\" is not a date; the day streak goes on from today");
+  } else {
+    rf::Store::SetString(Keys::DateInitialized, rf::FormatDateTime(now));
+  }
+  int diff = now.DayOfYear() - last.DayOfYear();
+  if (diff < -300) diff = 1;  // the year turned since the last start
+  if (diff != 0)
+    if (ChallengeManager* challenges = ChallengeManager::GetInstance())
+      challenges->ChallengePointsEarned(ChallengeManager::CT_Days, diff == 1 ? 1 : 0, diff != 1);
+  rf::Store::SetString(Keys::DateInitialized, rf::FormatDateTime(now));
+}
+
+// The sound switch shows its state: child 0 is the "on" picture, child 1 the "off" one.
+void UI::ShowSoundState() {
+  if (!soundButton || soundButton->transform.ChildCount() < 2) return;
+  const bool on = rf::AudioListener::volume > 0;
+  soundButton->transform.GetChild(0)->gameObject()->SetActive(on);
+  soundButton->transform.GetChild(1)->gameObject()->SetActive(!on);
+}
+
+void UI::SettingsClicked() {
+  Halcyra::HideCrossPromo();
+  if (!Visible(soundButton)) {
+    Show(soundButton, true);
+    Show(shopButton, false);
+    // Asked again each time; a late answer still shows the button, even after the panel closed.
+    rf::Ref<UI> self(this);
+    Halcyra::RequestGdprApplicability([self](bool applies) {
+      if (self && applies) Show(self->gdprButton, true);
+    });
+  } else {
+    Show(soundButton, false);
+    Show(gdprButton, false);
+    Show(shopButton, true);
+  }
+  if (click) click->Play();
+}
+
+void UI::ShowGDPR() {
+  Halcyra::ShowGDPRSettings();
+}
+
+void UI::ShowGC() {
+  rf::GameService::ShowLeaderboard();
+  if (click) click->Play();
+}
+
+void UI::SoundsClicked() {
+  // A missing key counts as on, so the first press switches sound off.
+  const bool on = rf::Store::HasKey(Keys::soundsOn) && rf::Store::GetInt(Keys::soundsOn) != 1;
+  rf::Store::SetInt(Keys::soundsOn, on ? 1 : 0);
+  rf::AudioListener::volume = on ? 1.0f : 0.0f;
+  ShowSoundState();
+  if (click) click->Play();
+}
+
+void UI::ChallengesClicked() {
+  if (Variant() == GAME_CHALLENGES) {
+    OpenChallenges();
+    return;
+  }
+  if (skinsComingSoon) skinsComingSoon->Play("Base Layer.comingSoon", 0, 0.0f);
+  StopCoroutine(comingSoon_);
+  comingSoon_ = StartCoroutine(ComingSoon());
+}
+
+rf::Co UI::ComingSoon() {
+  Show(comingSoonLabel, true);
+  co_await rf::WaitForSeconds{1.5f};
+  Show(comingSoonLabel, false);
+}
+
+void UI::OpenChallengeMap() {
+  rf::SceneManager::LoadScene(kMapSceneIndex);
+}
+
+void UI::OpenRateMe() {
+  ORV::Orv_AdsManage::RateMe();
 }
 
 rf::Co UI::Unfade() {
@@ -141,7 +259,44 @@ void UI::OpenShop() {
   isNewCative = false;
   Halcyra::HideCrossPromo();
   Show(currencyBlock, true);
-  Show(ShopUINew, true);
+  if (Variant() != GAME_ACHIV_SKINS) {
+    Show(ShopUINew, true);
+    return;
+  }
+  Show(shopButton, false);
+  Show(settingsButton, false);
+  Show(shopPlayButton, true);
+  Show(skinShopTab, true);
+  Show(splashShopTab, true);
+  OpenScrollingShop(true);
+}
+
+void UI::OpenScrollingShop(bool isSkins) {
+  const rf::Ref<rf::GameObject>& shown = isSkins ? scrollingSkinShop : scrollingSplashShop;
+  const rf::Ref<rf::GameObject>& hidden = isSkins ? scrollingSplashShop : scrollingSkinShop;
+  ResetPanel(hidden.get());
+  Show(shown, true);
+  Show(hidden, false);
+  UpdatePanel(shown.get());
+  DimTab(skinShopTab, !isSkins);
+  DimTab(splashShopTab, isSkins);
+}
+
+void UI::CloseScrollingShop(bool saveSkin) {
+  for (const rf::Ref<rf::GameObject>* page : {&ShopUIScrollable, &ShopUIScrollableSplashes}) {
+    if (!Visible(*page)) continue;
+    if (saveSkin)
+      ApplyPanel(page->get());
+    else
+      ResetPanel(page->get());
+  }
+  for (const rf::Ref<rf::GameObject>* hide :
+       {&ShopUIScrollable, &ShopUIScrollableSplashes, &scrollingSkinShop, &scrollingSplashShop, &skinShopTab,
+        &splashShopTab, &shopPlayButton, &shopCloseButton})
+    Show(*hide, false);
+  Show(shopButton, true);
+  Show(settingsButton, true);
+  Show(currencyBlock, false);
 }
 
 void UI::CloseShop() {
@@ -245,6 +400,39 @@ void UI::ClaimRewards() {
   rf::Store::SetInt(Keys::skinUnlockCount, done);
   // An empty catalogue unlocks nothing rather than dividing by zero.
   fillAmount = count > 0 ? static_cast<float>(done) / static_cast<float>(count) : 0.0f;
+}
+
+int UI::NextClaim() const {
+  ChallengeManager* challenges = ChallengeManager::GetInstance();
+  if (!challenges) return -1;
+  const int count =
+      static_cast<int>(std::min(challenges->tasks.size(), challenges->challengeRewarded.size()));
+  for (int i = 0; i < count; ++i)
+    if (challenges->isChallengeDone(i) && !challenges->challengeRewarded[static_cast<size_t>(i)]) return i;
+  return -1;
+}
+
+void UI::ClaimClicked() {
+  const int id = NextClaim();
+  if (id >= 0) OpenClaimPopup(id);
+  Show(claimButton, NextClaim() >= 0);
+}
+
+void UI::OpenClaimPopup(int id) {
+  ChallengeManager* challenges = ChallengeManager::GetInstance();
+  if (!challenges || id < 0 || id >= static_cast<int>(challenges->tasks.size())) {
+    rf::Debug::LogError("OpenClaimPopup: there is no challenge " + std::to_string(id));
+    return;
+  }
+  const ChallengeManager::ChallengeTask& task = challenges->tasks[static_cast<size_t>(id)];
+  const std::string body =
+      ReplaceAll(LocalizationManager::Text(task.description), "XXX", std::to_string(task.value));
+  if (popUp) popUp->ShowPopUp(nullptr, LocalizationManager::Text("SKIN_UNLOCKED"), body, id + 1, -1, -1);
+  // In memory: the catalogue stores the list at its next save.
+  if (id < static_cast<int>(challenges->challengeRewarded.size()))
+    challenges->challengeRewarded[static_cast<size_t>(id)] = true;
+  isNewCative = true;
+  rf::Store::Flush();
 }
 
 // --- Wheel of fortune --------------------------------------------------------------------------

@@ -27,7 +27,14 @@ class UI : public BaseSceneManager<UI> {
   rf::Ref<rf::GameObject> challengeButton, notify, newButton;
   rf::Ref<rf::Image> filledShop;
   rf::Ref<rf::Animator> skinsComingSoon;
+  rf::Ref<rf::GameObject> mapButton;        // the map control: shown while the build has the map scene
+  rf::Ref<rf::GameObject> claimButton;      // shown while a done challenge waits to be announced
+  rf::Ref<rf::GameObject> comingSoonLabel;  // shown while the coming-soon animation plays
   rf::Ref<rf::GameObject> ShopUINew, scrollingSkinShop, scrollingSplashShop, ChallengesUI;
+  // The scrolling shop of GAME_ACHIV_SKINS: its two pages, the tabs that switch them (child 1 of
+  // each is its dimming overlay) and the two controls that leave it.
+  rf::Ref<rf::GameObject> ShopUIScrollable, ShopUIScrollableSplashes;
+  rf::Ref<rf::GameObject> skinShopTab, splashShopTab, shopPlayButton, shopCloseButton;
   rf::Ref<rf::GameObject> currencyBlock;  // child 2 holds the coin number text
   rf::Ref<rf::GameObject> blockingOverlay;
   rf::Ref<rf::RectTransform> transitionOverlayRect;
@@ -78,8 +85,18 @@ class UI : public BaseSceneManager<UI> {
   void ShopClicked() { OpenShop(); }
   void OpenShop();
   void CloseShop();
+  void OpenScrollingShop(bool isSkins);
+  void CloseScrollingShop(bool saveSkin);
   void OpenChallenges();
   void CloseChallenges();
+  // Bound to the start screen's controls.
+  void SettingsClicked();
+  void ShowGDPR();
+  void ShowGC();
+  void SoundsClicked();
+  void ChallengesClicked();
+  void OpenChallengeMap();
+  void OpenRateMe();
   void PlaySparksVfx(rf::Transform* targetObjectTransform);
 
   // Revive offer.
@@ -91,6 +108,12 @@ class UI : public BaseSceneManager<UI> {
   void ReviveCoins();
   void ReviveSuccessful(bool success);
   void ClaimRewards();
+  // Announces the skin unlocked by challenge id and marks the challenge rewarded.
+  void OpenClaimPopup(int id);
+  // The start screen's claim control: announces the first done challenge not yet rewarded.
+  void ClaimClicked();
+  // That challenge's index, or -1.
+  int NextClaim() const;
 
   // Wheel of fortune.
   void WheelofFortune();
@@ -102,6 +125,9 @@ class UI : public BaseSceneManager<UI> {
 
  private:
   rf::Co BlockingDelay();
+  rf::Co ComingSoon();
+  void ConsecutiveDays();
+  void ShowSoundState();
   rf::Co ReviveCountdown(float timer);
   rf::Co Unfade();
   rf::Co WheelAppearance();
@@ -111,4 +137,5 @@ class UI : public BaseSceneManager<UI> {
   void PrepareCoins();
   bool coinsPrepared_ = false;
   rf::CoroutineHandle countdown_;
+  rf::CoroutineHandle comingSoon_;
 };

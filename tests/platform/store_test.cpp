@@ -1,6 +1,7 @@
 #include "platform/store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -31,7 +32,8 @@ class TempDir {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    path_ = fs::path(::testing::TempDir()) / "ringfall_store" / name;
+    // The process id too: test runs of other checkouts share the system's temporary folder.
+    path_ = fs::path(::testing::TempDir()) / "ringfall_store" / (name + "_" + std::to_string(getpid()));
     fs::remove_all(path_);
   }
   ~TempDir() {
