@@ -39,7 +39,9 @@ foreach(font ${RF_WEB_FONTS})
   list(APPEND RF_WEB_PRELOAD "SHELL:--preload-file ${font}@${font}")
 endforeach()
 
-file(GLOB RF_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+file(GLOB RF_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp src/app/web/*.cpp)
+# PLplot is a native library only: the report's charts say so in the browser (app/web/).
+list(REMOVE_ITEM RF_APP_SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/src/app/report_plot.cpp")
 add_executable(ringfall ${RF_APP_SOURCES})
 rf_setup_target(ringfall)
 target_include_directories(ringfall SYSTEM PRIVATE "${RF_WEB_INCLUDE}")
