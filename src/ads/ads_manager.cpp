@@ -1,6 +1,7 @@
 #include "ads/ads_manager.h"
 
 #include "ads/orv_ads_manage.h"
+#include "ads/orv_mediation_wrapper.h"
 
 int AdsManager::BannerDisplayedEvent::Add(std::function<void(float)> handler) {
   std::lock_guard lock(mutex_);
@@ -25,8 +26,16 @@ void AdsManager::BannerDisplayedEvent::Raise(float value) const {
 }
 
 void AdsManager::Start() {
-  ORV::Orv_AdsManage::LoadBanner();
+  StartCoroutine(PreloadBannerWhenReady());
   StartCoroutine(ShowBannerSoon());
+}
+
+rf::Co AdsManager::PreloadBannerWhenReady() {
+  // The facade is made during the ball's creation, so its start runs before the wrapper's, which
+  // registers the caches a load goes into; this waits for that start, in the same frame.
+  rf::WaitUntil cachesReady{[] { return Orv_MediationWrapper::CachesReady(); }};
+  co_await cachesReady;
+  ORV::Orv_AdsManage::LoadBanner();
 }
 
 rf::Co AdsManager::ShowBannerSoon() {

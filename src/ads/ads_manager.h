@@ -1,7 +1,8 @@
 #pragma once
 // The advertising entry of the game's level flow and screens: a persistent manager that preloads
-// the banner and shows it at the bottom at its start, and forwards interstitial requests and the
-// rewarded-video readiness question to the advertising policy. Main thread.
+// the banner (as soon as the mediation wrapper's caches exist) and shows it at the bottom at its start, and
+// forwards interstitial requests and the rewarded-video readiness question to the advertising policy. Main
+// thread.
 #include <functional>
 #include <map>
 #include <mutex>
@@ -36,5 +37,6 @@ class AdsManager : public BaseGameManager<AdsManager> {
   void _callbackClose() {}
 
  private:
+  rf::Co PreloadBannerWhenReady();
   rf::Co ShowBannerSoon();
 };

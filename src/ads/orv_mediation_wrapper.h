@@ -50,6 +50,8 @@ class Orv_MediationWrapper : public rf::Component {
   // Initialises the ads SDK and registers the enabled kinds' caches; loads nothing.
   void Start() override;
   static Orv_MediationWrapper* Instance() { return _instance.get(); }
+  // True once the live wrapper's start has run: the enabled kinds' caches exist. Main thread.
+  static bool CachesReady() { return _instance && _instance->platformParams.has_value(); }
 
   // Error counters; act only on the four keys when registered. Any thread.
   static void incError(std::string_view mediation);

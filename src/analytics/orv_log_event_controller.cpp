@@ -10,7 +10,6 @@
 #include "analytics/orv_analytics_setup.h"
 #include "sandbox/analytics_sdk.h"
 #include "sandbox/social_sdk.h"
-#include "state/saved_keys.h"
 
 namespace ORV {
 namespace {
@@ -25,14 +24,11 @@ bool ParseTicks(const std::string& text, int64_t& out) {
   return ec == std::errc() && ptr == end;
 }
 
-// Sends event and stores flag when the install is at least minDays old and flag is not stored yet.
-// False when the install is younger (the caller stops there).
+// Sends event when the install is at least minDays old and flag is not stored yet, and stores flag
+// when the event reached an SDK. False when the install is younger (the caller stops there).
 bool Milestone(int64_t days, int64_t minDays, std::string_view flag, std::string_view event) {
   if (days < minDays) return false;
-  if (!rf::Store::HasKey(flag)) {
-    Orv_LogEventController::LogEvent(event);
-    rf::Store::SetInt(flag, 1);
-  }
+  if (!rf::Store::HasKey(flag) && Orv_LogEventController::Deliver(event)) rf::Store::SetInt(flag, 1);
   return true;
 }
 
@@ -51,34 +47,51 @@ int64_t Orv_LogEventController::CurrentTicks() {
 }
 
 void Orv_LogEventController::Start() {
-  _typeUser = rf::Store::GetInt(Keys::TYPE_USER, 0);
-  _countTypeUser = rf::Store::GetInt(Keys::COUNT_TYPE_USER, 0);
+  _typeUser = rf::Store::GetInt(TYPE_USER, 0);
+  _countTypeUser = rf::Store::GetInt(COUNT_TYPE_USER, 0);
+  StartCoroutine(InstallAgeWhenReady());
+}
+
+rf::Co Orv_LogEventController::InstallAgeWhenReady() {
+  // A first start only records the install date, at once. Otherwise the events wait for an SDK:
+  // the social SDK finishes its initialisation at the main-thread drain after the starts, the
+  // analytics SDK when its dependency check answers from a worker thread, and an event sent before
+  // either would reach nothing. A start whose SDKs never come up still runs the check, which then
+  // stores no flag.
+  if (rf::Store::HasKey(INSTALL_DATE)) {
+    const float since = rf::Time::unscaledTime;
+    rf::WaitUntil ready{[since] {
+      return rf::SocialSdk::IsInitialized() || Orv_AnalyticsSetup::init.load() ||
+             rf::Time::unscaledTime - since >= kSdkWaitSeconds;
+    }};
+    co_await ready;
+  }
   LogEventInstalledDay();
 }
 
 void Orv_LogEventController::LogEventInstalledDay() {
-  if (!rf::Store::HasKey(Keys::INSTALLDATE)) {
-    rf::Store::SetString(Keys::INSTALLDATE, std::to_string(CurrentTicks()));
+  if (!rf::Store::HasKey(INSTALL_DATE)) {
+    rf::Store::SetString(INSTALL_DATE, std::to_string(CurrentTicks()));
     return;
   }
   int64_t installed = 0;
-  if (!ParseTicks(rf::Store::GetString(Keys::INSTALLDATE), installed)) {
+  if (!ParseTicks(rf::Store::GetString(INSTALL_DATE), installed)) {
     rf::Debug::LogWarning("Ads: stored INSTALLDATE is not a tick count; no install-age events");
     return;
   }
   const int64_t days = (CurrentTicks() - installed) / kTicksPerDay;
-  if (!Milestone(days, 7, Keys::DAY_7, "Install 7 days")) return;
-  if (!Milestone(days, 14, Keys::DAY_14, "Install 14 days")) return;
-  if (!Milestone(days, 21, Keys::DAY_21, "Install 21 days")) return;
-  Milestone(days, 28, Keys::DAY_28, "Install 28 days");
+  if (!Milestone(days, 7, DAY_7, "Install 7 days")) return;
+  if (!Milestone(days, 14, DAY_14, "Install 14 days")) return;
+  if (!Milestone(days, 21, DAY_21, "Install 21 days")) return;
+  Milestone(days, 28, DAY_28, "Install 28 days");
 }
 
 void Orv_LogEventController::LogEventPlayGame() {
-  const int32_t n = rf::Store::GetInt(Keys::Total_played_game_, 0);
-  rf::Store::SetInt(Keys::Total_played_game_, n + 1);
+  const int32_t n = rf::Store::GetInt(COUNT_NUMBER_GAMEPLAYED, 0);
+  rf::Store::SetInt(COUNT_NUMBER_GAMEPLAYED, n + 1);
   static constexpr int32_t kTotals[] = {25, 50, 75, 100, 150, 200, 300, 500, 750, 1000};
   for (int32_t m : kTotals)
-    if (n + 1 == m) LogEvent(fmt::format("{}{}", Keys::Total_played_game_, m));
+    if (n + 1 == m) LogEvent(fmt::format("{}{}", COUNT_NUMBER_GAMEPLAYED, m));
   ++_count_gameplay_per_one;
   static constexpr int32_t kPerRun[] = {3, 6, 9, 12, 15, 20};
   for (int32_t m : kPerRun)
@@ -86,15 +99,25 @@ void Orv_LogEventController::LogEventPlayGame() {
 }
 
 void Orv_LogEventController::LogEvent(std::string_view v, std::string_view value) {
+  Deliver(v, value);
+}
+
+bool Orv_LogEventController::Deliver(std::string_view v, std::string_view value) {
   if (Orv_AdsManage::TEST) {
     rf::Debug::Log(fmt::format("Ads: [LOG-TEST] {}{}", v, value));
-    return;
+    return false;
   }
   rf::Debug::Log("Ads: [LOG] ");
-  if (rf::SocialSdk::IsInitialized())
+  bool reached = false;
+  if (rf::SocialSdk::IsInitialized()) {
     rf::SocialSdk::LogAppEvent(fmt::format("{}{}", v, value), std::nullopt, {});
-  if (Orv_AnalyticsSetup::init.load())
+    reached = true;
+  }
+  if (Orv_AnalyticsSetup::init.load()) {
     rf::AnalyticsSdk::LogEvent("custom_progress_event", "percent", static_cast<double>(0.4f));
+    reached = true;
+  }
+  return reached;
 }
 
 }  // namespace ORV

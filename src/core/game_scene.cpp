@@ -248,6 +248,23 @@ void AddBallParts(rf::World& world, GameAssets& assets, rf::GameObject& ball, mc
   controller.finalDrag = 1.0f;
 }
 
+// Start order of the game scene (tests/core/start_order_test.cpp holds it to this):
+//  Load: creation steps in execution order, then creation order. The event system (-2000), then the
+//    ball (`mc`, -1000): its Awake asks for `AdsManager`, whose creation steps run there and then,
+//    reads the publisher's cohort from the store (no waiting) and may open the challenge map. Then
+//    the rest as built below; `UI` asks the publisher for consent applicability (answered at a
+//    later drain, to a safe reference); `SocialManage` starts the social SDK's initialisation.
+//  Frame 1, starts in the order of creation: `AdsManager` first (its banner preload waits for the
+//    wrapper's caches), the ball, the screens and managers, then the advertising objects: the
+//    wrapper initialises the ads SDK and registers the caches; the policy reads its stored
+//    settings and subscribes to remote settings (the first subscription starts the fetch on a
+//    worker, so no answer can be missed); the analytics setup starts the dependency check on a
+//    worker; the event controller records a first start's install date, and otherwise waits for
+//    an SDK before the install-age events. The main-thread drain then completes the social SDK's
+//    initialisation and the consent answer.
+//  Frame 2: the banner preload and the install-age events run. Remote settings and the analytics
+//    flag land whenever their workers answer (the drain after the fetch; `init` at once).
+//  0.2 s: `AdsManager` shows the banner at the bottom.
 void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& options) {
   const rf::TowerContent& content = assets.tower;
   Builder b(assets);

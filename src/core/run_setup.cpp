@@ -3,6 +3,7 @@
 #include "ads/orv_ads_manage.h"
 #include "ads/orv_mediation.h"
 #include "ads/orv_mediation_wrapper.h"
+#include "analytics/orv_analytics_setup.h"
 #include "analytics/orv_log_event_controller.h"
 #include "core/base.h"
 #include "core/mc.h"
@@ -11,7 +12,9 @@
 #include "publisher/halcyra.h"
 #include "sandbox/ads_sdk/ad_network.h"
 #include "sandbox/ads_sdk/wall_clock.h"
+#include "sandbox/analytics_sdk.h"
 #include "sandbox/remote_settings.h"
+#include "sandbox/social_sdk.h"
 #include "state/saved_keys.h"
 
 void ResetRunState() {
@@ -27,6 +30,11 @@ void ResetRunState() {
   // Ads cached by an earlier run would be ready at once in this one.
   Orv_Mediation::clearAll();
   ORV::Orv_LogEventController::_count_gameplay_per_one = 0;
+  // A dependency check of an earlier run may still be answering: let it land before the flag goes
+  // back to its start-of-run value.
+  rf::AnalyticsSdk::WaitForChecks(10000);
+  Orv_AnalyticsSetup::init = false;
+  rf::SocialSdk::Reset();
   rf::MainThreadDispatcher::Clear();
 }
 

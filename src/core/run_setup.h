@@ -44,7 +44,8 @@ class RunSetup {
   bool developmentBuild_ = false;
 };
 
-// Puts back the values that outlive a scene (run score, static flags, gravity, ad pacing, the
-// publisher and remote settings, input, analytics counts, queued actions), so a new run in the
+// Puts back the values that outlive a scene (run score, static flags, gravity, ad pacing, the ad
+// caches, the publisher and remote settings, input, the analytics and social SDKs' start-up and
+// counts, queued actions), so a new run in the
 // same process starts as a fresh program would. RunSetup calls it first.
 void ResetRunState();
