@@ -340,12 +340,12 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
       const rf::window::PlayFigures& f = s.window.figures();
       std::printf("renderer: %s\n", f.renderer.c_str());
       std::printf(
-          "first frame: %.1f ms after the command s.started (content and store %.1f ms, s.window to frame "
+          "first frame: %.1f ms after the command started (content and store %.1f ms, window to frame "
           "%.1f "
           "ms)\n",
           s.setupMs + f.firstFrameMs, s.setupMs, f.firstFrameMs);
       std::printf(
-          "  of that: s.window and GL context %.1f ms, renderer set-up %.1f ms, sound %.1f ms, first frame "
+          "  of that: window and GL context %.1f ms, renderer set-up %.1f ms, sound %.1f ms, first frame "
           "%.1f "
           "ms\n",
           f.windowMs, f.rendererMs, f.soundMs, f.firstRenderMs);
@@ -358,7 +358,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
           f.walkMs + f.prepareMs, f.walkMs, f.prepareMs, f.submitMs - f.prepareMs, f.walkMs + f.submitMs,
           f.maxRenderMs, f.firstRenderMs);
       std::printf("draw calls: %d, instances %d, triangles %ld\n", f.drawCalls, f.instances, f.triangles);
-      std::printf("peak resident memory: %.1f MB (%.1f MB once the s.window was open)\n",
+      std::printf("peak resident memory: %.1f MB (%.1f MB once the window was open)\n",
                   static_cast<double>(f.peakRssKb) / 1024.0, static_cast<double>(f.openRssKb) / 1024.0);
       std::printf("sound: %s\n", f.sound ? "on" : "off");
     }

@@ -85,13 +85,12 @@ async function fingerDrag(cdp, x0, x1, y, steps) {
 
 async function main() {
   const browser = await launch();
+  if (bench) return runBench(browser);
   const context = await browser.newContext({ viewport: VIEW, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
-
-  if (bench) return runBench(browser, page);
 
   // 1. The page plays: ready line, a drawn tower.
   const loadMs = await openGame(page, url + '?level=3&sound=off&skip-map', errors);
@@ -180,9 +179,12 @@ async function main() {
   console.log('browser test passed');
 }
 
-// The page's figures: first frame, frames per second at level 90 (no frame-rate cap), memory.
-async function runBench(browser, page) {
-  const loadMs = await openGame(page, url + '?level=90&start-run=', []);
+// The page's figures: first frame, frames per second at level 90 (no frame-rate cap), memory. The
+// canvas has the desktop bench's size (720 x 1280 pixels).
+async function runBench(browser) {
+  const context = await browser.newContext({ viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const loadMs = await openGame(page, url + '?level=90&skip-map&fixed-step=0.0166667', []);
   const a = await state(page);
   const t0 = Date.now();
   await page.waitForTimeout(5000);
