@@ -7,11 +7,15 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_document.h"
 #include "platform/log.h"
 
 namespace {
 
 using nlohmann::json;
+
+// The ads file is content anyone may edit: its size and nesting are limited before it is parsed.
+constexpr rf::DocumentLimits kAdsFileLimits{.maxBytes = size_t{1} << 20, .maxDepth = 16};
 
 void Warn(std::string_view source, const std::string& what) {
   rf::Debug::LogWarning(fmt::format("Ads config ({}): {}", source, what));
@@ -89,9 +93,11 @@ Orv_Params Orv_Params::FromJson(const json& obj, std::string_view source) {
 
 AdsFile ParseAdsFile(std::string_view text, std::string_view source) {
   AdsFile file;
-  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    rf::Debug::LogError(fmt::format("Ads config ({}): malformed; advertising stays off", source));
+  json doc;
+  std::string problem;
+  if (!rf::ParseJsonDocument(text, kAdsFileLimits, doc, problem) || !doc.is_object()) {
+    rf::Debug::LogError(fmt::format("Ads config ({}): malformed ({}); advertising stays off", source,
+                                    problem.empty() ? "not an object" : problem));
     return file;
   }
   file.read = true;
@@ -109,12 +115,11 @@ AdsFile ParseAdsFile(std::string_view text, std::string_view source) {
 }
 
 AdsFile LoadAdsFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    rf::Debug::LogError(fmt::format("Ads config {} not found; advertising stays off", path));
+  std::string text, problem;
+  if (!rf::ReadDocumentFile(path, kAdsFileLimits.maxBytes, text, problem)) {
+    rf::Debug::LogError(fmt::format("Ads config {} {}; advertising stays off", path,
+                                    problem == "cannot be read" ? "not found" : problem));
     return {};
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseAdsFile(text.str(), path);
+  return ParseAdsFile(text, path);
 }

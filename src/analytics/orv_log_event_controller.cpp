@@ -8,6 +8,7 @@
 
 #include "ads/orv_ads_manage.h"
 #include "analytics/orv_analytics_setup.h"
+#include "platform/saturate.h"
 #include "sandbox/analytics_sdk.h"
 #include "sandbox/social_sdk.h"
 
@@ -87,11 +88,11 @@ void Orv_LogEventController::LogEventInstalledDay() {
 }
 
 void Orv_LogEventController::LogEventPlayGame() {
-  const int32_t n = rf::Store::GetInt(COUNT_NUMBER_GAMEPLAYED, 0);
-  rf::Store::SetInt(COUNT_NUMBER_GAMEPLAYED, n + 1);
+  const int32_t n = rf::SaturatingAdd(rf::Store::GetInt(COUNT_NUMBER_GAMEPLAYED, 0), 1);
+  rf::Store::SetInt(COUNT_NUMBER_GAMEPLAYED, n);
   static constexpr int32_t kTotals[] = {25, 50, 75, 100, 150, 200, 300, 500, 750, 1000};
   for (int32_t m : kTotals)
-    if (n + 1 == m) LogEvent(fmt::format("{}{}", COUNT_NUMBER_GAMEPLAYED, m));
+    if (n == m) LogEvent(fmt::format("{}{}", COUNT_NUMBER_GAMEPLAYED, m));
   ++_count_gameplay_per_one;
   static constexpr int32_t kPerRun[] = {3, 6, 9, 12, 15, 20};
   for (int32_t m : kPerRun)

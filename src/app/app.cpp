@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "core/game_type.h"
 #include "platform/data_dir.h"
 #ifdef __EMSCRIPTEN__
@@ -14,10 +16,41 @@
 #include "sandbox/ads_sdk/ad_network_config.h"
 #include "sandbox/events_file.h"
 
+namespace {
+
+// A memory store that reports it is failing: the data directory itself could not be made.
+class UnsavedStore final : public rf::KeyValueBackend {
+ public:
+  bool HasKey(std::string_view key) const override { return memory_->HasKey(key); }
+  int32_t GetInt(std::string_view key, int32_t fallback) const override {
+    return memory_->GetInt(key, fallback);
+  }
+  std::string GetString(std::string_view key, std::string_view fallback) const override {
+    return memory_->GetString(key, fallback);
+  }
+  void SetInt(std::string_view key, int32_t value) override { memory_->SetInt(key, value); }
+  void SetString(std::string_view key, std::string_view value) override { memory_->SetString(key, value); }
+  void DeleteKey(std::string_view key) override { memory_->DeleteKey(key); }
+  void DeleteAll() override { memory_->DeleteAll(); }
+  bool Flush() override { return !memory_->Dirty(); }
+  bool Dirty() const override { return memory_->Dirty(); }
+  bool Failing() const override { return true; }
+  const std::map<std::string, rf::StoreValue, std::less<>>& Entries() const override {
+    return memory_->Entries();
+  }
+
+ private:
+  std::unique_ptr<rf::KeyValueBackend> memory_ = rf::MakeMemoryStore();
+};
+
+}  // namespace
+
 App::~App() {
   // The world goes first: its ad objects hand their views back to the network as they die; the
   // run setup then stops the network.
   world_.reset();
+  run_.reset();
+  rf::Debug::CloseLogFile();
 }
 
 bool App::Init(const CommonOptions& options, GameOptions game) {
@@ -27,9 +60,8 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
     return false;
   }
   for (const std::string& option : options.adsOptions)
-    if (!rf::ads::ApplyNetworkOption(assets_.ads.network, option)) {
-      std::fprintf(stderr, "ringfall: --ads %s: not a \"kind.key=value\" setting of the ad network\n",
-                   option.c_str());
+    if (std::string problem; !rf::ads::ApplyNetworkOption(assets_.ads.network, option, &problem)) {
+      std::fprintf(stderr, "ringfall: --ads %s: %s\n", option.c_str(), problem.c_str());
       return false;
     }
   dataDir_ = options.dataDir.empty() ? rf::DefaultDataDir() : options.dataDir;
@@ -41,12 +73,21 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (ec) {
-      std::fprintf(stderr, "ringfall: cannot create the data directory %s: %s\n", dataDir_.c_str(),
-                   ec.message().c_str());
-      return false;
+      // The game still plays; the store says once that nothing is kept, and the exit status too.
+      rf::Debug::LogError(
+          fmt::format("Data directory \"{}\" cannot be created ({}); saved values are kept "
+                      "in memory only",
+                      dataDir_, ec.message()));
+      run.store = std::make_unique<UnsavedStore>();
+    } else {
+      if (options.logFile) {
+        std::string logError;
+        if (!rf::Debug::OpenLogFile(dataDir_ + "/ringfall.log", logError))
+          rf::Debug::LogWarning("Log file " + dataDir_ + "/ringfall.log cannot be written: " + logError);
+      }
+      run.store = OpenPlayerStore(dataDir_);
+      rf::EventsFile::SetPath(dataDir_ + "/events.jsonl");
     }
-    run.store = OpenPlayerStore(dataDir_);
-    rf::EventsFile::SetPath(dataDir_ + "/events.jsonl");
   }
   run_.emplace(std::move(run));
   world_ = std::make_unique<rf::World>();
@@ -68,6 +109,22 @@ std::unique_ptr<rf::KeyValueBackend> OpenPlayerStore(const std::string& dataDir)
   return rf::OpenFileStore(PlayerStorePath(dataDir), [] { rf::window::web::SyncSaves(); });
 #else
   return rf::OpenSqliteStore(PlayerStorePath(dataDir));
+#endif
+}
+
+rf::StoreRead ReadPlayerStore(const std::string& dataDir,
+                              std::map<std::string, rf::StoreValue, std::less<>>& out, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  std::error_code ec;
+  if (!std::filesystem::exists(PlayerStorePath(dataDir), ec)) {
+    if (!ec) return rf::StoreRead::Missing;
+    error = ec.message();
+    return rf::StoreRead::Failed;
+  }
+  out = OpenPlayerStore(dataDir)->Entries();
+  return rf::StoreRead::Read;
+#else
+  return rf::ReadSqliteStore(PlayerStorePath(dataDir), out, error);
 #endif
 }
 

@@ -18,7 +18,11 @@ struct CommonOptions {
   bool memoryStore = false;             // keep the player's saved state untouched
   std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox ad network
   std::optional<std::string> language;  // --language: a language tag instead of the device's
+  bool logFile = false;                 // also write every log line to ringfall.log in the data directory
 };
+
+// Exit status of a command whose saved state could not be written (it said why on stderr).
+inline constexpr int kExitUnsaved = 4;
 
 // The running game: world, assets and store set up from options. Reports problems on stderr.
 class App {
@@ -45,6 +49,9 @@ class App {
 std::string PlayerStorePath(const std::string& dataDir);
 // Opens (or starts) the player's store in dataDir; never nullptr (see the backends).
 std::unique_ptr<rf::KeyValueBackend> OpenPlayerStore(const std::string& dataDir);
+// Reads the player's store in dataDir without writing anything (nothing created, moved or switched).
+rf::StoreRead ReadPlayerStore(const std::string& dataDir,
+                              std::map<std::string, rf::StoreValue, std::less<>>& out, std::string& error);
 
 // The variant's cohort name for a GameType value, or "" for none.
 std::string VariantName(int gameId);

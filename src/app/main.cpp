@@ -1,7 +1,7 @@
 // The ringfall program: one command per job, all of them headless except `play`.
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
+
+#include <CLI/CLI.hpp>
 
 #include "app/app.h"
 #include "app/content_dir.h"
@@ -31,6 +31,8 @@ Saved progress lives in $XDG_DATA_HOME/ringfall (or ~/.local/share/ringfall); --
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whole lines on stdout: warnings on stderr then never land inside a result line of a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   CLI::App cli{
       "Ringfall: drag to turn the tower, drop the ball through the gaps.\n"
       "With no command, ringfall plays the game in a window."};
@@ -48,6 +50,11 @@ int main(int argc, char** argv) {
   cli.add_option("--content", common.contentDir, "Game content directory")->check(CLI::ExistingDirectory);
   auto* cohortOpt = cli.add_option("--cohort", cohort, "Publisher cohort name (selects the game variant)");
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
+  bool quiet = false;
+  std::string logLevel = "warning";
+  cli.add_flag("--quiet", quiet, "Print no warnings or errors on standard error (the log file keeps them)");
+  cli.add_option("--log-level", logLevel, "Lowest level printed on standard error")
+      ->check(CLI::IsMember({"info", "warning", "error"}));
   std::string language;
   auto* languageOpt = cli.add_option(
       "--language", language,
@@ -83,9 +90,11 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
   if (!cohort.empty() || *cohortOpt) common.cohort = cohort;
   if (*seedOpt || tower->count("--seed")) common.seed = seed;
-#ifndef __EMSCRIPTEN__
-  rf::Debug::SetConsoleEnabled(false);  // the page shows the log's warnings and errors as notices
-#endif
+  // Warnings and errors reach the user on standard error unless asked otherwise.
+  rf::LogLevel minimum = rf::LogLevel::Warning;
+  rf::Debug::ParseLogLevel(logLevel, minimum);
+  rf::Debug::SetConsoleLevel(minimum);
+  rf::Debug::SetConsoleEnabled(!quiet);
   if (common.contentDir.empty()) {
     std::fputs(
         "ringfall: the game's content (share/ringfall beside bin/) is missing; give it with --content DIR\n",

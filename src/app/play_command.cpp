@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/cli_checks.h"
 #include "challenges/challenge_map_manager.h"
 #include "challenges/challenge_map_scene.h"
 #include "core/base.h"
@@ -38,7 +39,9 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
   play->add_flag("--fullscreen", o.fullscreen, "Full screen on the primary monitor");
   play->add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
   play->add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  play->add_option("--seconds", o.seconds, "Stop after this many seconds")->check(CLI::NonNegativeNumber);
+  play->add_option("--seconds", o.seconds, "Stop after this many seconds")
+      ->check(FiniteNumber())
+      ->check(CLI::NonNegativeNumber);
   play->add_option("--level", o.level, "Level index to play (stored as the player's level)")
       ->check(CLI::NonNegativeNumber);
   play->add_flag("--bench", o.bench,
@@ -51,7 +54,8 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
                  "Open the game scene even when the challenge map is due (clears the map flag, as starting "
                  "a stage does)");
   play->add_option("--fixed-step", o.fixedStep, "Advance the game by this many seconds every frame")
-      ->check(CLI::NonNegativeNumber);
+      ->check(FiniteNumber())
+      ->check(CLI::Range(0.0, 10.0));
   play->add_option("--show-ad", o.showAd,
                    "Show a sandbox full-screen ad as soon as one is loaded (to see and try the test-ad card)")
       ->check(CLI::IsMember({"interstitial", "rewarded"}));
@@ -244,7 +248,9 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   auto owned = std::make_unique<PlaySession>();
   PlaySession& s = *owned;
   s.o = o;
-  if (!s.app.Init(common)) return 1;
+  CommonOptions withLog = common;
+  withLog.logFile = true;
+  if (!s.app.Init(withLog)) return 1;
   const bool bench = s.o.bench;
   if (s.o.level >= 0 || bench) rf::Store::SetInt(Keys::currentLevel, s.o.level >= 0 ? s.o.level : 90);
   if (!s.o.sound.empty()) rf::Store::SetInt(Keys::soundsOn, s.o.sound == "on" ? 1 : 0);
@@ -365,6 +371,9 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
     if (s.window.figures().sound) std::printf("ringfall: sound plays %d\n", s.window.figures().soundPlays);
     std::fflush(stdout);
   });
+  // The store said what failed when it failed; the exit status tells scripts.
+  rf::Store::Flush();
+  if (s.result == 0 && rf::Store::Failing()) return kExitUnsaved;
   return s.result;
 }
 

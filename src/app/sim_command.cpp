@@ -7,11 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cli_checks.h"
 #include "core/game_type.h"
 #include "core/simulation.h"
 #include "platform/local_date.h"
 
 namespace {
+
+// Far beyond any run anyone waits for; keeps the frame budget inside its counters.
+constexpr int kMaxSimLevels = 100000;
 
 void PrintProgress(const std::string& label, int frames, int budget) {
   const int width = 30;
@@ -68,9 +72,11 @@ void PrintRun(const std::string& cohort, const SimResult& r) {
 CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& o) {
   CLI::App* sim =
       cli.add_subcommand("sim", "Let the autoplay bot play headless, as fast as the machine allows");
-  sim->add_option("--levels", o.levels, "Levels to win in each run")->check(CLI::PositiveNumber);
+  sim->add_option("--levels", o.levels, "Levels to win in each run")->check(CLI::Range(1, kMaxSimLevels));
   sim->add_flag("--all-cohorts", o.allCohorts, "One run for each of the 41 cohorts");
-  sim->add_option("--skill", o.skill, "The bot's aim, 0 to 1")->check(CLI::Range(0.0, 1.0));
+  sim->add_option("--skill", o.skill, "The bot's aim, 0 to 1")
+      ->check(FiniteNumber())
+      ->check(CLI::Range(0.0, 1.0));
   sim->add_flag("--json", o.json, "Print JSON");
   sim->add_flag("--no-ads", o.noAds, "Run without the advertising stack");
   sim->add_option("--date", o.startDate, "The local date the run starts on, YYYY-MM-DD (default 2026-01-01)")

@@ -1,6 +1,10 @@
 // `ringfall tower`: builds the game scene headless and prints the level's tower.
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <map>
+#include <variant>
+
+#include <fmt/format.h>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +13,7 @@
 #include "core/base.h"
 #include "core/mc.h"
 #include "platform/data_dir.h"
+#include "platform/log.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -75,16 +80,34 @@ int RunTowerCommand(const CommonOptions& options, int level, bool json) {
   int storedLevel = 0;
   std::optional<std::string> storedCohort;
   const std::string dataDir = options.dataDir.empty() ? rf::DefaultDataDir() : options.dataDir;
-  if (!dataDir.empty() && std::filesystem::exists(PlayerStorePath(dataDir))) {
-    auto player = OpenPlayerStore(dataDir);
-    storedLevel = player->GetInt(Keys::currentLevel, 0);
-    if (player->HasKey(Keys::Halcyra_Cohort)) storedCohort = player->GetString(Keys::Halcyra_Cohort, "");
+  const std::string storePath = PlayerStorePath(dataDir);
+  if (!dataDir.empty()) {
+    std::map<std::string, rf::StoreValue, std::less<>> saved;
+    std::string why;
+    switch (ReadPlayerStore(dataDir, saved, why)) {
+      case rf::StoreRead::Missing:
+        break;
+      case rf::StoreRead::Failed:
+        // Only the default level is lost: the tower is still built and printed.
+        rf::Debug::LogWarning(fmt::format("Saved state \"{}\" cannot be read ({}); using level 0{}",
+                                          storePath, why, options.cohort ? "" : " and no cohort"));
+        break;
+      case rf::StoreRead::Read:
+        if (const auto it = saved.find(Keys::currentLevel);
+            it != saved.end() && std::holds_alternative<int32_t>(it->second))
+          storedLevel = std::max(0, std::get<int32_t>(it->second));
+        if (const auto it = saved.find(Keys::Halcyra_Cohort);
+            it != saved.end() && std::holds_alternative<std::string>(it->second))
+          storedCohort = std::get<std::string>(it->second);
+        break;
+    }
   }
   CommonOptions copy = options;
   copy.memoryStore = true;
   App app;
   if (!app.Init(copy, {.physics = false, .ads = false})) return 1;
   rf::Store::SetInt(Keys::currentLevel, level >= 0 ? level : storedLevel);
+  rf::Store::SetInt(Keys::MapFlag, 0);  // the level's tower, not the challenge map
   if (!options.cohort && storedCohort) rf::Store::SetString(Keys::Halcyra_Cohort, *storedCohort);
   app.world().LoadSceneNow(kGameSceneIndex);
   const Base* base = Base::Instance();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/mc.h"
+#include "platform/saturate.h"
 #include "skins/skin_achievement_manager.h"
 #include "state/saved_keys.h"
 
@@ -99,7 +100,7 @@ void ChallengeManager::ChallengePointsEarned(ChallengeType challengeType, int va
   for (int i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i);
     if (tasks[k].challengeType != challengeType || !ChallengeAvailable(i)) continue;
-    challengeCounter[k] = overwrite ? value : challengeCounter[k] + value;
+    challengeCounter[k] = overwrite ? value : rf::SaturatingAdd(challengeCounter[k], value);
     if (challengeCounter[k] >= tasks[k].value) {
       challengeDone[k] = true;
       challengeFinished = true;

@@ -1,9 +1,10 @@
 #include "core/color_content.h"
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json_document.h"
 
 namespace rf {
 
@@ -46,16 +47,13 @@ bool ReadMaterial(const json& j, const std::string& where, const std::string& na
 bool LoadColorSchemes(const std::string& dataDir, const Shader* shader, ColorSchemesContent& out,
                       std::string& error) {
   const std::string file = "colors.json";
-  std::ifstream in(dataDir + "/" + file);
-  if (!in) {
-    error = file + ": cannot be read";
-    return false;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  json root = json::parse(buffer.str(), nullptr, false);
-  if (root.is_discarded()) {
-    error = file + ": not valid JSON";
+  std::string text, problem;
+  json root;
+  // Content may be edited by anyone: sizes and nesting are limited before it is parsed.
+  constexpr DocumentLimits kLimits{.maxBytes = size_t{4} << 20, .maxDepth = 16};
+  if (!ReadDocumentFile(dataDir + "/" + file, kLimits.maxBytes, text, problem) ||
+      !ParseJsonDocument(text, kLimits, root, problem)) {
+    error = file + ": " + problem;
     return false;
   }
   if (!root.is_object()) {

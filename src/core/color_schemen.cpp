@@ -87,9 +87,10 @@ void colorSchemen::SwitchSpotColor() {
 void colorSchemen::SwitchSpot() {
   SkinManager* skins = SkinManager::Instance();
   const int s = skins ? skins->currentSkinPlatform : 0;
-  const int i = s == 0 ? 0 : s - 11;
+  // In 64 bits: a stored skin number may be anything, INT_MIN included.
+  const int64_t i = s == 0 ? 0 : int64_t{s} - 11;
   if (!spot) return;
-  if (i < 0 || i >= static_cast<int>(spotMaterials.size())) {
+  if (i < 0 || i >= static_cast<int64_t>(spotMaterials.size())) {
     rf::Debug::LogError("No spot sprite for splash skin " + std::to_string(s));
     return;
   }

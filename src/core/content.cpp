@@ -6,9 +6,12 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
+
+#include "platform/json_document.h"
 
 namespace rf {
 
@@ -32,27 +35,15 @@ struct RingDefaults {
   float thickness = 0.0f;
 };
 
-// Collects the first syntax error; sax_parse reports it here without throwing.
-class ParseErrorSink : public nlohmann::json_sax<json> {
- public:
-  std::string message;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
-    message = fmt::format("not valid JSON (at byte {}): {}", position, ex.what());
-    return false;
-  }
-};
+// Content comes with the game but may be edited by anyone: sizes and nesting are limited.
+constexpr DocumentLimits kContentLimits{.maxBytes = size_t{16} << 20, .maxDepth = 32};
+
+// A number that narrows to a finite float.
+bool FitsFloat(const json& v) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 std::string Join(const std::string& where, const std::string& what) {
   return where.empty() ? what : where + " " + what;
@@ -76,17 +67,10 @@ class Reader {
   }
 
   bool Load(json& root) {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return Fail("", "cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    root = json::parse(s, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-      ParseErrorSink sink;
-      json::sax_parse(s, &sink);
-      return Fail("", sink.message.empty() ? "not valid JSON" : sink.message);
-    }
+    std::string text, problem;
+    if (!ReadDocumentFile(file_, kContentLimits.maxBytes, text, problem))
+      return Fail("", problem == "cannot be read" ? "cannot open the file" : problem);
+    if (!ParseJsonDocument(text, kContentLimits, root, problem)) return Fail("", problem);
     if (!root.is_object())
       return Fail("", fmt::format("the top level must be an object, got {}", root.type_name()));
     return true;
@@ -122,9 +106,9 @@ class Reader {
     if (!v) return !required;
     if (!v->is_number())
       return Fail(where, fmt::format("\"{}\" must be a number, got {}", key, v->type_name()));
-    const double d = v->get<double>();
-    if (!std::isfinite(d)) return Fail(where, fmt::format("\"{}\" must be a finite number", key));
-    out = static_cast<float>(d);
+    // Checked against float's range, not double's: 1e39 would narrow to infinity.
+    if (!FitsFloat(*v)) return Fail(where, fmt::format("\"{}\" must be a finite number", key));
+    out = v->get<float>();
     return true;
   }
 
@@ -170,9 +154,8 @@ class Reader {
   }
 
   bool Vec3Value(const json& v, const std::string& what, const std::string& where, glm::vec3& out) {
-    if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const json& e) {
-          return e.is_number() && std::isfinite(e.get<double>());
-        })) {
+    if (!v.is_array() || v.size() != 3 ||
+        !std::all_of(v.begin(), v.end(), [](const json& e) { return FitsFloat(e); })) {
       return Fail(where, fmt::format("{} must be an array of three numbers [x, y, z]", what));
     }
     out = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());

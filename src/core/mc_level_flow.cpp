@@ -10,6 +10,7 @@
 #include "core/main_camera.h"
 #include "core/mc_detail.h"
 #include "platform/rigidbody.h"
+#include "platform/saturate.h"
 #include "publisher/halcyra.h"
 #include "screens/localization_manager.h"
 #include "screens/task_manager.h"
@@ -124,7 +125,7 @@ rf::Co mc::TaskLevelNext() {
 
 void mc::Fail() {
   deathSequence_ = StartCoroutine(DeathSequence());
-  rf::Store::SetInt(Keys::FailsCount, rf::Store::GetInt(Keys::FailsCount, 0) + 1);
+  rf::Store::SetInt(Keys::FailsCount, rf::SaturatingAdd(rf::Store::GetInt(Keys::FailsCount, 0), 1));
   if (Base* base = Base::Instance()) base->SetNewRecord(currentPlatformId);
 }
 
@@ -211,8 +212,8 @@ void mc::Revive() {
 }
 
 void mc::Restart() {
-  sessionsCount =
-      (rf::Store::HasKey(Keys::sessionsCount) ? rf::Store::GetInt(Keys::sessionsCount) : sessionsCount) + 1;
+  sessionsCount = rf::SaturatingAdd(
+      rf::Store::HasKey(Keys::sessionsCount) ? rf::Store::GetInt(Keys::sessionsCount) : sessionsCount, 1);
   rf::Store::SetInt(Keys::sessionsCount, sessionsCount);
   score = 0;
   RequestInterstitial();
@@ -222,7 +223,7 @@ void mc::Restart() {
 // --- Coins and cosmetic objects ------------------------------------------------------------------
 
 void mc::AddMoney(int money) {
-  currency = std::max(0, currency + money);
+  currency = std::max(0, rf::SaturatingAdd(currency, money));
   if (UI* ui = UI::Instance()) ui->SetCurrencyValue(currency);
   rf::Store::SetInt(Keys::currency, currency);
 }

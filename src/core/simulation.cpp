@@ -19,6 +19,7 @@
 #include "core/run_setup.h"
 #include "platform/device_language.h"
 #include "platform/engine.h"
+#include "platform/json_document.h"
 #include "platform/rigidbody.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_layout.h"
@@ -390,8 +391,8 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
 bool CheckAdsOptions(const SimConfig& config, std::string& error) {
   for (const std::string& option : config.adsOptions) {
     rf::ads::AdNetworkConfig scratch;
-    if (!rf::ads::ApplyNetworkOption(scratch, option)) {
-      error = "--ads " + option + ": not a \"kind.key=value\" setting of the ad network";
+    if (std::string problem; !rf::ads::ApplyNetworkOption(scratch, option, &problem)) {
+      error = "--ads " + option + ": " + problem;
       return false;
     }
   }
@@ -401,7 +402,8 @@ bool CheckAdsOptions(const SimConfig& config, std::string& error) {
 bool RunSimulation(const SimConfig& config, SimResult& out, std::string& error, const SimProgress& progress) {
   Player player(config.seed, config.skill);
   rf::InputRecorder recorder;
-  const int budget = config.levels * config.maxFramesPerLevel;
+  // In 64 bits: many levels times the per-level limit passes the range of int.
+  const int64_t budget = std::max<int64_t>(0, int64_t{config.levels} * config.maxFramesPerLevel);
   const bool ok = Run(
       config,
       [&](rf::InputFeed& feed) {
@@ -412,7 +414,7 @@ bool RunSimulation(const SimConfig& config, SimResult& out, std::string& error, 
         return out.won >= config.levels || frame >= budget ||
                (o.levelOpen() && o.framesInLevel() >= config.maxFramesPerLevel);
       },
-      budget, out, error, progress);
+      static_cast<int>(std::min<int64_t>(budget, INT32_MAX)), out, error, progress);
   out.input = recorder.Events();
   return ok;
 }
@@ -446,52 +448,118 @@ bool WriteRecording(const std::string& path, const SimConfig& c, const SimResult
   return static_cast<bool>(out);
 }
 
+namespace {
+
+// A recording is a bug report from anyone: every field is checked for type and range, so a
+// damaged or hand-edited file is refused with one line instead of aborting the replay.
+constexpr rf::DocumentLimits kRecordingLimits{.maxBytes = size_t{64} << 20, .maxDepth = 4};
+constexpr int64_t kMaxRecordedFrames = int64_t{60} * 60 * 60 * 24;  // a day of play
+constexpr float kMaxPointer = 1.0e6f;                               // screen pixels, either way
+
+bool FiniteFloat(const nlohmann::json& v, float limit, float& out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > limit) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+// A value as text, cut short: one line even for a huge value.
+std::string Brief(const nlohmann::json& v) {
+  std::string text = v.dump();
+  if (text.size() > 80) text = text.substr(0, 77) + "...";
+  return text;
+}
+
+bool ReadEvent(const nlohmann::json& e, int frames, rf::InputEvent& ev) {
+  if (!e.is_array() || e.size() != 8 || !e[0].is_number_integer() || !e[1].is_boolean() ||
+      !e[4].is_number_unsigned())
+    return false;
+  const int64_t frame = e[0].get<int64_t>();
+  if (frame < 0 || frame > frames) return false;
+  ev.frame = static_cast<int>(frame);
+  ev.pointerDown = e[1].get<bool>();
+  ev.keys = e[4].get<uint64_t>();
+  return FiniteFloat(e[2], kMaxPointer, ev.pointer.x) && FiniteFloat(e[3], kMaxPointer, ev.pointer.y) &&
+         FiniteFloat(e[5], 1.0e3f, ev.gravity.x) && FiniteFloat(e[6], 1.0e3f, ev.gravity.y) &&
+         FiniteFloat(e[7], 1.0e3f, ev.gravity.z);
+}
+
+}  // namespace
+
 // Reads a recording; false with a message naming the file and the problem.
 bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputEvent>& events, int& frames,
                    std::string& digest, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
+  nlohmann::json j;
+  if (!rf::LoadJsonDocument(path, kRecordingLimits, j, error)) return false;
+  const auto fail = [&](const std::string& problem) {
+    error = path + ": " + problem;
     return false;
-  }
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = path + ": not a JSON recording";
-    return false;
-  }
-  if (j.value("version", 0) != kRecordingVersion) {
-    error = path + ": recording version " + std::to_string(j.value("version", 0)) + " is not " +
-            std::to_string(kRecordingVersion);
-    return false;
-  }
+  };
+  if (!j.is_object()) return fail("not a JSON recording");
+  const auto version = j.find("version");
+  if (version == j.end() || !version->is_number_integer() || version->get<int64_t>() != kRecordingVersion)
+    return fail("recording version " + (version == j.end() ? std::string("(none)") : Brief(*version)) +
+                " is not " + std::to_string(kRecordingVersion));
   if (!j.contains("seed") || !j["seed"].is_number_unsigned() || !j.contains("frames") ||
-      !j["frames"].is_number_integer() || !j.contains("events") || !j["events"].is_array()) {
-    error = path + ": needs seed, frames and events";
-    return false;
+      !j["frames"].is_number_integer() || !j.contains("events") || !j["events"].is_array())
+    return fail("needs seed, frames and events");
+  const int64_t frameCount = j["frames"].get<int64_t>();
+  if (frameCount < 0 || frameCount > kMaxRecordedFrames)
+    return fail("\"frames\" must be from 0 to " + std::to_string(kMaxRecordedFrames));
+  SimConfig read = c;
+  read.seed = j["seed"].get<uint64_t>();
+  read.cohort.reset();
+  if (const auto it = j.find("cohort"); it != j.end() && !it->is_null()) {
+    if (!it->is_string()) return fail("\"cohort\" must be a text or null");
+    read.cohort = it->get<std::string>();
   }
-  c.seed = j["seed"].get<uint64_t>();
-  if (j.contains("cohort") && j["cohort"].is_string()) c.cohort = j["cohort"].get<std::string>();
-  c.skill = j.value("skill", c.skill);
-  c.ads = j.value("ads", true);
-  if (j.contains("adsOptions") && j["adsOptions"].is_array())
-    for (const auto& o : j["adsOptions"])
-      if (o.is_string()) c.adsOptions.push_back(o.get<std::string>());
-  if (j.contains("language") && j["language"].is_string()) c.language = j["language"].get<std::string>();
-  if (j.contains("date") && j["date"].is_string()) c.startDate = j["date"].get<std::string>();
-  frames = j["frames"].get<int>();
-  digest = j.value("digest", "");
-  for (const auto& e : j["events"]) {
-    if (!e.is_array() || e.size() != 8 || !e[0].is_number_integer() || !e[1].is_boolean()) {
-      error = path + ": event " + e.dump() + " is not [frame, down, x, y, keys, gx, gy, gz]";
-      return false;
+  if (const auto it = j.find("skill"); it != j.end()) {
+    float skill = 0;
+    if (!FiniteFloat(*it, 1.0f, skill) || skill < 0) return fail("\"skill\" must be a number from 0 to 1");
+    read.skill = skill;
+  }
+  read.ads = true;
+  if (const auto it = j.find("ads"); it != j.end()) {
+    if (!it->is_boolean()) return fail("\"ads\" must be true or false");
+    read.ads = it->get<bool>();
+  }
+  read.adsOptions.clear();
+  if (const auto it = j.find("adsOptions"); it != j.end()) {
+    if (!it->is_array()) return fail("\"adsOptions\" must be a list of texts");
+    for (const auto& o : *it) {
+      if (!o.is_string()) return fail("\"adsOptions\" must be a list of texts");
+      read.adsOptions.push_back(o.get<std::string>());
     }
-    rf::InputEvent ev;
-    ev.frame = e[0].get<int>();
-    ev.pointerDown = e[1].get<bool>();
-    ev.pointer = {e[2].get<float>(), e[3].get<float>()};
-    ev.keys = e[4].get<uint64_t>();
-    ev.gravity = {e[5].get<float>(), e[6].get<float>(), e[7].get<float>()};
-    events.push_back(ev);
   }
+  if (const auto it = j.find("language"); it != j.end()) {
+    if (!it->is_string()) return fail("\"language\" must be a text");
+    read.language = it->get<std::string>();
+  }
+  if (const auto it = j.find("date"); it != j.end()) {
+    if (!it->is_string()) return fail("\"date\" must be a text");
+    read.startDate = it->get<std::string>();
+  }
+  std::string problem;
+  if (!CheckAdsOptions(read, problem)) return fail(problem);
+  std::string readDigest;
+  if (const auto it = j.find("digest"); it != j.end()) {
+    if (!it->is_string()) return fail("\"digest\" must be a text");
+    readDigest = it->get<std::string>();
+  }
+  std::vector<rf::InputEvent> readEvents;
+  readEvents.reserve(j["events"].size());
+  for (const auto& e : j["events"]) {
+    rf::InputEvent ev;
+    if (!ReadEvent(e, static_cast<int>(frameCount), ev))
+      return fail("event " + Brief(e) + " is not [frame, down, x, y, keys, gx, gy, gz] within the run");
+    if (!readEvents.empty() && ev.frame < readEvents.back().frame)
+      return fail("event " + Brief(e) + " comes before the event ahead of it");
+    readEvents.push_back(ev);
+  }
+  c = std::move(read);
+  events.insert(events.end(), readEvents.begin(), readEvents.end());
+  frames = static_cast<int>(frameCount);
+  digest = std::move(readDigest);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -27,6 +28,21 @@ LogCapture*& InnermostCapture() {
 std::atomic<bool>& ConsoleEnabled() {
   static std::atomic<bool> enabled{true};
   return enabled;
+}
+
+std::atomic<int>& ConsoleMinimum() {
+  static std::atomic<int> minimum{static_cast<int>(LogLevel::Warning)};
+  return minimum;
+}
+
+// The log file's logger, or null; swapped under its mutex, never destroyed at exit.
+std::mutex& FileMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+std::shared_ptr<spdlog::logger>& FileLogger() {
+  static auto* logger = new std::shared_ptr<spdlog::logger>;
+  return *logger;
 }
 
 // The console logger; nullptr when spdlog could not make one (the log then only feeds captures).
@@ -67,7 +83,18 @@ void Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(CaptureMutex());
     if (LogCapture* capture = InnermostCapture()) capture->Push(level, text);
   }
+  {
+    std::lock_guard lock(FileMutex());
+    if (const auto& file = FileLogger()) {
+      try {
+        file->log(ToSpdlog(level), "{}", text);
+      } catch (const std::exception&) {
+        // A full disk must not take the game down; the console still gets the line.
+      }
+    }
+  }
   if (!ConsoleEnabled().load(std::memory_order_relaxed)) return;
+  if (static_cast<int>(level) < ConsoleMinimum().load(std::memory_order_relaxed)) return;
   if (spdlog::logger* logger = ConsoleLogger()) {
     try {
       logger->log(ToSpdlog(level), "{}", text);
@@ -93,6 +120,55 @@ void LogError(std::string_view text) {
 
 void SetConsoleEnabled(bool enabled) {
   ConsoleEnabled().store(enabled, std::memory_order_relaxed);
+}
+
+void SetConsoleLevel(LogLevel minimum) {
+  ConsoleMinimum().store(static_cast<int>(minimum), std::memory_order_relaxed);
+}
+
+bool OpenLogFile(const std::string& path, std::string& error) {
+  std::shared_ptr<spdlog::logger> made;
+  try {
+    // Not registered with spdlog: a second file replaces the first under the same name.
+    made = std::make_shared<spdlog::logger>(
+        "ringfall-file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, /*truncate=*/true));
+    made->set_pattern("%Y-%m-%d %H:%M:%S.%e %l: %v");
+    made->set_level(spdlog::level::info);
+    made->flush_on(spdlog::level::info);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  std::lock_guard lock(FileMutex());
+  FileLogger() = std::move(made);
+  return true;
+}
+
+void CloseLogFile() {
+  std::shared_ptr<spdlog::logger> closing;
+  {
+    std::lock_guard lock(FileMutex());
+    closing = std::move(FileLogger());
+    FileLogger().reset();
+  }
+  if (closing) {
+    try {
+      closing->flush();
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+bool ParseLogLevel(std::string_view text, LogLevel& out) {
+  if (text == "info")
+    out = LogLevel::Info;
+  else if (text == "warning")
+    out = LogLevel::Warning;
+  else if (text == "error")
+    out = LogLevel::Error;
+  else
+    return false;
+  return true;
 }
 
 }  // namespace Debug

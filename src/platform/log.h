@@ -23,8 +23,17 @@ void Log(std::string_view text);
 void LogWarning(std::string_view text);
 // Writes one error line. Any thread.
 void LogError(std::string_view text);
-// Turns console output on or off (tests and `sim` keep it quiet). Main thread, before logging.
+// Turns console output (standard error) on or off; on by default. Main thread, before logging.
 void SetConsoleEnabled(bool enabled);
+// Lines below minimum do not reach the console (default Warning: warnings and errors). Main thread.
+void SetConsoleLevel(LogLevel minimum);
+// From now on every line, whatever its level, is also appended to the file at path (replacing a
+// previous log file). False with error when the file cannot be opened. Main thread.
+bool OpenLogFile(const std::string& path, std::string& error);
+// Stops writing the log file (flushed and closed). Main thread.
+void CloseLogFile();
+// Parses "info", "warning" or "error"; false for anything else.
+bool ParseLogLevel(std::string_view text, LogLevel& out);
 }  // namespace Debug
 
 // Records every line logged while it is alive (innermost capture wins). Not copyable.

@@ -83,6 +83,9 @@ void DeleteAll() {
 bool Flush() {
   return Backend().Flush();
 }
+bool Failing() {
+  return Backend().Failing();
+}
 
 }  // namespace Store
 

@@ -27,9 +27,15 @@ class KeyValueBackend {
   virtual bool Flush() = 0;
   // True when a value changed since the last flush.
   virtual bool Dirty() const = 0;
+  // True while saved values cannot reach permanent storage (it could not be opened, or the last
+  // flush failed); the backend has said why, once. A memory store never fails.
+  virtual bool Failing() const { return false; }
   // Every key and value, in key order (digests, tools).
   virtual const std::map<std::string, StoreValue, std::less<>>& Entries() const = 0;
 };
+
+// What reading a store file without opening it for writing found.
+enum class StoreRead { Missing, Read, Failed };
 
 // Volatile store for tests and for runs with no data directory.
 std::unique_ptr<KeyValueBackend> MakeMemoryStore();
@@ -48,6 +54,8 @@ void DeleteKey(std::string_view key);
 void DeleteAll();
 // Commits pending writes (the frame loop also calls it at the end of a frame that wrote).
 bool Flush();
+// The active backend's Failing(): saved values are not being kept.
+bool Failing();
 }  // namespace Store
 
 }  // namespace rf

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,19 @@ std::atomic<DependencyStatus> checkResult{DependencyStatus::Available};
 std::mutex mutex;
 std::condition_variable finished;
 int running = 0;
+
+// The check threads not yet joined; the last ones are joined at program exit.
+struct CheckThreads {
+  std::vector<std::thread> threads;
+  ~CheckThreads() {
+    for (std::thread& t : threads)
+      if (t.joinable()) t.join();
+  }
+};
+CheckThreads& Workers() {
+  static CheckThreads workers;
+  return workers;
+}
 }  // namespace
 
 std::string_view DependencyStatusName(DependencyStatus status) {
@@ -59,12 +73,22 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     --running;
     finished.notify_all();
   };
-  // Detached: the check owns nothing of the caller's; WaitForChecks tracks it by count. Without
-  // threads it answers at once, as a check that finished before the caller looked would.
-  if constexpr (kHasThreads)
-    std::thread(std::move(check)).detach();
-  else
+  // Without threads the check answers at once, as one that finished before the caller looked would.
+  if constexpr (!kHasThreads) {
     check();
+    return;
+  }
+  // Every check thread is joined: the next check joins the ones before it (long finished), and
+  // the last ones are joined at program exit.
+  std::vector<std::thread> earlier;
+  {
+    std::lock_guard lock(mutex);
+    earlier.swap(Workers().threads);
+  }
+  for (std::thread& t : earlier) t.join();
+  std::thread worker(std::move(check));
+  std::lock_guard lock(mutex);
+  Workers().threads.push_back(std::move(worker));
 }
 
 bool WaitForChecks(int64_t timeoutMs) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <limits>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/dispatcher.h"
+#include "platform/json_document.h"
 #include "platform/log.h"
 #include "platform/threads.h"
 
@@ -55,17 +57,21 @@ void ReadFile(std::string path, uint64_t generation, std::shared_ptr<std::promis
     done->set_value();
     return;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Debug::LogWarning("Remote settings: " + path + " not found; stored values stay in force");
+  // The file stands for a server's answer: its size and nesting are limited before it is parsed.
+  constexpr DocumentLimits kLimits{.maxBytes = size_t{1} << 20, .maxDepth = 16};
+  std::string text, problem;
+  if (!ReadDocumentFile(path, kLimits.maxBytes, text, problem)) {
+    if (std::error_code ec; !std::filesystem::exists(path, ec) && !ec)
+      Debug::LogWarning("Remote settings: " + path + " not found; stored values stay in force");
+    else
+      Debug::LogWarning("Remote settings: " + path + " " + problem + "; stored values stay in force");
     done->set_value();
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  json parsed = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    Debug::LogWarning("Remote settings: " + path + " is malformed; stored values stay in force");
+  json parsed;
+  if (!ParseJsonDocument(text, kLimits, parsed, problem) || !parsed.is_object()) {
+    Debug::LogWarning("Remote settings: " + path + " is malformed (" +
+                      (problem.empty() ? "not an object" : problem) + "); stored values stay in force");
     done->set_value();
     return;
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 
+#include "platform/saturate.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -50,10 +51,10 @@ void SkinAchievementManager::SetValue(int challengeIndex, int value) {
 }
 
 void SkinAchievementManager::IncreaseValue(SkinChallenge s) {
-  SetValue(s, GetValue(s) + 1);
+  SetValue(s, rf::SaturatingAdd(GetValue(s), 1));
 }
 void SkinAchievementManager::DecreaseValue(SkinChallenge s) {
-  SetValue(s, GetValue(s) - 1);
+  SetValue(s, rf::SaturatingAdd(GetValue(s), -1));
 }
 void SkinAchievementManager::ResetValue(SkinChallenge s) {
   SetValue(s, 0);

@@ -155,10 +155,33 @@ TEST_F(AdsPolicyTest, MalformedOrMistypedRemoteSettingsKeepTheStoredValues) {
   rf::Store::SetInt(Keys::ENABLE_BANNER, 0);
   StartPolicy();
   rf::LogCapture log;
-  DeliverRemote(R"({"TIME_SHOW_INTERS": 45,)");  // cut short
-  EXPECT_EQ(log.Count("Remote settings: " + remote_ + " is malformed; stored values stay in force"), 1);
-  EXPECT_EQ(P::TIME_SHOW_TRANSFER, 30);
-  EXPECT_FALSE(P::REMOTE_ENABLE_BANNER);
+  // The file stands for a server's answer: hostile documents are refused whole, with the reason,
+  // before anything recursive touches them (a deep one used to overflow the main thread's stack).
+  struct Hostile {
+    std::string text;
+    const char* reason;
+  };
+  const Hostile hostile[] = {
+      {R"({"TIME_SHOW_INTERS": 45,)", "is malformed (not valid JSON"},  // cut short
+      {"[1, 2]", "is malformed (not an object)"},
+      {R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nested deeper than 16 levels"},
+      {R"({"TIME_SHOW_INTERS": 45, "pad": ")" + std::string(size_t{2} << 20, 'x') + R"("})",
+       "more than the limit"},
+  };
+  for (const Hostile& h : hostile) {
+    log.Clear();
+    DeliverRemote(h.text);
+    int refused = 0;
+    for (const rf::LogLine& line : log.Lines())
+      if (line.text.starts_with("Remote settings: " + remote_ + " ") &&
+          line.text.find(h.reason) != std::string::npos &&
+          line.text.ends_with("; stored values stay in force"))
+        ++refused;
+    EXPECT_EQ(refused, 1) << h.reason;
+    EXPECT_EQ(P::TIME_SHOW_TRANSFER, 30) << h.reason;
+    EXPECT_FALSE(P::REMOTE_ENABLE_BANNER) << h.reason;
+  }
   DeliverRemote(R"({"TIME_SHOW_INTERS": "soon", "ENABLE_BANNER": "yes", "EXTRA": [1]})");
   EXPECT_EQ(P::TIME_SHOW_TRANSFER, 30) << "a text is no interval";
   EXPECT_TRUE(P::REMOTE_ENABLE_BANNER) << "the remote default for a bad boolean";

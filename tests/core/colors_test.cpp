@@ -124,7 +124,10 @@ TEST_F(ColorFileTest, BadContentIsNamedWithItsPlace) {
   rf::ColorSchemesContent out;
   std::string error;
   EXPECT_FALSE(rf::LoadColorSchemes(dir_.string(), nullptr, out, error));
-  EXPECT_EQ(error, "colors.json: not valid JSON");
+  EXPECT_TRUE(error.starts_with("colors.json: not valid JSON (at byte 4)")) << error;
+  std::ofstream(dir_ / "colors.json") << std::string(100000, '[') << std::string(100000, ']');
+  EXPECT_FALSE(rf::LoadColorSchemes(dir_.string(), nullptr, out, error));
+  EXPECT_EQ(error, "colors.json: nested deeper than 16 levels");
 }
 
 }  // namespace

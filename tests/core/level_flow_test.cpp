@@ -1,6 +1,8 @@
 #include "ads/orv_ads_manage.h"
+#include "core/color_schemen.h"
 #include "play_fixture.h"
 #include "screens/pop_up.h"
+#include "skins/skin_manager.h"
 
 namespace {
 
@@ -217,6 +219,30 @@ TEST_F(LevelFlowTest, CoinsNeverGoBelowZeroAndAreStored) {
   EXPECT_EQ(rf::Store::GetInt(Keys::currency, -1), 0);
   ball().AddMoney(7);
   EXPECT_EQ(ui().currencyBlock->transform.GetChild(2)->gameObject()->GetComponent<rf::Text>()->text, "7");
+}
+
+// Saved values at the edges of their range (edited, or counted for years) never overflow.
+TEST_F(LevelFlowTest, StoredValuesAtTheLimitsStayInRange) {
+  Start(0);
+  struct Case {
+    int32_t stored, added, expected;
+  };
+  const Case coins[] = {{2147483600, 100, INT32_MAX}, {INT32_MAX, INT32_MAX, INT32_MAX}, {5, INT32_MIN, 0}};
+  for (const Case& c : coins) {
+    ball().currency = c.stored;
+    ball().AddMoney(c.added);
+    EXPECT_EQ(ball().currency, c.expected) << c.stored << " + " << c.added;
+    EXPECT_EQ(rf::Store::GetInt(Keys::currency, -1), c.expected);
+  }
+  rf::Store::SetInt(Keys::FailsCount, INT32_MAX);
+  ball().Fail();
+  EXPECT_EQ(rf::Store::GetInt(Keys::FailsCount), INT32_MAX);
+  for (int32_t skin : {INT32_MIN, INT32_MAX, -1}) {
+    SkinManager::Instance()->currentSkinPlatform = skin;
+    rf::LogCapture log;
+    colorSchemen::Instance()->SwitchSpot();
+    EXPECT_TRUE(log.Contains("No spot sprite for splash skin " + std::to_string(skin))) << skin;
+  }
 }
 
 TEST_F(LevelFlowTest, QuittingAsksForTheMapAtTheNextStart) {

@@ -58,6 +58,18 @@ TEST(Simulation, BotRunsRepeatAndTheirRecordingsReplayThem) {
   }
 }
 
+TEST(Simulation, AHugeLevelCountStillPlays) {
+  // levels x frames per level passes the range of int: the run used to end before its first frame.
+  SimConfig c = Config(3);
+  c.levels = 40'000'000;
+  c.maxFramesPerLevel = 60;
+  SimResult r;
+  std::string error;
+  ASSERT_TRUE(RunSimulation(c, r, error)) << error;
+  EXPECT_GE(r.frames, 60) << "the run played until a level ran out of time";
+  EXPECT_LT(r.frames, 10000);
+}
+
 // A run starts as a fresh program would, whatever an earlier run or test left behind in the
 // values that outlive a scene.
 TEST(Simulation, SameSeedSameDigestWhateverRanBefore) {
@@ -100,19 +112,50 @@ TEST(Simulation, TheBotTapsThroughTheMapAndPlaysTaskLevelsInTheChallengesVariant
 TEST(Simulation, BadRecordingsAreRefusedWithTheFileNamed) {
   const std::string dir = ::testing::TempDir();
   struct Case {
-    const char* text;
+    std::string text;
     const char* problem;
   };
+  // Recordings travel as bug reports: every wrong type or range is refused, never thrown.
+  const std::string deep = std::string(5000, '[') + std::string(5000, ']');
   const Case cases[] = {
-      {"not json", "not a JSON recording"},
+      {"not json", "not valid JSON"},
+      {"[1, 2]", "not a JSON recording"},
       {R"({"version": 9, "seed": 1, "frames": 1, "events": []})", "recording version 9"},
+      {R"({"version": "1", "seed": 1, "frames": 10, "events": []})", "recording version \"1\""},
       {R"({"version": 1, "frames": 1, "events": []})", "needs seed, frames and events"},
+      {R"({"version": 1, "seed": -1, "frames": 1, "events": []})", "needs seed, frames and events"},
+      {R"({"version": 1, "seed": 1, "frames": -5, "events": []})", "\"frames\" must be from 0"},
       {R"({"version": 1, "seed": 1, "frames": 1, "events": [[1, true]]})", "is not [frame, down"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [], "ads": 1})", "\"ads\" must be true or false"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [], "skill": "x"})",
+       "\"skill\" must be a number"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [], "skill": 7})", "\"skill\" must be a number"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [], "digest": 5})", "\"digest\" must be a text"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [], "cohort": 3})", "\"cohort\" must be a text"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [], "adsOptions": [1]})",
+       "\"adsOptions\" must be"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [], "adsOptions": ["rewarded.fillRate=-5"]})",
+       "--ads rewarded.fillRate=-5"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [[1, true, "x", 0, 0, 0, -1, 0]]})",
+       "is not [frame, down"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [[1, true, 0, 0, -3, 0, -1, 0]]})",
+       "is not [frame, down"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [[1, true, 1e300, 0, 0, 0, -1, 0]]})",
+       "is not [frame, down"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [[11, true, 0, 0, 0, 0, -1, 0]]})",
+       "within the run"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [[5, true, 0, 0, 0, 0, -1, 0],
+                                                               [4, false, 0, 0, 0, 0, -1, 0]]})",
+       "comes before"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": [[1, true, 0, 0, 0, 0, -1, 0, 9]]})",
+       "is not [frame, down"},
+      {R"({"version": 1, "seed": 1, "frames": 10, "events": )" + deep + "}", "nested deeper than 4 levels"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 120));
     const std::string path = dir + "/bad_recording.json";
     FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(c.text, f);
+    std::fputs(c.text.c_str(), f);
     std::fclose(f);
     SimConfig config;
     std::vector<rf::InputEvent> events;

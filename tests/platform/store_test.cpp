@@ -3,12 +3,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -354,6 +356,115 @@ TEST(SqliteStore, LockedStoreIsNotMovedAside) {
   sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
   EXPECT_EQ(OpenSqliteStore(path)->GetInt("currentLevel", 0), 3);
+}
+
+// A store that cannot be read or written is not a damaged one: it is left where it is, the game
+// goes on in memory, and the problem is said once, however often the frame loop flushes.
+TEST(SqliteStore, UnusableStorePathsAreLeftAloneAndSaidOnce) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const TempDir&)> make;  // returns the store path
+    bool needsNonRoot;                                // root reads and writes whatever the mode
+  };
+  const Case cases[] = {
+      {"parent is a file",
+       [](const TempDir& d) {
+         WriteFile(d.File("notadir"), "x");
+         return d.File("notadir") + "/player.db";
+       },
+       false},
+      {"symlink loop",
+       [](const TempDir& d) {
+         fs::create_symlink(d.File("player.db"), d.File("player.db"));
+         return d.File("player.db");
+       },
+       false},
+      {"name too long", [](const TempDir& d) { return d.File(std::string(300, 'n')); }, false},
+      {"unreadable file",
+       [](const TempDir& d) {
+         OpenSqliteStore(d.File("player.db"))->SetInt("currentLevel", 7);
+         fs::permissions(d.File("player.db"), fs::perms::none);
+         return d.File("player.db");
+       },
+       true},
+      {"write-protected file",
+       [](const TempDir& d) {
+         OpenSqliteStore(d.File("player.db"))->SetInt("currentLevel", 7);
+         fs::permissions(d.File("player.db"), fs::perms::owner_read);
+         return d.File("player.db");
+       },
+       true},
+      {"read-only directory",
+       [](const TempDir& d) {
+         fs::create_directories(d.File("ro"));
+         fs::permissions(d.File("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+         return d.File("ro") + "/player.db";
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsNonRoot && geteuid() == 0) continue;
+    TempDir dir;
+    fs::create_directories(dir.Path());
+    const std::string path = c.make(dir);
+    {
+      LogCapture log;
+      auto s = OpenSqliteStore(path);
+      EXPECT_FALSE(s->Persistent());
+      EXPECT_TRUE(s->Failing());
+      s->SetInt("currency", 5);
+      EXPECT_FALSE(s->Flush());
+      s->SetInt("currency", 6);
+      EXPECT_FALSE(s->Flush());
+      EXPECT_EQ(s->GetInt("currency", 0), 6) << "values are kept in memory";
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+      EXPECT_NE(log.Lines()[0].text.find(path), std::string::npos) << log.Lines()[0].text;
+    }
+    EXPECT_TRUE(CorruptCopies(dir.Path()).empty()) << "nothing is moved aside";
+    std::error_code ec;
+    fs::permissions(dir.Path(), fs::perms::owner_all, ec);
+    for (const auto& e : fs::recursive_directory_iterator(dir.Path(), ec))
+      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::replace | fs::perm_options::nofollow,
+                      ec);
+  }
+}
+
+TEST(SqliteStore, ReadingAStoreWritesNothing) {
+  TempDir dir;
+  const std::string path = dir.File("player.db");
+  {
+    auto s = OpenSqliteStore(path);
+    s->SetInt("currentLevel", 12);
+    s->SetString("Halcyra_Cohort", "GAME_COINS");
+  }
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+  const std::string bytes = ReadAll(path);
+  std::map<std::string, StoreValue, std::less<>> values;
+  std::string error;
+  ASSERT_EQ(ReadSqliteStore(path, values, error), StoreRead::Read) << error;
+  EXPECT_EQ(std::get<int32_t>(values.at("currentLevel")), 12);
+  EXPECT_EQ(std::get<std::string>(values.at("Halcyra_Cohort")), "GAME_COINS");
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(ReadAll(path), bytes);
+
+  values.clear();
+  EXPECT_EQ(ReadSqliteStore(dir.File("absent.db"), values, error), StoreRead::Missing);
+  WriteFile(dir.File("notes.db"), "not a database");
+  EXPECT_EQ(ReadSqliteStore(dir.File("notes.db"), values, error), StoreRead::Failed);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadAll(dir.File("notes.db")), "not a database");
+  EXPECT_TRUE(CorruptCopies(dir.Path()).empty());
+  fs::create_symlink(dir.File("loop.db"), dir.File("loop.db"));
+  EXPECT_EQ(ReadSqliteStore(dir.File("loop.db"), values, error), StoreRead::Failed);
+  EXPECT_EQ(ReadSqliteStore(dir.File(std::string(300, 'n')), values, error), StoreRead::Failed);
 }
 
 // ---- The JSON file store (the browser build's) ----

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -53,23 +54,26 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
 // Why a file could not be opened as a store.
 struct OpenFailure {
   std::string reason;
-  bool fileAtFault = true;  // false for passing conditions (locked by another process, no memory)
+  // True only when the file's content is not a valid store. A file that cannot be read (no
+  // permission, a symlink loop, locked by another process, no memory) is not damaged and is left
+  // where it is.
+  bool fileAtFault = true;
 };
 
-bool Transient(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-         primary == SQLITE_INTERRUPT;
+bool Damaged(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 OpenFailure Failure(sqlite3* db, const std::string& what) {
   int rc = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
-  return OpenFailure{fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : "no connection"), !Transient(rc)};
+  return OpenFailure{fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : "no connection"), Damaged(rc)};
 }
 
 struct Opened {
   sqlite3* db = nullptr;
   int skippedRows = 0;
+  bool readOnly = false;  // the file can be read but not written
 };
 
 void CloseDb(sqlite3*& db) {
@@ -84,12 +88,14 @@ Opened TryOpen(const std::string& path, KvCache& cache, OpenFailure& failure) {
   sqlite3*& db = out.db;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    failure = db ? Failure(db, "cannot open") : OpenFailure{sqlite3_errstr(rc), !Transient(rc)};
+    failure = db ? Failure(db, "cannot open") : OpenFailure{sqlite3_errstr(rc), Damaged(rc)};
     CloseDb(db);
     return out;
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
+  // A write-protected file opens for reading only: its values are still the player's.
+  out.readOnly = sqlite3_db_readonly(db, "main") == 1;
 
   // Check the file before anything is written to it.
   {
@@ -140,6 +146,8 @@ Opened TryOpen(const std::string& path, KvCache& cache, OpenFailure& failure) {
       CloseDb(db);
       return out;
     }
+  } else if (out.readOnly && tables.empty()) {
+    // Nothing saved yet, and nothing can be: an empty store.
   } else if (!tables.empty()) {
     failure = OpenFailure{fmt::format("unexpected table \"{}\"", tables.front()), true};
     CloseDb(db);
@@ -154,8 +162,11 @@ Opened TryOpen(const std::string& path, KvCache& cache, OpenFailure& failure) {
 
   // WAL keeps a commit to one append; NORMAL sync survives a crash of the program (a power cut
   // may lose the last commits but never corrupts). A connection that cannot switch keeps going.
-  Exec(db, "PRAGMA journal_mode=WAL");
-  Exec(db, "PRAGMA synchronous=NORMAL");
+  if (!out.readOnly) {
+    Exec(db, "PRAGMA journal_mode=WAL");
+    Exec(db, "PRAGMA synchronous=NORMAL");
+  }
+  if (out.readOnly && !hasKv) return out;
 
   Stmt all = Prepare(db, "SELECT key, ival, sval FROM kv");
   if (!all) {
@@ -191,6 +202,18 @@ Opened TryOpen(const std::string& path, KvCache& cache, OpenFailure& failure) {
     cache = KvCache{};
     CloseDb(db);
     return out;
+  }
+  return out;
+}
+
+// path with the characters a URI gives meaning to percent-encoded.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+      out += static_cast<char>(c);
+    else
+      out += fmt::format("%{:02X}", c);
   }
   return out;
 }
@@ -266,6 +289,10 @@ bool SqliteStore::Dirty() const {
   return cache_.Dirty();
 }
 
+bool SqliteStore::Failing() const {
+  return !db_ || flushFailing_;
+}
+
 bool SqliteStore::Flush() {
   if (!cache_.Dirty()) return true;
   if (!db_) {
@@ -319,10 +346,14 @@ std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path) {
   OpenFailure failure;
   Opened opened = TryOpen(path, store->cache_, failure);
   if (!opened.db) {
-    bool exists = fs::exists(fs::symlink_status(path, ec));
-    if (!exists || !failure.fileAtFault) {
+    const fs::file_status status = fs::symlink_status(path, ec);
+    const bool exists = !ec && fs::exists(status);
+    // A directory where the file belongs is no store either; it is moved aside as a whole.
+    const bool invalid = failure.fileAtFault || (exists && fs::is_directory(status));
+    if (!exists || !invalid) {
       Debug::LogError(fmt::format("Store \"{}\" cannot be opened ({}); saved values are kept in memory only",
                                   path, failure.reason));
+      store->flushFailing_ = true;  // said once: flushes fail quietly from here on
       return store;
     }
     std::string moveError;
@@ -333,6 +364,7 @@ std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path) {
                       "untouched and "
                       "saved values are kept in memory only",
                       path, failure.reason, moveError));
+      store->flushFailing_ = true;
       return store;
     }
     OpenFailure fresh;
@@ -343,11 +375,19 @@ std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path) {
                       "be opened ({}); "
                       "saved values are kept in memory only",
                       path, failure.reason, moved, fresh.reason));
+      store->flushFailing_ = true;
       return store;
     }
     Debug::LogError(
         fmt::format("Store \"{}\" is not a valid store ({}); moved it to \"{}\" and started a fresh store",
                     path, failure.reason, moved));
+  }
+  if (opened.readOnly) {
+    Debug::LogError(fmt::format(
+        "Store \"{}\" is read-only; its values are read, but changes are kept in memory only", path));
+    CloseDb(opened.db);
+    store->flushFailing_ = true;
+    return store;
   }
   if (opened.skippedRows > 0) {
     Debug::LogWarning(fmt::format("Store \"{}\": skipped {} unreadable entries", path, opened.skippedRows));
@@ -367,11 +407,67 @@ std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path) {
                     path, sqlite3_errmsg(db)));
     st.reset();
     CloseDb(db);
+    store->flushFailing_ = true;
     return store;
   }
   store->db_ = db;
   store->statements_ = std::move(st);
   return store;
+}
+
+StoreRead ReadSqliteStore(const std::string& path, std::map<std::string, StoreValue, std::less<>>& out,
+                          std::string& error) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (ec == std::errc::no_such_file_or_directory || (!ec && !fs::exists(status))) return StoreRead::Missing;
+  if (ec) {
+    error = ec.message();
+    return StoreRead::Failed;
+  }
+  sqlite3* db = nullptr;
+  // Read-only: no table is made, nothing is moved, the journal mode is left as it is. With no
+  // journal beside it the file holds every commit, and it is opened as immutable so that SQLite
+  // leaves no side files of its own behind either; with one (the game is running) it reads both.
+  const bool journal = fs::exists(path + "-wal", ec) || fs::exists(path + "-journal", ec);
+  const std::string name =
+      journal ? path : "file:" + UriPath(fs::absolute(path, ec).string()) + "?immutable=1";
+  int rc =
+      sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | (journal ? 0 : SQLITE_OPEN_URI), nullptr);
+  if (rc != SQLITE_OK) {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    CloseDb(db);
+    return StoreRead::Failed;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  Stmt has = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv'");
+  rc = has ? sqlite3_step(has.get()) : SQLITE_ERROR;
+  if (rc == SQLITE_DONE) {
+    CloseDb(db);
+    return StoreRead::Read;  // an empty store
+  }
+  Stmt all = rc == SQLITE_ROW ? Prepare(db, "SELECT key, ival, sval FROM kv") : nullptr;
+  if (!all) {
+    error = sqlite3_errmsg(db);
+    has.reset();
+    CloseDb(db);
+    return StoreRead::Failed;
+  }
+  while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = all.get();
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) continue;
+    const int ivalType = sqlite3_column_type(row, 1), svalType = sqlite3_column_type(row, 2);
+    const sqlite3_int64 v = sqlite3_column_int64(row, 1);
+    if (ivalType == SQLITE_INTEGER && svalType == SQLITE_NULL && v >= INT32_MIN && v <= INT32_MAX)
+      out[ColumnText(row, 0)] = static_cast<int32_t>(v);
+    else if (ivalType == SQLITE_NULL && svalType == SQLITE_TEXT)
+      out[ColumnText(row, 0)] = ColumnText(row, 2);
+  }
+  const bool ok = rc == SQLITE_DONE;
+  if (!ok) error = sqlite3_errmsg(db);
+  all.reset();
+  has.reset();
+  CloseDb(db);
+  return ok ? StoreRead::Read : StoreRead::Failed;
 }
 
 }  // namespace rf

@@ -29,6 +29,7 @@ class SqliteStore final : public KeyValueBackend {
   void DeleteAll() override;
   bool Flush() override;
   bool Dirty() const override;
+  bool Failing() const override;
   const std::map<std::string, StoreValue, std::less<>>& Entries() const override { return cache_.Values(); }
 
   // False when no file could be opened: values then live in memory only and Flush fails.
@@ -55,5 +56,11 @@ class SqliteStore final : public KeyValueBackend {
 // a fresh store is started; nothing is ever deleted. Never returns nullptr: when no file can be
 // used at all, the store keeps its values in memory and logs why. Main thread.
 std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path);
+
+// Reads every value of the store file at path into out without writing anything: nothing is
+// created, moved aside or switched. Missing when there is no file; Failed with error (the
+// system's reason) when it cannot be read. Main thread.
+StoreRead ReadSqliteStore(const std::string& path, std::map<std::string, StoreValue, std::less<>>& out,
+                          std::string& error);
 
 }  // namespace rf

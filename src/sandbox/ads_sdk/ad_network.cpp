@@ -53,6 +53,19 @@ struct State {
   bool pumping = false;  // virtual time: the event thread runs tasks only inside WaitIdle
   bool inPump = false;   // no threads: a task runs on the main thread inside Pump
   std::atomic<uint64_t> events{0};
+  // At program exit without a Shutdown (an early return, a benchmark run): the event thread is
+  // still stopped and joined, as a joinable std::thread must never be destroyed.
+  ~State() {
+    std::thread last;
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+      shuttingDown = true;
+      last = std::move(thread);
+      wake.notify_all();
+    }
+    if (last.joinable()) last.join();
+  }
 };
 
 State& S() {

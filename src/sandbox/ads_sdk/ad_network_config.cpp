@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -14,7 +15,15 @@ namespace {
 
 using nlohmann::json;
 
+// While an option from the command line is applied, problems are collected here instead of
+// logged: a value typed by hand that is out of range is refused, not quietly clamped.
+thread_local std::vector<std::string>* collected = nullptr;
+
 void Warn(std::string_view source, const std::string& what) {
+  if (collected) {
+    collected->push_back(what);
+    return;
+  }
   Debug::LogWarning(fmt::format("Ads network config ({}): {}", source, what));
 }
 
@@ -166,12 +175,17 @@ bool ApplyNetworkJson(AdNetworkConfig& config, const json& obj, std::string_view
   return true;
 }
 
-bool ApplyNetworkOption(AdNetworkConfig& config, std::string_view option) {
-  const auto eq = option.find('=');
-  if (eq == std::string_view::npos || eq == 0) {
-    Warn("option", fmt::format("\"{}\" is not key=value", option));
+bool ApplyNetworkOption(AdNetworkConfig& config, std::string_view option, std::string* problem) {
+  const auto refuse = [&](const std::string& why) {
+    if (problem)
+      *problem = why;
+    else
+      Warn("option", why);
     return false;
-  }
+  };
+  const auto eq = option.find('=');
+  if (eq == std::string_view::npos || eq == 0) return refuse(fmt::format("\"{}\" is not key=value", option));
+  if (eq + 1 == option.size()) return refuse(fmt::format("\"{}\" has no value", option));
   const std::string path(option.substr(0, eq));
   const std::string text(option.substr(eq + 1));
   json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -183,7 +197,15 @@ bool ApplyNetworkOption(AdNetworkConfig& config, std::string_view option) {
   } else {
     patch[path.substr(0, dot)][path.substr(dot + 1)] = value;
   }
-  return ApplyNetworkJson(config, patch, "option");
+  // Applied to a copy first: a refused option changes nothing.
+  AdNetworkConfig applied = config;
+  std::vector<std::string> problems;
+  collected = &problems;
+  ApplyNetworkJson(applied, patch, "option");
+  collected = nullptr;
+  if (!problems.empty()) return refuse(problems.front());
+  config = std::move(applied);
+  return true;
 }
 
 }  // namespace rf::ads

@@ -45,9 +45,10 @@ struct AdNetworkConfig {
 // an object. Any thread.
 bool ApplyNetworkJson(AdNetworkConfig& config, const nlohmann::json& json, std::string_view source);
 // Applies one "kind.key=value" or "key=value" option (value as JSON, or a bare word as text), e.g.
-// "rewarded.rewardMode=twice", "interstitial.fillRate=0.5", "seed=7". False, and a logged line, when
-// the option cannot be read.
-bool ApplyNetworkOption(AdNetworkConfig& config, std::string_view option);
+// "rewarded.rewardMode=twice", "interstitial.fillRate=0.5", "seed=7". False when the option cannot
+// be read or a value is out of range (config is then unchanged): the reason goes to *problem, or to
+// the log when problem is null.
+bool ApplyNetworkOption(AdNetworkConfig& config, std::string_view option, std::string* problem = nullptr);
 // Text of a reward mode ("before_close", "close_without", "twice").
 std::string_view RewardModeName(RewardMode mode);
 

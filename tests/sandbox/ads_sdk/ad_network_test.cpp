@@ -58,9 +58,18 @@ TEST_F(AdsNetworkTest, OptionsAdjustOneSetting) {
   EXPECT_EQ(c.banner.loadLatencyMinMs, 40);
   EXPECT_EQ(c.banner.loadLatencyMaxMs, 40);
   EXPECT_EQ(c.seed, 7u);
-  rf::LogCapture log;
-  EXPECT_FALSE(ApplyNetworkOption(c, "no equals sign"));
-  EXPECT_FALSE(ApplyNetworkOption(c, "=3"));
+  // Typed by hand, so refused rather than clamped, and a refused option changes nothing.
+  const AdNetworkConfig before = c;
+  for (const char* bad :
+       {"no equals sign", "=3", "rewarded.fillRate=", "rewarded.fillRate=-5", "rewarded.fillRate=NaN",
+        "rewarded.rewardMode=sometimes", "banner.colour=3", "interstitial.loadLatencyMs=-1"}) {
+    std::string problem;
+    EXPECT_FALSE(ApplyNetworkOption(c, bad, &problem)) << bad;
+    EXPECT_FALSE(problem.empty()) << bad;
+  }
+  EXPECT_EQ(c.rewarded.fillRate, before.rewarded.fillRate);
+  EXPECT_EQ(c.rewarded.rewardMode, before.rewarded.rewardMode);
+  EXPECT_EQ(c.interstitial.loadLatencyMinMs, before.interstitial.loadLatencyMinMs);
 }
 
 TEST_F(AdsNetworkTest, TheShippedAdsFileReadsCleanly) {
@@ -76,7 +85,14 @@ TEST_F(AdsNetworkTest, TheShippedAdsFileReadsCleanly) {
 TEST_F(AdsNetworkTest, BadAdsFilesLeaveAdvertisingOffOrClamped) {
   rf::LogCapture log;
   EXPECT_FALSE(ParseAdsFile("{\"android\": {", "cut").android.has_value());
-  EXPECT_TRUE(log.Contains("Ads config (cut): malformed; advertising stays off"));
+  const std::string deep = "{\"network\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
+  EXPECT_FALSE(ParseAdsFile(deep, "deep").read) << "refused before anything recursive runs";
+  int refused = 0;
+  for (const auto& line : log.Lines())
+    refused += (line.text.starts_with("Ads config (cut): malformed (not valid JSON") ||
+                line.text.starts_with("Ads config (deep): malformed (nested deeper than 16 levels")) &&
+               line.text.ends_with("; advertising stays off");
+  EXPECT_EQ(refused, 2);
   EXPECT_FALSE(LoadAdsFile("/nonexistent/ads.json").read);
   const AdsFile f = ParseAdsFile(
       R"({"android": {"inter_caches": -2, "reward_caches": 100000, "banner_Enable": "yes", "Inter_ID": 5, "x": 1},
