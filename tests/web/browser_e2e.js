@@ -73,6 +73,18 @@ async function lookAt(page, shot) {
   }, { png: shot.toString('base64'), colours: shot.colours });
 }
 
+// Mean colours of a PNG in a grid of cols x rows blocks (so images of any size compare).
+async function blocks(page, png, cols, rows) {
+  return page.evaluate(async ({ data, cols, rows }) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+    const c = new OffscreenCanvas(cols, rows);
+    const g = c.getContext('2d');
+    g.imageSmoothingQuality = 'high';
+    g.drawImage(bitmap, 0, 0, cols, rows);
+    return Array.from(g.getImageData(0, 0, cols, rows).data);
+  }, { data: png.toString('base64'), cols, rows });
+}
+
 // One finger from (x0, y) to (x1, y) in steps, through the DevTools protocol's touch events.
 async function fingerDrag(cdp, x0, x1, y, steps) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: x0, y }] });
@@ -106,6 +118,21 @@ async function main() {
   if (seen.distinct < 20) fail('the screenshot looks blank');
   if (seen.towerShare < 0.02) fail("the tower's colours are not on the screen");
   if (process.env.RF_WEB_SHOT) require('fs').writeFileSync(process.env.RF_WEB_SHOT, shot);
+  // The desktop build's picture of the same level (made by browser_e2e.sh when it can): alike
+  // block by block, within a tolerance (the ball bounces, and the two software renderers differ).
+  if (process.env.RF_DESKTOP_SHOT) {
+    const cols = 18, rows = 32;
+    const web = await blocks(page, shot, cols, rows);
+    const desk = await blocks(page, require('fs').readFileSync(process.env.RF_DESKTOP_SHOT), cols, rows);
+    let alike = 0;
+    for (let i = 0; i < web.length; i += 4) {
+      const d = Math.max(Math.abs(web[i] - desk[i]), Math.abs(web[i + 1] - desk[i + 1]), Math.abs(web[i + 2] - desk[i + 2]));
+      if (d <= 40) alike++;
+    }
+    const share = alike / (cols * rows);
+    ok(`the page looks like the desktop build: ${(share * 100).toFixed(1)} % of ${cols}x${rows} blocks alike`);
+    if (share < 0.85) fail('the page does not look like the desktop build');
+  }
 
   // 2. A tap on play starts the run; a finger drag then turns the tower, and the page neither
   // scrolls nor zooms.
