@@ -5,6 +5,10 @@ include(GNUInstallDirs)
 
 install(TARGETS ringfall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ringfall)
+# The interface's pictures, rasterised at build time, go beside their sources.
+if(RINGFALL_ART_DIR)
+  install(DIRECTORY ${RINGFALL_ART_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ringfall/art FILES_MATCHING PATTERN "*.png")
+endif()
 install(FILES packaging/org.ringfall.Ringfall.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/org.ringfall.Ringfall.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/ringfall.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

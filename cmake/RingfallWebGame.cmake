@@ -16,11 +16,17 @@ file(GLOB RF_WINDOW_SOURCES CONFIGURE_DEPENDS src/platform/window/*.cpp src/plat
 # Dear ImGui exists here only as a native library: the panels are left out (web/dev_panel_none.cpp).
 list(REMOVE_ITEM RF_WINDOW_SOURCES
   "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/window/dev_panel.cpp"
-  "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/window/main_loop_desktop.cpp")
+  "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/window/main_loop_desktop.cpp"
+  # Pictures without a display are a desktop tool (EGL surfaceless); the page draws to its canvas.
+  "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/window/offscreen.cpp")
+# The interface's pictures, rasterised at build time as for the desktop, preloaded as /art.
+include(RingfallArt)
 add_library(ringfall_window STATIC ${RF_WINDOW_SOURCES})
 rf_setup_target(ringfall_window)
 target_include_directories(ringfall_window SYSTEM PRIVATE "${RF_WEB_INCLUDE}/stb")
 target_link_libraries(ringfall_window PUBLIC ringfall_core)
+add_dependencies(ringfall_window ringfall_art)
+target_compile_definitions(ringfall_window PRIVATE RINGFALL_ART_DIR="/art")
 # stb's own code is not ours: its warnings are not errors here.
 set_source_files_properties(src/platform/window/web/stb_impl.cpp PROPERTIES COMPILE_OPTIONS "-w")
 
@@ -29,9 +35,11 @@ set_source_files_properties(src/platform/window/web/stb_impl.cpp PROPERTIES COMP
 set(RF_WEB_FONTS
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+  /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf)
 # SHELL: keeps CMake from merging the repeated --preload-file flags.
-set(RF_WEB_PRELOAD "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@/content")
+set(RF_WEB_PRELOAD "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@/content"
+  "SHELL:--preload-file ${RINGFALL_ART_DIR}@/art")
 foreach(font ${RF_WEB_FONTS})
   if(NOT EXISTS "${font}")
     message(FATAL_ERROR "ringfall web build: ${font} is missing; run scripts/install-deps.sh")
@@ -46,6 +54,7 @@ add_executable(ringfall ${RF_APP_SOURCES})
 rf_setup_target(ringfall)
 target_include_directories(ringfall SYSTEM PRIVATE "${RF_WEB_INCLUDE}")
 target_link_libraries(ringfall PRIVATE ringfall_core ringfall_window)
+add_dependencies(ringfall ringfall_art)
 target_compile_definitions(ringfall PRIVATE RINGFALL_DATA_DIR="/content" RINGFALL_HAS_WINDOW)
 target_link_options(ringfall PRIVATE
   -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js

@@ -9,7 +9,7 @@ pkgs=(
   libsqlite3-dev libspdlog-dev libfmt-dev libcli11-dev nlohmann-json3-dev libglm-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libopenal-dev libimgui-dev
-  fonts-dejavu-core fonts-wqy-microhei xvfb xauth xdotool libgl1-mesa-dri
+  fonts-dejavu-core fonts-wqy-microhei fonts-material-design-icons-iconfont librsvg2-bin xvfb xauth xdotool libgl1-mesa-dri
   emscripten nodejs
   libplplot-dev
   librsvg2-bin help2man desktop-file-utils appstream dpkg-dev strace

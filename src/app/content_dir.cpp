@@ -37,3 +37,10 @@ std::string DefaultContentDir() {
   if (ec) return RINGFALL_DATA_DIR;  // no /proc (or not Linux): the build's own data
   return ContentDirFor(exe.string(), RINGFALL_BUILD_DIR, RINGFALL_DATA_DIR);
 }
+
+std::string ArtDirFor(const std::string& contentDir) {
+  if (contentDir.empty() ||
+      fs::path(contentDir).lexically_normal() == fs::path(RINGFALL_DATA_DIR).lexically_normal())
+    return "";
+  return (fs::path(contentDir) / "art").string();
+}

@@ -7,6 +7,7 @@
 #include "app/content_dir.h"
 #include "app/play_command.h"
 #include "app/report_command.h"
+#include "app/shots_command.h"
 #include "app/sim_command.h"
 #include "platform/device_language.h"
 #include "platform/log.h"
@@ -25,6 +26,7 @@ constexpr const char* kExamples = R"(Examples:
   ringfall replay run.json                  play a recording back, check it ends the same
   ringfall tower --level 0 --json           the level's tower, built headless
   ringfall report --levels 30 --seeds 20    balancing report of all variants, on every core
+  ringfall shots /tmp/shots                 a picture of every screen, with no display needed
 
 Saved progress lives in $XDG_DATA_HOME/ringfall (or ~/.local/share/ringfall); --data-dir DIR uses DIR.)";
 
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
   simCmd->group("Headless runs");
   replayCmd->group("Headless runs");
 
+  ShotsCommandOptions shots;
+  CLI::App* shotsCmd = AddShotsCommand(cli, shots);
+  shotsCmd->group("Developer tools");
+
   CLI::App* tower = cli.add_subcommand("tower", "Build the level's tower headless and print it");
   tower->group("Developer tools");
   int level = -1;
@@ -113,6 +119,7 @@ int main(int argc, char** argv) {
   }
 
   if (*tower) return RunTowerCommand(common, level, json);
+  if (*shotsCmd) return RunShotsCommand(common, shots);
   if (*playCmd) return RunPlayCommand(common, play);
   if (*simCmd) return RunSimCommand(common, sim);
   if (*replayCmd) return RunReplayCommand(common, sim);

@@ -2,6 +2,8 @@
 // frame / time limit), optionally writing a screenshot or printing the renderer's figures.
 #include "app/play_command.h"
 
+#include "app/content_dir.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -267,6 +269,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   w.debugOverlay = s.o.overlay;
   w.devPanel = s.o.devPanel;
   w.honourTargetFrameRate = !bench;
+  w.artDir = ArtDirFor(common.contentDir);
   std::string error;
   s.setupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!s.window.Open(w, error)) {

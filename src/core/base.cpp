@@ -228,6 +228,8 @@ void Base::CreateRewardLevel(int length) {
     platforms.emplace_back(layer);
     currentYOffset -= 15;
   }
+  // The bonus tower stands on its column like every other (it used to keep the scene's stub).
+  SizeColumn();
   if (!finish) return;
   rf::GameObject* fin = rf::Instantiate(*finish, {0, currentYOffset, 0}, glm::quat(1, 0, 0, 0), &Tower());
   platforms.emplace_back(fin);

@@ -364,8 +364,11 @@ void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& opt
   cameraObject->AddComponent<rf::Camera>();
   auto* cam = cameraObject->AddComponent<MainCamera>();
   cam->mc = ball;
+  // Above and in front of the ball, looking down onto the next layers so their gaps and dangerous
+  // pieces show well ahead; the same tilt the task physics give the camera.
+  cam->Yoffset = 30;
   cameraObject->transform.SetPosition({0, BallStartHeight(assets) + cam->Yoffset, -50});
-  cameraObject->transform.localRotation = rf::EulerDegrees(20, 0, 0);
+  cameraObject->transform.localRotation = rf::EulerDegrees(33, 0, 0);
 
   // Colours, skins and the screens.
   rf::GameObject* colors = world.Create("ColorScheme");

@@ -1,5 +1,6 @@
 #include "screens/game_screens.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -8,12 +9,14 @@
 #include "platform/audio.h"
 #include "platform/particle_system.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_icons.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "screens/drag_hint.h"
 #include "screens/localized_text.h"
 #include "screens/pop_up.h"
+#include "screens/screen_motion.h"
 #include "screens/trophies_road_manager.h"
 #include "screens/ui.h"
 
@@ -46,14 +49,20 @@ rf::GameObject* FullScreen(rf::GameObject& parent, std::string name, bool active
   return go;
 }
 
+// Readable on any background: white bold text with a dark rim.
+constexpr rf::Color kInk{0.12f, 0.1f, 0.2f, 0.9f};
+
 rf::Text* Label(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                 std::string text, int fontSize, bool active = true) {
   auto* t = Widget(parent, std::move(name), anchor, pos, size, active)->AddComponent<rf::Text>();
   t->text = std::move(text);
   t->fontSize = fontSize;
+  t->fontStyle = rf::FontStyle::Bold;
   t->color = rf::Colors::white;
   t->alignment = rf::TextAnchor::MiddleCenter;
   t->raycastTarget = false;
+  t->outlineColor = kInk;
+  t->outlineWidth = std::max(2.5f, static_cast<float>(fontSize) * 0.08f);
   return t;
 }
 
@@ -65,10 +74,12 @@ rf::Text* Localized(rf::GameObject& parent, std::string name, glm::vec2 anchor, 
   return t;
 }
 
-rf::Image* Picture(rf::GameObject& go, std::string sprite, rf::Color color = rf::Colors::white) {
+rf::Image* Picture(rf::GameObject& go, std::string sprite, rf::Color color = rf::Colors::white,
+                   rf::ImageType type = rf::ImageType::Simple) {
   auto* image = go.AddComponent<rf::Image>();
   image->sprite = std::move(sprite);
   image->color = color;
+  image->type = type;
   return image;
 }
 
@@ -78,12 +89,83 @@ rf::Button* Press(rf::GameObject& go, std::function<void()> action) {
   return button;
 }
 
-// A pop-up made from a template: an animated rectangle whose child 0 is its text.
-std::unique_ptr<rf::GameObject> PopUpTemplate(std::string name, int fontSize, glm::vec2 size) {
+// Colours of the interface: saturated enough that a white pictogram or label reads on them.
+namespace palette {
+constexpr rf::Color kGreen{0.13f, 0.66f, 0.38f, 1};
+constexpr rf::Color kRed{0.86f, 0.22f, 0.3f, 1};
+constexpr rf::Color kBlue{0.16f, 0.45f, 0.86f, 1};
+constexpr rf::Color kPurple{0.47f, 0.3f, 0.86f, 1};
+constexpr rf::Color kOrange{0.93f, 0.45f, 0.1f, 1};
+constexpr rf::Color kTeal{0.05f, 0.58f, 0.62f, 1};
+constexpr rf::Color kSlate{0.3f, 0.36f, 0.47f, 1};
+constexpr rf::Color kGold{1.0f, 0.78f, 0.2f, 1};
+}  // namespace palette
+
+// A round button with a pictogram from the icon font.
+rf::GameObject* IconButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
+                           float size, rf::Color tint, const char* icon, bool active = true) {
+  rf::GameObject* go = Widget(parent, std::move(name), anchor, pos, {size, size}, active);
+  Picture(*go, "button_round", tint);
+  rf::Text* glyph =
+      Label(*go, "icon", kCentre, {0, size * 0.03f}, {size, size}, icon, static_cast<int>(size * 0.5f));
+  glyph->fontStyle = rf::FontStyle::Normal;
+  glyph->outlineWidth = 2;
+  return go;
+}
+
+// A wide rounded button with a label from the string table (nine-sliced, so any width keeps its
+// round ends).
+rf::GameObject* PillButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
+                           glm::vec2 size, rf::Color tint, std::string key, int fontSize,
+                           bool active = true) {
+  rf::GameObject* go = Widget(parent, std::move(name), anchor, pos, size, active);
+  Picture(*go, "button_pill", tint, rf::ImageType::Sliced);
+  Localized(*go, "label", kCentre, {0, 4}, size - glm::vec2(24, 0), std::move(key), fontSize);
+  return go;
+}
+
+// A labelled button (a text from the string table on a tinted pill) that calls action.
+rf::GameObject* TextButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
+                           glm::vec2 size, std::string key, rf::Color color, std::function<void()> action,
+                           bool active = true) {
+  rf::GameObject* go =
+      PillButton(parent, std::move(name), anchor, pos, size, color, std::move(key), 34, active);
+  Press(*go, std::move(action));
+  return go;
+}
+
+// A small round marker at a button's corner (new item, something to see).
+rf::GameObject* Badge(rf::GameObject& parent, std::string name, glm::vec2 pos, const char* text,
+                      bool active = false) {
+  rf::GameObject* go = Widget(parent, std::move(name), kCentre, pos, {44, 44}, active);
+  Picture(*go, "badge", palette::kRed);
+  Label(*go, "mark", kCentre, {0, 1}, {44, 44}, text, 24);
+  return go;
+}
+
+// A bar: a track with a fill over it, inset a little; the fill is returned.
+rf::Image* Bar(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+               rf::Color fillColour) {
+  rf::GameObject* track = Widget(parent, name, anchor, pos, size);
+  Picture(*track, "bar_track", rf::Colors::white, rf::ImageType::Sliced);
+  rf::GameObject* fill = FullScreen(*track, name + "Fill");
+  auto* rect = fill->GetComponent<rf::RectTransform>();
+  rect->sizeDelta = {-8, -8};
+  rf::Image* image = Picture(*fill, "bar_fill", fillColour, rf::ImageType::Filled);
+  image->raycastTarget = false;
+  return image;
+}
+
+// A pop-up made from a template: an animated rectangle whose child 0 is its text. Its pivot puts
+// it above the point it is placed at (the ball sits near the screen's middle).
+std::unique_ptr<rf::GameObject> PopUpTemplate(std::string name, int fontSize, glm::vec2 size,
+                                              glm::vec2 pivot) {
   auto go = std::make_unique<rf::GameObject>(std::move(name));
   auto* rect = go->AddComponent<rf::RectTransform>();
   rect->sizeDelta = size;
+  rect->pivot = pivot;
   go->AddComponent<rf::Animator>();
+  go->AddComponent<ScorePopUpMotion>();
   rf::GameObject* child = go->CreateChild("text");
   auto* childRect = child->AddComponent<rf::RectTransform>();
   childRect->anchorMin = {0, 0};
@@ -94,37 +176,9 @@ std::unique_ptr<rf::GameObject> PopUpTemplate(std::string name, int fontSize, gl
   text->fontStyle = rf::FontStyle::Bold;
   text->color = rf::Colors::white;
   text->alignment = rf::TextAnchor::MiddleCenter;
+  text->outlineColor = kInk;
+  text->outlineWidth = 4;
   return go;
-}
-
-// A button of an icon sprite (drawn by the art) that calls action.
-rf::GameObject* IconButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
-                           std::string sprite, std::function<void()> action, bool active = true) {
-  rf::GameObject* go = Widget(parent, std::move(name), anchor, pos, {110, 110}, active);
-  Picture(*go, std::move(sprite));
-  Press(*go, std::move(action));
-  return go;
-}
-
-// A labelled button (a text from the string table on a coloured plate) that calls action.
-rf::GameObject* TextButton(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
-                           glm::vec2 size, std::string key, rf::Color color, std::function<void()> action,
-                           bool active = true) {
-  rf::GameObject* go = Widget(parent, std::move(name), anchor, pos, size, active);
-  Picture(*go, "button_plate", color);
-  Localized(*go, "label", kCentre, {0, 0}, size, std::move(key), 32);
-  Press(*go, std::move(action));
-  return go;
-}
-
-// A full-screen panel with a dark backdrop, a title from the string table and a back button.
-rf::GameObject* Panel(rf::GameObject& parent, std::string name, std::string titleKey,
-                      std::function<void()> back) {
-  rf::GameObject* panel = FullScreen(parent, std::move(name), false);
-  Picture(*panel, "", {0.06f, 0.07f, 0.12f, 0.94f});
-  Localized(*panel, "title", kTop, {0, -120}, {640, 90}, std::move(titleKey), 54);
-  IconButton(*panel, "backButton", kTop, {-280, -120}, "button_back", std::move(back));
-  return panel;
 }
 
 // What a dialog offers: the task dialog starts its task (OK) and sells nothing; the claim and shop
@@ -132,44 +186,65 @@ rf::GameObject* Panel(rf::GameObject& parent, std::string name, std::string titl
 enum class DialogKind { Task, Offer };
 
 // A dialog: title, second line, back, and OK or buy (buy: children 0 to 3, 2 the price, 3 the cover).
+// The panel is centred, so the controls sit on it as direct children of the dialog.
 popUp* Dialog(rf::GameObject& parent, std::string name, DialogKind kind) {
-  rf::GameObject* panel = Widget(parent, std::move(name), kCentre, {0, 0}, {600, 520}, false);
-  Picture(*panel, "dialog", {0.1f, 0.1f, 0.15f, 0.95f});
-  auto* dialog = panel->AddComponent<popUp>();
-  dialog->type = Label(*panel, "type", kCentre, {0, 150}, {540, 120}, "", 36);
-  dialog->score = Label(*panel, "score", kCentre, {0, 40}, {540, 80}, "", 28);
+  rf::GameObject* holder = FullScreen(parent, name, false);
+  Picture(*holder, "", {0.04f, 0.03f, 0.1f, 0.6f});  // dims the game behind the dialog
+  rf::GameObject* panel = Widget(*holder, "panel", kCentre, {0, 0}, {600, 560});
+  Picture(*panel, "panel", rf::Colors::white, rf::ImageType::Sliced);
+  rf::GameObject* header = Widget(*panel, "header", kTop, {0, -70}, {520, 100});
+  Picture(*header, "button_pill", palette::kPurple, rf::ImageType::Sliced);
+  auto* dialog = holder->AddComponent<popUp>();
+  dialog->type = Label(*header, "type", kCentre, {0, 4}, {500, 90}, "", 34);
+  dialog->score = Label(*panel, "score", kCentre, {0, 50}, {520, 140}, "", 30);
+  dialog->score->color = {0.2f, 0.18f, 0.3f, 1};
+  dialog->score->outlineWidth = 0;
   rf::Ref<popUp> self(dialog);
   if (kind == DialogKind::Task) {
-    rf::GameObject* ok = Widget(*panel, "Ok", kCentre, {-130, -170}, {220, 90});
-    Picture(*ok, "button_ok", {0.3f, 0.8f, 0.4f, 1});
-    Localized(*ok, "label", kCentre, {0, 0}, {220, 90}, "OK", 32);
+    rf::GameObject* ok =
+        PillButton(*holder, "Ok", kCentre, {-135, -190}, {240, 100}, palette::kGreen, "OK", 34);
     dialog->Ok = Press(*ok, [self] {
       if (self) self->OK();
     });
   }
-  const glm::vec2 backAt = kind == DialogKind::Task ? glm::vec2{130, -170} : glm::vec2{0, -170};
-  rf::GameObject* back = Widget(*panel, "Back", kCentre, backAt, {220, 90});
-  Picture(*back, "button_back", {0.8f, 0.3f, 0.3f, 1});
-  Localized(*back, "label", kCentre, {0, 0}, {220, 90}, "BACK", 32);
+  const glm::vec2 backAt = kind == DialogKind::Task ? glm::vec2{135, -190} : glm::vec2{0, -190};
+  rf::GameObject* back = PillButton(*holder, "Back", kCentre, backAt, {240, 100}, palette::kRed, "BACK", 34);
   dialog->Back = Press(*back, [self] {
     if (self) self->Close();
   });
   if (kind == DialogKind::Task) return dialog;
-  rf::GameObject* buy = Widget(*panel, "BuyButton", kCentre, {0, -60}, {260, 90}, false);
-  Picture(*buy, "button_buy", {0.95f, 0.75f, 0.2f, 1});
-  Widget(*buy, "icon", kCentre, {-80, 0}, {60, 60})->AddComponent<rf::Image>()->sprite = "coin";
-  Localized(*buy, "label", kCentre, {20, 0}, {120, 90}, "BUY", 28);
-  Label(*buy, "price", kCentre, {80, 0}, {100, 90}, "", 28);
-  Picture(*FullScreen(*buy, "cover", false), "", {0, 0, 0, 0.5f});
+  rf::GameObject* buy = Widget(*holder, "BuyButton", kCentre, {0, -70}, {300, 100}, false);
+  Picture(*buy, "button_pill", palette::kOrange, rf::ImageType::Sliced);
+  Picture(*Widget(*buy, "icon", kCentre, {-100, 2}, {60, 60}), "coin");
+  Localized(*buy, "label", kCentre, {0, 4}, {120, 90}, "BUY", 30);
+  Label(*buy, "price", kCentre, {95, 4}, {100, 90}, "", 30);
+  Picture(*FullScreen(*buy, "cover", false), "button_pill", {0, 0, 0, 0.45f}, rf::ImageType::Sliced);
   dialog->BuyButton = buy->AddComponent<rf::Button>();
   return dialog;
+}
+
+// A full-screen page (shop, challenges): a dimmed backdrop, a framed panel with a title ribbon from
+// the string table, and a back button; the page's own contents go onto the page.
+rf::GameObject* Panel(rf::GameObject& parent, std::string name, std::string titleKey,
+                      std::function<void()> back) {
+  rf::GameObject* page = FullScreen(parent, std::move(name), false);
+  Picture(*page, "", {0.04f, 0.03f, 0.1f, 0.8f});
+  rf::GameObject* frame = Widget(*page, "frame", kCentre, {0, -40}, {660, 1020});
+  Picture(*frame, "panel", {0.93f, 0.94f, 1, 1}, rf::ImageType::Sliced);
+  rf::GameObject* ribbon = Widget(*page, "ribbon", kTop, {30, -120}, {440, 104});
+  Picture(*ribbon, "button_pill", palette::kPurple, rf::ImageType::Sliced);
+  Localized(*ribbon, "title", kCentre, {0, 4}, {410, 96}, std::move(titleKey), 44);
+  Press(*IconButton(*page, "backButton", kTop, {-270, -120}, 96, palette::kRed, rf::icons::kClose),
+        std::move(back));
+  return page;
 }
 
 }  // namespace
 
 void AddScreenTemplates(rf::World& world) {
-  world.AddResource("ui/popUpPlus", PopUpTemplate("popUpPlus", 48, {240, 80}));
-  world.AddResource("ui/popUpPlusLarge", PopUpTemplate("popUpPlusLarge", 64, {360, 110}));
+  world.AddResource("ui/popUpPlus", PopUpTemplate("popUpPlus", 48, {240, 70}, {0.5f, -2.0f}));
+  // Placed at x 300: its right edge there keeps a long message on screen.
+  world.AddResource("ui/popUpPlusLarge", PopUpTemplate("popUpPlusLarge", 52, {520, 90}, {1.0f, -3.2f}));
 }
 
 void BuildGameScreens(rf::World& world, mc& ball) {
@@ -188,225 +263,283 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   rf::Ref<mc> ballRef(&ball);
   ui->click = root->AddComponent<rf::AudioSource>();
   ui->click->clip = "click";
-  ui->defaultColor = {1, 1, 1, 1};
+  ui->defaultColor = palette::kOrange;
   ui->colorStart = {1, 0.9f, 0.3f, 1};
   ui->colorEnd = {1, 0.3f, 0.2f, 1};
   ball.canvas = root;
   ball.popUpPlus = world.LoadResource("ui/popUpPlus");
   ball.popUpPlusLarge = world.LoadResource("ui/popUpPlusLarge");
 
-  // Heads-up display: level progress at the top, the score under it, coins at the top right.
+  // Heads-up display: level badges either side of the progress bar, the score under it, coins at
+  // the top right.
   rf::GameObject* hud = FullScreen(*root, "HUD");
-  ball.levelFrom = Label(*hud, "levelFrom", kTop, {-250, -90}, {70, 70}, "1", 34);
-  ball.levelTo = Label(*hud, "levelTo", kTop, {250, -90}, {70, 70}, "2", 34);
-  rf::GameObject* bar = Widget(*hud, "progressBar", kTop, {0, -90}, {400, 24});
-  ball.progressBar = Picture(*bar, "bar", rf::Colors::white);
-  ball.progressBar->type = rf::ImageType::Filled;
+  rf::GameObject* fromBadge = Widget(*hud, "levelFromBadge", kTop, {-230, -100}, {88, 88});
+  Picture(*fromBadge, "badge", palette::kOrange);
+  ball.levelFrom = Label(*fromBadge, "levelFrom", kCentre, {0, 2}, {88, 88}, "1", 38);
+  rf::GameObject* toBadge = Widget(*hud, "levelToBadge", kTop, {230, -100}, {88, 88});
+  Picture(*toBadge, "badge", palette::kSlate);
+  ball.levelTo = Label(*toBadge, "levelTo", kCentre, {0, 2}, {88, 88}, "2", 38);
+  ball.progressBar = Bar(*hud, "progressBar", kTop, {0, -100}, {350, 34}, palette::kOrange);
   ball.progressBar->SetFillAmount(0);
-  ui->blimAnimator = bar->AddComponent<rf::Animator>();
+  ui->blimAnimator = ball.progressBar->gameObject()->AddComponent<rf::Animator>();
   ui->blimAnimator->SetEnabled(false);
-  ui->pointStart = Widget(*hud, "pointStart", kTop, {-200, -90}, {10, 10})->GetComponent<rf::RectTransform>();
-  ui->pointEnd = Widget(*hud, "pointEnd", kTop, {200, -90}, {10, 10})->GetComponent<rf::RectTransform>();
-  rf::GameObject* pin = Widget(*hud, "LevelPassedPin", kTop, {250, -90}, {80, 80}, false);
-  Picture(*pin, "level_passed");
+  ui->pointStart =
+      Widget(*hud, "pointStart", kTop, {-171, -100}, {10, 10})->GetComponent<rf::RectTransform>();
+  ui->pointEnd = Widget(*hud, "pointEnd", kTop, {171, -100}, {10, 10})->GetComponent<rf::RectTransform>();
+  rf::GameObject* pin = Widget(*hud, "LevelPassedPin", kTop, {230, -100}, {88, 88}, false);
+  Picture(*pin, "badge", palette::kGreen);
+  Label(*pin, "check", kCentre, {0, 0}, {88, 88}, rf::icons::kCheck, 48)->fontStyle = rf::FontStyle::Normal;
   ball.LevelPassedPin = pin;
-  ball.scoreText = Label(*hud, "scoreText", kTop, {0, -200}, {400, 110}, "0", 80);
-  ball.scoreNowText = Label(*hud, "scoreNowText", kTop, {0, -270}, {200, 50}, "", 28);
-  ball.currencyText = Label(*hud, "currencyText", kTop, {270, -170}, {120, 50}, "0", 28);
-  rf::GameObject* bestUI = Widget(*hud, "bestUI", kTop, {0, -330}, {360, 60});
-  ball.best = Label(*bestUI, "best", kCentre, {0, 0}, {360, 60}, "", 30);
+  ball.scoreText = Label(*hud, "scoreText", kTop, {0, -215}, {440, 120}, "0", 96);
+  ball.scoreNowText = Label(*hud, "scoreNowText", kTop, {0, -295}, {200, 50}, "", 34);
+  rf::GameObject* counter = Widget(*hud, "coinCounter", kTop, {220, -185}, {160, 60});
+  Picture(*counter, "button_pill", {0.1f, 0.08f, 0.2f, 0.55f}, rf::ImageType::Sliced);
+  Picture(*Widget(*counter, "coinIcon", kCentre, {-50, 0}, {52, 52}), "coin");
+  ball.currencyText = Label(*counter, "currencyText", kCentre, {20, 2}, {100, 56}, "0", 32);
+  rf::GameObject* bestUI = Widget(*hud, "bestUI", kTop, {0, -350}, {360, 60});
+  ball.best = Label(*bestUI, "best", kCentre, {0, 0}, {360, 60}, "", 32);
+  ball.best->color = palette::kGold;
   ball.bestUI = bestUI;
-  rf::GameObject* block = Widget(*hud, "currencyBlock", kTop, {250, -90}, {200, 70}, false);
-  Picture(*block, "panel", {0, 0, 0, 0.35f});
-  Widget(*block, "coinIcon", kCentre, {-60, 0}, {50, 50})->AddComponent<rf::Image>()->sprite = "coin";
+  rf::GameObject* block = Widget(*hud, "currencyBlock", kTop, {215, -185}, {180, 66}, false);
+  Picture(*block, "button_pill", {0.1f, 0.08f, 0.2f, 0.7f}, rf::ImageType::Sliced);
+  Picture(*Widget(*block, "coinIcon", kCentre, {-56, 0}, {52, 52}), "coin");
   Widget(*block, "spacer", kCentre, {0, 0}, {0, 0});
-  Label(*block, "value", kCentre, {30, 0}, {120, 60}, "0", 32);
+  Label(*block, "value", kCentre, {25, 2}, {120, 60}, "0", 34);
   ui->currencyBlock = block;
   rf::GameObject* grow = world.Create("psGrow");
   ui->psGrow = grow->AddComponent<rf::ParticleSystem>();
 
-  // Start screen.
+  // Start screen: the title, tap to play with a pulse, and the icon buttons above the banner.
   rf::GameObject* menu = FullScreen(*root, "MM");
   ui->MM = menu;
+  Label(*menu, "title", kTop, {0, -470}, {640, 120}, "RINGFALL", 84)->color = {1, 0.93f, 0.55f, 1};
   rf::GameObject* play = Widget(*menu, "play", kCentre, {0, -200}, {600, 600});
   Press(*play, [uiRef] {
     if (uiRef) uiRef->Play();
   });
-  Localized(*menu, "tapToPlay", kBottom, {0, 360}, {440, 80}, "TAP_TO_PLAY", 44);
+  rf::GameObject* tap = Widget(*menu, "tapToPlayGroup", kBottom, {0, 610}, {600, 90});
+  tap->AddComponent<UiPulse>();
+  Localized(*tap, "tapToPlay", kCentre, {0, 0}, {640, 90}, "TAP_TO_PLAY", 50);
   // The first-run hint sits over the tower, apart from the start screen: it stays until the first drag.
   rf::GameObject* hint = Widget(*root, "dragHint", kCentre, {0, -40}, {600, 260});
   auto* dragHint = hint->AddComponent<DragHint>();
   rf::GameObject* hand = Widget(*hint, "hand", kCentre, {0, 40}, {120, 120});
-  Picture(*hand, "hint_hand");
+  Label(*hand, "icon", kCentre, {0, 0}, {120, 120}, rf::icons::kTouch, 96)->fontStyle = rf::FontStyle::Normal;
   dragHint->hand = hand->GetComponent<rf::RectTransform>();
   dragHint->handCentreX = 0;
   dragHint->label = Label(*hint, "dragHintText", kCentre, {0, -80}, {600, 60}, "", 34);
-  rf::GameObject* shop = Widget(*menu, "shopButton", kBottom, {-280, 180}, {110, 110});
-  Picture(*shop, "button_shop");
+  constexpr float kRow = 215, kRow2 = 345, kButton = 118;
+  rf::GameObject* shop =
+      IconButton(*menu, "shopButton", kBottom, {-220, kRow}, kButton, palette::kOrange, rf::icons::kShop);
   Press(*shop, [uiRef] {
     if (uiRef) uiRef->ShopClicked();
   });
   ui->shopButton = shop;
-  rf::GameObject* filled = Widget(*shop, "filledShop", kCentre, {0, -65}, {110, 12});
-  ui->filledShop = Picture(*filled, "bar", {0.3f, 0.9f, 0.5f, 1});
-  ui->filledShop->type = rf::ImageType::Filled;
-  ui->newButton = Widget(*shop, "newButton", kCentre, {45, 45}, {36, 36}, false);
-  Picture(*ui->newButton, "badge_new");
-  rf::GameObject* challenges = Widget(*menu, "challengeButton", kBottom, {0, 180}, {110, 110});
-  Picture(*challenges, "button_challenges");
+  ui->filledShop = Bar(*shop, "filledShop", kCentre, {0, -72}, {104, 22}, palette::kGreen);
+  ui->newButton = Badge(*shop, "newButton", {46, 46}, "!");
+  rf::GameObject* challenges =
+      IconButton(*menu, "challengeButton", kBottom, {0, kRow}, kButton, palette::kPurple, rf::icons::kTrophy);
   Press(*challenges, [uiRef] {
     if (uiRef) uiRef->ChallengesClicked();
   });
   ui->challengeButton = challenges;
   ui->skinsComingSoon = challenges->AddComponent<rf::Animator>();
-  ui->notify = Widget(*challenges, "notify", kCentre, {45, 45}, {36, 36}, false);
-  Picture(*ui->notify, "badge_notify");
+  ui->notify = Badge(*challenges, "notify", {46, 46}, "!");
   ui->comingSoonLabel =
-      Localized(*challenges, "comingSoon", kCentre, {0, 90}, {320, 50}, "COMING_SOON", 30, false)
+      Localized(*challenges, "comingSoon", kCentre, {0, 95}, {320, 50}, "COMING_SOON", 30, false)
           ->gameObject();
-  ui->settingsButton = IconButton(*menu, "settingsButton", kBottom, {280, 180}, "button_settings", [uiRef] {
+  ui->settingsButton = IconButton(*menu, "settingsButton", kBottom, {220, kRow}, kButton, palette::kSlate,
+                                  rf::icons::kSettings);
+  Press(*ui->settingsButton, [uiRef] {
     if (uiRef) uiRef->SettingsClicked();
   });
-  // The sound switch: child 0 the "on" picture, child 1 the "off" one.
-  ui->soundButton = Widget(*menu, "soundButton", kBottom, {280, 310}, {110, 110}, false);
+  // The sound switch: child 0 the "on" pictogram, child 1 the "off" one.
+  ui->soundButton = Widget(*menu, "soundButton", kBottom, {220, kRow2}, {100, 100}, false);
+  Picture(*ui->soundButton, "button_round", palette::kTeal);
   Press(*ui->soundButton, [uiRef] {
     if (uiRef) uiRef->SoundsClicked();
   });
-  Picture(*Widget(*ui->soundButton, "on", kCentre, {0, 0}, {110, 110}), "button_sound_on");
-  Picture(*Widget(*ui->soundButton, "off", kCentre, {0, 0}, {110, 110}, false), "button_sound_off");
-  ui->gdprButton = IconButton(
-      *menu, "gdprButton", kBottom, {280, 440}, "button_privacy",
-      [uiRef] {
-        if (uiRef) uiRef->ShowGDPR();
-      },
-      false);
-  ui->gcButton = IconButton(*menu, "gcButton", kBottom, {-280, 310}, "button_leaderboard", [uiRef] {
+  for (const auto& [state, icon] :
+       {std::pair{"on", rf::icons::kVolumeUp}, std::pair{"off", rf::icons::kVolumeOff}}) {
+    rf::Text* glyph = Label(*ui->soundButton, state, kCentre, {0, 3}, {100, 100}, icon, 50, state[1] == 'n');
+    glyph->fontStyle = rf::FontStyle::Normal;
+    glyph->outlineWidth = 2;
+  }
+  ui->gdprButton = IconButton(*menu, "gdprButton", kBottom, {220, kRow2 + 120}, 100, palette::kGreen,
+                              rf::icons::kPrivacy, false);
+  Press(*ui->gdprButton, [uiRef] {
+    if (uiRef) uiRef->ShowGDPR();
+  });
+  ui->gcButton =
+      IconButton(*menu, "gcButton", kBottom, {-220, kRow2}, 100, palette::kBlue, rf::icons::kLeaderboard);
+  Press(*ui->gcButton, [uiRef] {
     if (uiRef) uiRef->ShowGC();
   });
-  ui->mapButton = IconButton(
-      *menu, "mapButton", kBottom, {-280, 440}, "button_map",
-      [uiRef] {
-        if (uiRef) uiRef->OpenChallengeMap();
-      },
-      false);
-  ui->rateMeButton = IconButton(
-      *menu, "rateMeButton", kTop, {-280, -220}, "button_rate",
-      [uiRef] {
-        if (uiRef) uiRef->OpenRateMe();
-      },
-      false);
-  ui->claimButton = IconButton(
-      *menu, "claimButton", kTop, {-280, -350}, "button_claim",
-      [uiRef] {
-        if (uiRef) uiRef->ClaimClicked();
-      },
-      false);
+  ui->mapButton = IconButton(*menu, "mapButton", kBottom, {-220, kRow2 + 120}, 100, palette::kTeal,
+                             rf::icons::kMap, false);
+  Press(*ui->mapButton, [uiRef] {
+    if (uiRef) uiRef->OpenChallengeMap();
+  });
+  ui->rateMeButton =
+      IconButton(*menu, "rateMeButton", kBottom, {0, kRow2}, 100, palette::kRed, rf::icons::kStar, false);
+  Press(*ui->rateMeButton, [uiRef] {
+    if (uiRef) uiRef->OpenRateMe();
+  });
+  // Rewards waiting to be claimed: a gift under the first level badge.
+  ui->claimButton =
+      IconButton(*menu, "claimButton", kTop, {-230, -215}, 96, palette::kOrange, rf::icons::kGift, false);
+  Press(*ui->claimButton, [uiRef] {
+    if (uiRef) uiRef->ClaimClicked();
+  });
 
-  // Death screen: child 3 is its call to restart.
+  // Death screen: child 3 is its call to restart; both backgrounds lie under the texts.
   rf::GameObject* restart = FullScreen(*root, "restartMenu", false);
   ball.bgOld = FullScreen(*restart, "bgOld");
-  Picture(*ball.bgOld, "", {0, 0, 0, 0.55f});
-  ball.restartPercentage = Label(*restart, "restartPercentage", kCentre, {0, 260}, {600, 90}, "", 48);
-  ball.newRecord = Label(*restart, "newRecord", kCentre, {0, 120}, {600, 140}, "", 44, false);
+  Picture(*ball.bgOld, "shade");
+  ball.bgNew = FullScreen(*restart, "bgNew", false);
+  Picture(*ball.bgNew, "shade", {0.3f, 0.3f, 0.5f, 1});
+  ball.restartPercentage = Label(*restart, "restartPercentage", kCentre, {0, 220}, {640, 100}, "", 56);
+  // Its text on the object itself (a variant sets its font there); it covers the screen above the
+  // banner, so a tap anywhere restarts.
   rf::GameObject* again = FullScreen(*restart, "tapToRestart");
+  auto* againRect = again->GetComponent<rf::RectTransform>();
+  againRect->sizeDelta = {0, -290};
+  againRect->anchoredPosition = {0, 145};
   auto* againText = again->AddComponent<rf::Text>();
   again->AddComponent<LocalizedText>()->textID = "TAP_TO_RESTART";
-  againText->fontSize = 40;
+  againText->fontSize = 44;
+  againText->fontStyle = rf::FontStyle::Bold;
   againText->color = rf::Colors::white;
   againText->alignment = rf::TextAnchor::LowerCenter;
+  againText->outlineColor = kInk;
+  againText->outlineWidth = 3.5f;
+  again->AddComponent<UiPulse>()->amplitude = 0.02f;
   Press(*again, [ballRef] {
     if (ballRef) ballRef->Restart();
   });
-  ball.bgNew = FullScreen(*restart, "bgNew", false);
-  Picture(*ball.bgNew, "death_bg", {0.05f, 0.05f, 0.1f, 0.7f});
-  ball.AddMoneyRestartText = Label(*restart, "AddMoneyRestartText", kCentre, {220, -140}, {200, 50}, "1", 28);
+  ball.newRecord = Label(*restart, "newRecord", kCentre, {0, 360}, {640, 150}, "", 48, false);
+  ball.newRecord->color = palette::kGold;
   ball.restartMenu = restart;
-  rf::GameObject* revive = Widget(*restart, "reviveBlock", kCentre, {0, -50}, {300, 300}, false);
-  Picture(*revive, "revive_video", {0.2f, 0.6f, 1, 1});
-  Localized(*revive, "label", kCentre, {0, 0}, {300, 80}, "REVIVE", 40);
-  ui->filledImage = Picture(*Widget(*revive, "filledImage", kCentre, {0, 0}, {300, 300}), "ring");
-  ui->filledImage->type = rf::ImageType::Filled;
+  // The revive offers: the video one with its countdown ring, the coin one with its price.
+  rf::GameObject* revive = Widget(*restart, "reviveBlock", kCentre, {0, -50}, {216, 216}, false);
+  Picture(*Widget(*revive, "ringTrack", kCentre, {0, 0}, {216, 216}), "ring", {1, 1, 1, 0.25f});
+  ui->filledImage = Picture(*Widget(*revive, "filledImage", kCentre, {0, 0}, {216, 216}), "ring",
+                            palette::kGold, rf::ImageType::Filled);
+  ui->filledImage->fillMethod = rf::FillMethod::Radial360;
+  rf::GameObject* reviveFace = Widget(*revive, "face", kCentre, {0, 0}, {170, 170});
+  Picture(*reviveFace, "button_round", palette::kBlue);
+  Label(*reviveFace, "icon", kCentre, {0, 26}, {110, 80}, rf::icons::kVideo, 56)->fontStyle =
+      rf::FontStyle::Normal;
+  Localized(*reviveFace, "label", kCentre, {0, -34}, {160, 56}, "REVIVE", 30);
   Press(*revive, [uiRef] {
     if (uiRef) uiRef->Revive();
   });
   ui->reviveBlock = revive;
-  rf::GameObject* reviveCoins = Widget(*restart, "reviveBlockCoins", kCentre, {220, -50}, {300, 300}, false);
-  Picture(*reviveCoins, "revive_coin", {1, 0.8f, 0.2f, 1});
-  Localized(*reviveCoins, "label", kCentre, {0, 0}, {300, 80}, "REVIVE", 40);
+  rf::GameObject* reviveCoins = Widget(*restart, "reviveBlockCoins", kCentre, {220, -50}, {190, 190}, false);
+  Picture(*reviveCoins, "button_round", palette::kOrange);
+  Picture(*Widget(*reviveCoins, "coin", kCentre, {0, 34}, {66, 66}), "coin");
+  Localized(*reviveCoins, "label", kCentre, {0, -32}, {170, 56}, "REVIVE", 30);
   Press(*reviveCoins, [uiRef] {
     if (uiRef) uiRef->ReviveCoins();
   });
   ui->reviveBlockCoins = reviveCoins;
+  // The coin revive's price, under its button.
+  ball.AddMoneyRestartText =
+      Label(*reviveCoins, "AddMoneyRestartText", kCentre, {0, -125}, {200, 50}, "1", 32);
 
-  // Win screen.
+  // Win screen: rays turning behind the level line, confetti falling over it.
   rf::GameObject* win = FullScreen(*root, "winMenu", false);
-  ball.levelText = Label(*win, "levelText", kCentre, {0, 200}, {640, 100}, "", 56);
+  Picture(*win, "shade", {0.4f, 0.3f, 0.6f, 0.8f});
+  rf::GameObject* rays = Widget(*win, "rays", kCentre, {0, 200}, {760, 760});
+  Picture(*rays, "sunburst", {1, 0.9f, 0.5f, 0.55f});
+  rays->AddComponent<UiSpinner>();
+  ball.levelText = Label(*win, "levelText", kCentre, {0, 200}, {660, 120}, "", 60);
+  auto* confetti = FullScreen(*win, "confetti")->AddComponent<UiConfetti>();
+  confetti->colours = {palette::kGold, palette::kRed,    palette::kGreen,
+                       palette::kBlue, palette::kPurple, {1, 1, 1, 1}};
   ball.winMenu = win;
   rf::GameObject* sparks = Widget(*root, "sparksVfx", kCentre, {0, 0}, {10, 10});
   ui->sparksVfx = sparks->AddComponent<rf::ParticleSystem>();
 
-  // Wheel of fortune.
+  // Wheel of fortune: eight coloured sectors with their prizes, the pointer over the top, the spin
+  // button under it.
   rf::GameObject* wheel = FullScreen(*root, "SpinWheel", false);
   ui->SpinWheel = wheel;
-  Picture(*wheel, "", {0, 0, 0, 0.6f});
-  ui->spinWheelRounded = Widget(*wheel, "spinWheelRounded", kCentre, {0, 80}, {560, 560});
+  Picture(*wheel, "", {0.05f, 0.03f, 0.12f, 0.55f});
+  Picture(*FullScreen(*wheel, "shade"), "shade", {0.3f, 0.2f, 0.5f, 1});
+  rf::GameObject* wheelRays = Widget(*wheel, "rays", kCentre, {0, 80}, {900, 900});
+  Picture(*wheelRays, "sunburst", {1, 0.85f, 0.4f, 0.4f});
+  wheelRays->AddComponent<UiSpinner>()->degreesPerSecond = -12;
+  // Three stars over the wheel: a bonus needs no words.
+  rf::Text* stars = Label(*wheel, "stars", kCentre, {0, 440}, {640, 110},
+                          std::string(rf::icons::kStar) + rf::icons::kStar + rf::icons::kStar, 90);
+  stars->color = palette::kGold;
+  stars->fontStyle = rf::FontStyle::Normal;
+  ui->spinWheelRounded = Widget(*wheel, "spinWheelRounded", kCentre, {0, 80}, {580, 580});
   Picture(*ui->spinWheelRounded, "wheel");
-  rf::GameObject* spin = Widget(*wheel, "fortuneSpinButtonRounded", kCentre, {0, -330}, {300, 100});
-  Picture(*spin, "button_spin", {0.3f, 0.8f, 0.4f, 1});
-  Localized(*spin, "label", kCentre, {0, 0}, {300, 100}, "SPIN", 44);
+  Picture(*Widget(*wheel, "pointer", kCentre, {0, 80 + 290 - 10}, {80, 100}), "wheel_pointer");
+  rf::GameObject* spin = PillButton(*wheel, "fortuneSpinButtonRounded", kCentre, {0, -330}, {320, 110},
+                                    palette::kGreen, "SPIN", 50);
+  spin->AddComponent<UiPulse>()->amplitude = 0.04f;
   ui->fortuneSpinButtonRounded = Press(*spin, [uiRef] {
     if (uiRef) uiRef->Spin();
   });
-  ui->prizeBGRounded = Widget(*wheel, "prizeBGRounded", kCentre, {0, 80}, {400, 160}, false);
-  Picture(*ui->prizeBGRounded, "prize_bg");
+  ui->prizeBGRounded = Widget(*wheel, "prizeBGRounded", kCentre, {0, 80}, {460, 200}, false);
+  Picture(*Widget(*ui->prizeBGRounded, "glow", kCentre, {0, 0}, {520, 520}), "glow", {1, 0.85f, 0.3f, 0.8f});
+  Picture(*Widget(*ui->prizeBGRounded, "plate", kCentre, {0, 0}, {420, 150}), "button_pill",
+          {0.2f, 0.12f, 0.4f, 0.95f}, rf::ImageType::Sliced);
+  Picture(*Widget(*ui->prizeBGRounded, "coin", kCentre, {-140, 0}, {90, 90}), "coin");
   ui->prizeMoneyTextRounded =
-      Label(*wheel, "prizeMoneyTextRounded", kCentre, {0, 80}, {400, 120}, "", 64, false);
+      Label(*wheel, "prizeMoneyTextRounded", kCentre, {40, 84}, {300, 120}, "", 72, false);
+  ui->prizeMoneyTextRounded->color = palette::kGold;
   ui->prizeSound = wheel->AddComponent<rf::AudioSource>();
   ui->prizeSound->clip = "prize";
 
-  // Coin collection, drawn over the win screen.
-  // The coin panel holds the coin the flying coins land on and its counter (coin variants only).
+  // Coin collection, drawn over the win screen: coins fly from the middle to the counter's coin,
+  // which is the coin counter's icon. All three are placed from the top edge, so the flights'
+  // arithmetic on anchored positions holds on every screen shape.
   rf::GameObject* coins = FullScreen(*root, "coinPanel", false);
   ui->coinPanel = coins;
-  rf::GameObject* source = Widget(*root, "coinSource", kCentre, {0, -100}, {60, 60});
-  Picture(*Widget(*source, "coin", kCentre, {0, 0}, {60, 60}, false), "coin");
+  rf::GameObject* source = Widget(*root, "coinSource", kTop, {0, -740}, {64, 64});
+  Picture(*Widget(*source, "coin", kTop, {0, 0}, {64, 64}, false), "coin");
   ui->coinSource = source->GetComponent<rf::RectTransform>();
   ui->mainCoinRect =
-      Widget(*coins, "mainCoinRect", kCentre, {200, 560}, {60, 60})->GetComponent<rf::RectTransform>();
+      Widget(*coins, "mainCoinRect", kTop, {170, -185}, {52, 52})->GetComponent<rf::RectTransform>();
   Picture(*ui->mainCoinRect->gameObject(), "coin");
-  ui->coinsIncrementText = Label(*coins, "coinsIncrementText", kCentre, {280, 560}, {120, 60}, "", 32);
+  ui->coinsIncrementText = Label(*coins, "coinsIncrementText", kTop, {220, -250}, {160, 56}, "", 36);
+  ui->coinsIncrementText->color = palette::kGold;
 
-  // Shop and challenges screens (filled in by their own screens), the dialogs, the overlays.
+  // Shop and challenges screens: their frames here, their contents from their own screens.
   ui->ShopUINew = Panel(*root, "ShopUINew", "SHOP", [uiRef] {
     if (uiRef) uiRef->CloseShop();
   });
   ui->scrollingSkinShop = FullScreen(*root, "scrollingSkinShop", false);
-  Picture(*ui->scrollingSkinShop, "", {0.06f, 0.07f, 0.12f, 0.94f});
+  Picture(*ui->scrollingSkinShop, "", {0.04f, 0.03f, 0.1f, 0.85f});
   ui->scrollingSplashShop = FullScreen(*root, "scrollingSplashShop", false);
-  Picture(*ui->scrollingSplashShop, "", {0.06f, 0.07f, 0.12f, 0.94f});
+  Picture(*ui->scrollingSplashShop, "", {0.04f, 0.03f, 0.1f, 0.85f});
   ui->ShopUIScrollable = ui->scrollingSkinShop;
   ui->ShopUIScrollableSplashes = ui->scrollingSplashShop;
   // The scrolling shop's tabs (child 1 dims the tab of the hidden page) and its two ways out.
   const auto tab = [&](std::string name, float x, std::string key, bool isSkins) {
     rf::GameObject* t = TextButton(
-        *root, std::move(name), kTop, {x, -230}, {300, 90}, std::move(key), {0.25f, 0.45f, 0.9f, 1},
+        *root, std::move(name), kTop, {x, -230}, {300, 96}, std::move(key), palette::kBlue,
         [uiRef, isSkins] {
           if (uiRef) uiRef->OpenScrollingShop(isSkins);
         },
         false);
-    Picture(*FullScreen(*t, "dim", false), "", {0, 0, 0, 0.55f});
+    Picture(*FullScreen(*t, "dim", false), "button_pill", {0, 0, 0, 0.5f}, rf::ImageType::Sliced);
     return t;
   };
   ui->skinShopTab = tab("skinShopTab", -160, "SHOP_SKINS", true);
   ui->splashShopTab = tab("splashShopTab", 160, "SHOP_SPLASHES", false);
   ui->shopPlayButton = TextButton(
-      *root, "shopPlayButton", kBottom, {0, 330}, {320, 100}, "PLAY", {0.3f, 0.8f, 0.4f, 1},
+      *root, "shopPlayButton", kBottom, {0, 330}, {320, 104}, "PLAY", palette::kGreen,
       [uiRef] {
         if (uiRef) uiRef->CloseScrollingShop(true);
       },
       false);
   ui->shopCloseButton = TextButton(
-      *root, "shopCloseButton", kBottom, {0, 330}, {320, 100}, "CLOSE", {0.8f, 0.3f, 0.3f, 1},
+      *root, "shopCloseButton", kBottom, {0, 330}, {320, 104}, "CLOSE", palette::kRed,
       [uiRef] {
         if (uiRef) uiRef->CloseScrollingShop(false);
       },
@@ -417,19 +550,31 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ui->popUp = Dialog(*root, "popUp", DialogKind::Offer);
   ui->popUpChallenges = Dialog(*root, "popUpChallenges", DialogKind::Task);
 
-  rf::GameObject* road = Widget(*root, "TrophiesRoad", kCentre, {-1500, -490}, {1400, 200});
-  Picture(*road, "road");
-  rf::GameObject* pointer = Widget(*road, "pointer", kCentre, {-700, 60}, {60, 60});
+  // Trophies road: six points on a track, the gift at the last, a pin that walks. The track is
+  // drawn at 0.6 of the road's units so the points' span fits the narrowest screen.
+  rf::GameObject* road = Widget(*root, "TrophiesRoad", kCentre, {-1500, -490}, {640, 210});
+  road->GetComponent<rf::RectTransform>()->pivot = {0.5f, 0.0f};  // its bottom edge stays above the banner
+  Picture(*road, "panel", {0.16f, 0.12f, 0.32f, 0.92f}, rf::ImageType::Sliced);
+  rf::GameObject* track = Widget(*road, "track", kCentre, {-41 + 235 * 0.6f, -10}, {10, 10});
+  track->transform.localScale = {0.6f, 0.6f, 1};
   auto* roadManager = road->AddComponent<TrophiesRoadManager>();
-  Picture(*pointer, "pointer");
+  const auto& xs = roadManager->pointCoordsX;
+  Picture(*Widget(*track, "line", kCentre, {(xs.front() + xs.back()) / 2, 0}, {xs.back() - xs.front(), 22}),
+          "bar_track", rf::Colors::white, rf::ImageType::Sliced);
+  for (size_t i = 0; i + 1 < xs.size(); ++i)
+    Picture(*Widget(*track, "point" + std::to_string(i), kCentre, {xs[i], 0}, {70, 70}), "road_point",
+            i == 0 ? palette::kGold : rf::Colors::white);
+  rf::GameObject* gift = Widget(*track, "gift", kCentre, {xs.back(), 8}, {150, 150});
+  Picture(*gift, "gift");
+  roadManager->giftAnimator = gift->AddComponent<rf::Animator>();
+  rf::GameObject* pointer = Widget(*track, "pointer", kCentre, {xs.front(), 80}, {96, 96});
+  Picture(*pointer, "road_pointer");
   roadManager->pointerTransform = pointer->GetComponent<rf::RectTransform>();
   roadManager->pointerAnimator = pointer->AddComponent<rf::Animator>();
   roadManager->pointerAnimator->SetEnabled(false);
-  roadManager->giftAnimator =
-      Widget(*road, "gift", kCentre, {230, 0}, {100, 100})->AddComponent<rf::Animator>();
 
   rf::GameObject* cover = Widget(*root, "transitionOverlay", kCentre, {0, 0}, {3000, 3000}, false);
-  Picture(*cover, "", rf::Colors::black);
+  Picture(*cover, "", {0.08f, 0.06f, 0.16f, 1});
   ui->transitionOverlayRect = cover->GetComponent<rf::RectTransform>();
   roadManager->transitionOverlayRect = ui->transitionOverlayRect;
   rf::GameObject* blocker = FullScreen(*root, "blockingOverlay");

@@ -57,6 +57,11 @@ TEST_F(TowerTest, BonusLevelScheduleFollowsTheVariant) {
       EXPECT_LE(n, 1 + 49 + 1);
       EXPECT_EQ(base().platforms.back()->name, "finish");
       EXPECT_EQ(base().platforms[1]->name, "startPlatform");
+      // The column reaches down to the finish, as on any other level.
+      const rf::Transform& col = base().mainBranch->transform;
+      const float bottom = col.position().y - col.localScale.y;
+      EXPECT_NEAR(bottom, base().platforms.back()->transform.position().y, 1e-3)
+          << c.cohort << " level " << c.level;
     }
   }
 }

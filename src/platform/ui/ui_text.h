@@ -43,6 +43,9 @@ class Text : public Component {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = true;
   bool raycastTarget = true;
+  // A rim drawn around every glyph so the text reads on any background; none while the width is 0.
+  Color outlineColor{0, 0, 0, 0.85f};
+  float outlineWidth = 0;  // canvas units
 
   // The text as drawn: colour tags removed when richText is on, as is otherwise.
   std::string VisibleText() const;

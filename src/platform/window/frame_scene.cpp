@@ -1,6 +1,7 @@
 #include "platform/window/frame_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/window/geometry.h"
 #include "platform/world.h"
 
 namespace rf::window {
@@ -35,9 +37,29 @@ Color Property(const Material* m, std::string_view name, const Color& fallback) 
   return it == m->colors().end() ? fallback : it->second;
 }
 
-// Interface tints, as a stock button shows its states.
+// Interface tints, as a stock button shows its states; a pressed button also sinks a little.
 constexpr float kPressedTint = 0.78f;
+constexpr float kPressedScale = 0.94f;
 constexpr float kDisabledAlpha = 0.5f;
+
+bool Contains(const UiRect& r, glm::vec2 p) {
+  return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
+}
+
+// The 2D rotation (about the screen's normal) and scale of t about pivot, screen pixels.
+glm::mat3 LocalMatrix2D(const Transform& t, glm::vec2 pivot, float extraScale) {
+  const glm::quat& q = t.localRotation;
+  const float angle = 2.0f * std::atan2(q.z, q.w);
+  const float c = std::cos(angle), s = std::sin(angle);
+  const glm::vec2 k = glm::vec2(t.localScale.x, t.localScale.y) * extraScale;
+  // T(pivot) * R * S * T(-pivot), column-major.
+  glm::mat3 m(1.0f);
+  m[0] = {c * k.x, s * k.x, 0};
+  m[1] = {-s * k.y, c * k.y, 0};
+  m[2] = {pivot.x - (c * k.x * pivot.x - s * k.y * pivot.y),
+          pivot.y - (s * k.x * pivot.x + c * k.y * pivot.y), 1};
+  return m;
+}
 
 class Walker {
  public:
@@ -98,22 +120,26 @@ class Walker {
     ++scene.meshRenderers;
   }
 
-  // widgetScale: the product of the widgets' own scales from the canvas down; a widget is drawn
-  // scaled about its centre by it (its children's places are not moved).
-  void Interface(const GameObject& go, float scale, glm::vec2 widgetScale = {1, 1}) {
+  void Interface(const GameObject& go, float scale, glm::mat3 xf = glm::mat3(1.0f),
+                 bool transformed = false) {
     if (!go.activeSelf()) return;
     const RectTransform* rect = go.GetComponent<RectTransform>();
-    if (const Canvas* c = go.GetComponent<Canvas>(); c && c->enabled()) {
+    if (const Canvas* c = go.GetComponent<Canvas>(); c && c->enabled())
       scale = c->scaleFactor > 0 ? c->scaleFactor : 1.0f;
-    } else if (rect) {
-      widgetScale *= glm::vec2(go.transform.localScale);
-    }
-    if (widgetScale.x <= 0 || widgetScale.y <= 0) return;
+    // A widget scaled to nothing (or mirrored through it) shows nothing, nor do its children.
+    if (rect && (go.transform.localScale.x <= 0 || go.transform.localScale.y <= 0)) return;
     if (rect) {
-      UiRect r = ScreenRectOf(*rect);
-      if (widgetScale != glm::vec2(1, 1)) {
-        const glm::vec2 c = r.center(), half = r.size() * 0.5f * widgetScale;
-        r = {c - half, c + half};
+      const UiRect r = ScreenRectOf(*rect);
+      const Button* button = go.GetComponent<Button>();
+      if (button && !button->enabled()) button = nullptr;
+      const bool pressed = button && button->interactable && pointerDown && Contains(r, pointer);
+      const Transform& t = go.transform;
+      const bool turned =
+          std::fabs(t.localRotation.z) > 1e-6f || t.localScale.x != 1.0f || t.localScale.y != 1.0f;
+      if (turned || pressed) {
+        const glm::vec2 pivot = r.min + rect->pivot * r.size();
+        xf = xf * LocalMatrix2D(t, pressed ? r.center() : pivot, pressed ? kPressedScale : 1.0f);
+        transformed = true;
       }
       for (const auto& c : go.components()) {
         if (!c->enabled() || c->IsDestroying()) continue;
@@ -122,20 +148,22 @@ class Walker {
         if (type == typeid(Image)) {
           const auto* image = static_cast<const Image*>(c.get());
           Color color = image->color;
-          if (const Button* b = go.GetComponent<Button>(); b && b->enabled()) {
-            if (!b->interactable) {
-              color.a *= kDisabledAlpha;
-            } else if (pointerDown && pointer.x >= r.min.x && pointer.x <= r.max.x && pointer.y >= r.min.y &&
-                       pointer.y <= r.max.y) {
-              color = {color.r * kPressedTint, color.g * kPressedTint, color.b * kPressedTint, color.a};
-            }
+          if (button && !button->interactable) {
+            color.a *= kDisabledAlpha;
+          } else if (pressed) {
+            color = {color.r * kPressedTint, color.g * kPressedTint, color.b * kPressedTint, color.a};
           }
           UiItem item;
           item.kind = UiItem::Kind::Rect;
           item.rect = r;
           item.color = color;
           item.fill = image->type == ImageType::Filled ? image->fillAmount() : 1.0f;
+          item.sprite = &image->sprite;
+          item.type = image->type;
+          item.fillMethod = image->fillMethod;
           item.scale = scale;
+          item.transform = xf;
+          item.transformed = transformed;
           scene.ui.push_back(item);
         } else if (type == typeid(Text)) {
           const auto* text = static_cast<const Text*>(c.get());
@@ -145,13 +173,15 @@ class Walker {
           item.rect = r;
           item.color = text->color;
           item.text = text;
-          item.scale = scale * std::min(widgetScale.x, widgetScale.y);
+          item.scale = scale;
+          item.transform = xf;
+          item.transformed = transformed;
           scene.ui.push_back(item);
         }
       }
     }
     for (const Transform* child : go.transform.children())
-      Interface(*child->gameObject(), scale, widgetScale);
+      Interface(*child->gameObject(), scale, xf, transformed);
   }
 
   struct CanvasRoot {
@@ -199,6 +229,67 @@ CameraView ViewOf(const Camera& c, int width, int height) {
   return v;
 }
 
+const MeshBound& BoundOf(const std::shared_ptr<Mesh>& mesh, FrameScene& scene) {
+  MeshBound& b = scene.bounds[mesh.get()];
+  if (b.mesh.lock() == mesh) return b;
+  b = MeshBound{mesh};
+  const MeshData data = BuildMeshFor(*mesh);
+  if (data.vertices.empty()) return b;
+  glm::vec3 lo = data.vertices[0].position, hi = lo;
+  for (const Vertex& v : data.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+  b.centre = 0.5f * (lo + hi);
+  for (const Vertex& v : data.vertices) b.radius = std::max(b.radius, glm::length(v.position - b.centre));
+  b.radius = b.radius * 1.001f + 1e-4f;
+  return b;
+}
+
+// Drops the instances whose bound lies wholly outside the view volume of clip (projection x view);
+// what is left is drawn. Batches left empty go too.
+void Cull(std::vector<MeshBatch>& batches, const glm::mat4& clip, FrameScene& scene) {
+  // The six planes (x, y, z each against w), pointing inwards, normalised (Gribb and Hartmann).
+  glm::vec4 planes[6];
+  const glm::vec4 row0(clip[0][0], clip[1][0], clip[2][0], clip[3][0]);
+  const glm::vec4 row1(clip[0][1], clip[1][1], clip[2][1], clip[3][1]);
+  const glm::vec4 row2(clip[0][2], clip[1][2], clip[2][2], clip[3][2]);
+  const glm::vec4 row3(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
+  planes[0] = row3 + row0, planes[1] = row3 - row0, planes[2] = row3 + row1;
+  planes[3] = row3 - row1, planes[4] = row3 + row2, planes[5] = row3 - row2;
+  for (glm::vec4& p : planes) {
+    const float n = glm::length(glm::vec3(p));
+    if (n > 0) p /= n;
+  }
+  size_t keptBatches = 0;
+  for (MeshBatch& batch : batches) {
+    const MeshBound& bound = BoundOf(batch.mesh, scene);
+    size_t kept = 0;
+    for (const MeshInstance& inst : batch.instances) {
+      const glm::vec3 centre = glm::vec3(inst.model * glm::vec4(bound.centre, 1.0f));
+      const float scale =
+          std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
+                    glm::length(glm::vec3(inst.model[2]))});
+      const float radius = bound.radius * scale;
+      bool outside = false;
+      for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+          outside = true;
+          break;
+        }
+      if (outside) {
+        ++scene.meshRenderersCulled;
+        --scene.meshRenderers;
+        continue;
+      }
+      batch.instances[kept++] = inst;
+    }
+    batch.instances.resize(kept);
+    if (kept > 0) {
+      if (&batches[keptBatches] != &batch) std::swap(batches[keptBatches], batch);
+      ++keptBatches;
+    }
+  }
+  batches.resize(keptBatches);
+}
+
 }  // namespace
 
 void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointer, bool pointerDown,
@@ -217,10 +308,17 @@ void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointe
   out.ui.clear();
   out.sounds.clear();
   out.meshRenderers = 0;
+  out.meshRenderersCulled = 0;
   out.camera = CameraView{};
 
   for (const auto& root : world.Roots()) w.Scene(*root, glm::mat4(1.0f));
   if (const Camera* c = ScreenCamera(w.cameras)) out.camera = ViewOf(*c, width, height);
+  if (out.camera.found) {
+    // A tall tower is mostly off screen: hand GL (and a software rasteriser) only what is seen.
+    const glm::mat4 clip = out.camera.projection * out.camera.view;
+    Cull(out.opaque, clip, out);
+    Cull(out.transparent, clip, out);
+  }
 
   if (out.camera.found) {
     for (SpriteInstance& s : out.sprites) s.depth = glm::length(glm::vec3(s.model[3]) - out.camera.position);

@@ -1,19 +1,22 @@
 #pragma once
 // What one frame draws, read from the world's data models: camera, mesh batches (one per mesh
-// asset, every renderer of that mesh an instance), sprites, particle emitters and interface
-// items. Building it walks the scene on the CPU and touches no GL, so it is benchmarked and
-// tested headless. Main thread; pointers inside are valid until the world next steps.
+// asset, every renderer of that mesh within the camera's view an instance), sprites, particle emitters and
+// interface items. Building it walks the scene on the CPU and touches no GL, so it is benchmarked and tested
+// headless. Main thread; pointers inside are valid until the world next steps.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/audio.h"
 #include "platform/color.h"
 #include "platform/mesh.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
@@ -62,11 +65,24 @@ struct EmitterView {
 struct UiItem {
   enum class Kind { Rect, Text };
   Kind kind = Kind::Rect;
-  UiRect rect;  // screen pixels, origin bottom-left
+  UiRect rect;  // screen pixels, origin bottom-left, before transform
   Color color;
-  float fill = 1;              // Rect: share drawn from the left
+  float fill = 1;                       // Rect: share drawn (fillMethod says which part)
+  const std::string* sprite = nullptr;  // Rect: the Image's sprite name; null or "" is a plain rectangle
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
   const Text* text = nullptr;  // Text: the component (its string, size, alignment)
   float scale = 1;             // screen pixels per canvas unit
+  // Rotation and scale of the item and its parents, about their pivots: applied to every vertex.
+  glm::mat3 transform{1.0f};
+  bool transformed = false;
+};
+
+// A ball round a mesh's vertices in its own frame, for culling.
+struct MeshBound {
+  std::weak_ptr<Mesh> mesh;  // the mesh it was made for (an address may be reused)
+  glm::vec3 centre{0.0f};
+  float radius = 0;
 };
 
 struct FrameScene {
@@ -74,9 +90,11 @@ struct FrameScene {
   std::vector<MeshBatch> opaque, transparent;
   std::vector<SpriteInstance> sprites;  // in draw order
   std::vector<EmitterView> emitters;
-  std::vector<UiItem> ui;                  // in draw order, canvases by sorting order
-  std::vector<const AudioSource*> sounds;  // enabled sources on active objects
-  int meshRenderers = 0;                   // renderers drawn this frame
+  std::vector<UiItem> ui;                             // in draw order, canvases by sorting order
+  std::vector<const AudioSource*> sounds;             // enabled sources on active objects
+  int meshRenderers = 0;                              // renderers drawn this frame
+  int meshRenderersCulled = 0;                        // renderers left out: wholly outside the camera's view
+  std::unordered_map<const Mesh*, MeshBound> bounds;  // kept between frames
 };
 
 // Fills out from world for a screen of width x height pixels. pointer (pixels, origin

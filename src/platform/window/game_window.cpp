@@ -261,7 +261,7 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   Screen::SetSize(m.fbWidth, m.fbHeight);
   const Clock::time_point rendererStart = Clock::now();
   m.renderer = std::make_unique<Renderer>();
-  if (!m.renderer->Init(error)) return false;
+  if (!m.renderer->Init(error, options.artDir)) return false;
   figures_.renderer = m.renderer->Description();
   figures_.rendererMs = MsSince(rendererStart);
   const Clock::time_point soundStart = Clock::now();

@@ -29,6 +29,7 @@ struct PlayOptions {
   bool devPanel = false;      // developer panel at start (F2 toggles), when a source is set
   std::string title = "Ringfall";
   bool honourTargetFrameRate = true;  // sleep to Time::targetFrameRate when vsync is off
+  std::string artDir;                 // the rasterised interface pictures; empty: the build's own
 };
 
 // Figures of a run, for `play --bench`.

@@ -1,6 +1,8 @@
 #include "platform/window/image_check.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <unordered_set>
 
@@ -34,6 +36,68 @@ bool MeasurePng(const std::string& path, const std::vector<Color>& colours, floa
   for (long k : near)
     out.shares.push_back(count > 0 ? static_cast<float>(k) / static_cast<float>(count) : 0.0f);
   return true;
+}
+
+bool LoadPngRgb(const std::string& path, RgbImage& out) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
+  if (!data) return false;
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  stbi_image_free(data);
+  return true;
+}
+
+float DifferentShare(const RgbImage& a, const RgbImage& b, int channelTolerance) {
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size() || a.pixels.empty())
+    return 1.0f;
+  size_t different = 0;
+  for (size_t i = 0; i + 2 < a.pixels.size(); i += 3)
+    for (size_t k = 0; k < 3; ++k)
+      if (std::abs(static_cast<int>(a.pixels[i + k]) - static_cast<int>(b.pixels[i + k])) >
+          channelTolerance) {
+        ++different;
+        break;
+      }
+  return static_cast<float>(different) / static_cast<float>(a.pixels.size() / 3);
+}
+
+namespace {
+
+float Linear(float c) {
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float Luminance(const Color& c) {
+  return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+
+}  // namespace
+
+float ContrastRatio(const Color& a, const Color& b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color MeanColour(const RgbImage& image, const UiRect& rect) {
+  const int x0 = std::clamp(static_cast<int>(rect.min.x), 0, image.width);
+  const int x1 = std::clamp(static_cast<int>(rect.max.x), 0, image.width);
+  // Rows top-down in the image, bottom-up on screen.
+  const int y0 = std::clamp(image.height - static_cast<int>(rect.max.y), 0, image.height);
+  const int y1 = std::clamp(image.height - static_cast<int>(rect.min.y), 0, image.height);
+  double sum[3] = {0, 0, 0};
+  long n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p =
+          image.pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(image.width) + x) * 3;
+      for (int k = 0; k < 3; ++k) sum[k] += p[k];
+      ++n;
+    }
+  if (n == 0) return Colors::black;
+  return {static_cast<float>(sum[0] / n / 255.0), static_cast<float>(sum[1] / n / 255.0),
+          static_cast<float>(sum[2] / n / 255.0), 1};
 }
 
 }  // namespace rf::window

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/window/geometry.h"
 #include "platform/window/shaders.h"
+#include "platform/window/ui_mesh.h"
 
 namespace rf::window {
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kMeshInstanceFloats = 16 + 12;   // model matrix, three colours
 constexpr int kSpriteInstanceFloats = 16 + 4;  // model matrix, colour
-constexpr int kUiVertexFloats = 8;             // position, uv, colour
 
 // Points the per-instance attributes (locations 2 to 5 the matrix, then colours) at offset bytes
 // into the bound instance buffer.
@@ -68,7 +68,7 @@ struct Renderer::Programs {
   GLuint mesh = 0, sprite = 0, ui = 0, bright = 0, blur = 0, composite = 0;
   GLint meshViewProj = -1, meshLight = -1, meshCamera = -1, meshFlat = -1;
   GLint spriteViewProj = -1;
-  GLint uiScreen = -1, uiAtlas = -1;
+  GLint uiScreen = -1, uiAtlas = -1, uiSprites = -1;
   GLint brightImage = -1, blurImage = -1, blurStep = -1, compositeGlow = -1;
   ~Programs() {
     for (GLuint p : {mesh, sprite, ui, bright, blur, composite})
@@ -95,9 +95,10 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteTextures(1, &atlasTexture_);
+  glDeleteTextures(1, &spriteTexture_);
 }
 
-bool Renderer::Init(std::string& error) {
+bool Renderer::Init(std::string& error, const std::string& artDir) {
   auto p = std::make_unique<Programs>();
   if (!(p->mesh = shaders::Link(shaders::kMeshVs, shaders::kMeshFs, error))) return false;
   if (!(p->sprite = shaders::Link(shaders::kSpriteVs, shaders::kSpriteFs, error))) return false;
@@ -112,6 +113,7 @@ bool Renderer::Init(std::string& error) {
   p->spriteViewProj = glGetUniformLocation(p->sprite, "uViewProj");
   p->uiScreen = glGetUniformLocation(p->ui, "uScreen");
   p->uiAtlas = glGetUniformLocation(p->ui, "uAtlas");
+  p->uiSprites = glGetUniformLocation(p->ui, "uSprites");
   p->brightImage = glGetUniformLocation(p->bright, "uImage");
   p->blurImage = glGetUniformLocation(p->blur, "uImage");
   p->blurStep = glGetUniformLocation(p->blur, "uStep");
@@ -145,6 +147,8 @@ bool Renderer::Init(std::string& error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
   glGenVertexArrays(1, &emptyVao_);
   glBindVertexArray(0);
 
@@ -159,6 +163,7 @@ bool Renderer::Init(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   fonts_.ClearDirty();
+  InitSprites(artDir);
   const GLenum e = glGetError();
   if (e != GL_NO_ERROR) {
     error = "GL error " + std::to_string(e) + " while setting up the renderer";
@@ -299,20 +304,15 @@ void Renderer::UploadAtlas() {
 }
 
 void Renderer::AddRect(const UiRect& r, const Color& c) {
-  const float u = FontSet::SolidUv();
-  const float v[6][2] = {{r.min.x, r.min.y}, {r.max.x, r.min.y}, {r.max.x, r.max.y},
-                         {r.min.x, r.min.y}, {r.max.x, r.max.y}, {r.min.x, r.max.y}};
-  for (const auto& p : v) uiVertices_.insert(uiVertices_.end(), {p[0], p[1], u, u, c.r, c.g, c.b, c.a});
+  const glm::vec2 solid(FontSet::SolidUv());
+  AppendUiQuad(uiVertices_, r, solid, solid, c, kUiFontTexture);
 }
 
-void Renderer::AddQuads(const std::vector<GlyphQuad>& quads) {
-  for (const GlyphQuad& q : quads) {
-    const float v[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1},
-                           {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
-    const Color& c = q.color;
-    for (const auto& p : v)
-      uiVertices_.insert(uiVertices_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
-  }
+void Renderer::AddQuads(const std::vector<GlyphQuad>& quads, float edge, const Color* only,
+                        glm::vec2 offset) {
+  for (const GlyphQuad& q : quads)
+    AppendUiQuad(uiVertices_, {{q.x0 + offset.x, q.y0 + offset.y}, {q.x1 + offset.x, q.y1 + offset.y}},
+                 {q.u0, q.v0}, {q.u1, q.v1}, only ? *only : q.color, kUiFontTexture, edge);
 }
 
 void Renderer::DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
@@ -320,16 +320,15 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
   const Clock::time_point layoutStart = Clock::now();
   uiVertices_.clear();
   const float W = static_cast<float>(width), H = static_cast<float>(height);
-  for (const UiItem& item : scene.ui) {
-    if (item.kind == UiItem::Kind::Rect) {
-      UiRect r = item.rect;
-      r.max.x = r.min.x + (r.max.x - r.min.x) * std::clamp(item.fill, 0.0f, 1.0f);
-      if (r.max.x > r.min.x && item.color.a > 0) AddRect(r, item.color);
-    } else if (item.text) {
-      glyphs_.clear();
-      fonts_.Layout(*item.text, item.rect, item.scale, item.color, glyphs_);
-      AddQuads(glyphs_);
-    }
+  textBounds_.clear();
+  for (size_t i = 0; i < scene.ui.size(); ++i) {
+    const UiItem& item = scene.ui[i];
+    const size_t first = uiVertices_.size() / kUiVertexFloats;
+    if (item.kind == UiItem::Kind::Rect)
+      AddImage(item);
+    else if (item.text)
+      AddText(item, i);
+    if (item.transformed) TransformUiVertices(uiVertices_, first, item.transform);
   }
 
   if (ads) {
@@ -361,6 +360,9 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
   stats_.prepareMs += MsSince(layoutStart);
   if (uiVertices_.empty()) return;
 
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   if (fonts_.dirty()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -370,6 +372,7 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
   glUseProgram(programs_->ui);
   glUniform2f(programs_->uiScreen, W, H);
   glUniform1i(programs_->uiAtlas, 0);
+  glUniform1i(programs_->uiSprites, 1);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)),
@@ -422,7 +425,7 @@ void Renderer::Glow(int width, int height) {
   // The picture drawn on screen, copied down to a quarter of the size (no full-size target: that
   // would cost two screen-sized buffers), its bright parts kept, blurred across and down, and
   // added back over the picture.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blur_.fbo);
   glBlitFramebuffer(0, 0, width, height, 0, 0, blur_.width, blur_.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, bright_.fbo);
@@ -444,7 +447,7 @@ void Renderer::Glow(int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 2;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, width, height);
   glUseProgram(programs_->composite);
   glUniform1i(programs_->compositeGlow, 0);
@@ -463,7 +466,7 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   if (width <= 0 || height <= 0) return;
   const bool glow = scene.camera.found && scene.camera.glow;
   if (glow) EnsureGlowTargets(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, width, height);
   const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
   glClearColor(bg.r, bg.g, bg.b, 1);
@@ -488,19 +491,25 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   DrawInterface(scene, width, height, ads, debugLines);
 }
 
-bool Renderer::SaveScreenshot(const std::string& path, int width, int height) {
+bool Renderer::ReadRgb(int width, int height, std::vector<uint8_t>& rgb) {
   if (width <= 0 || height <= 0) return false;
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  // GL rows run bottom-up; PNG rows top-down. Alpha is dropped: screenshots are RGB.
-  std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  // GL rows run bottom-up; images top-down. Alpha is dropped.
+  rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
   for (int y = 0; y < height; ++y) {
     const uint8_t* src = rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
     uint8_t* dst = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
     for (int x = 0; x < width; ++x) std::memcpy(dst + x * 3, src + x * 4, 3);
   }
+  return true;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, int width, int height) {
+  std::vector<uint8_t> rgb;
+  if (!ReadRgb(width, height, rgb)) return false;
   if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
     Debug::LogError("window: cannot write the screenshot " + path);
     return false;

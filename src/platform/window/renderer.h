@@ -12,6 +12,7 @@
 #include "platform/window/frame_scene.h"
 #include "platform/window/gles.h"
 #include "platform/window/particles.h"
+#include "platform/window/sprite_atlas.h"
 #include "platform/window/text_layout.h"
 
 namespace rf::window {
@@ -30,8 +31,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Compiles the shaders and makes the buffers. False with error on a GL failure.
-  bool Init(std::string& error);
+  // Compiles the shaders, makes the buffers and loads the interface's pictures from artDir (the
+  // rasterised art; empty: the build's own). False with error on a GL failure.
+  bool Init(std::string& error, const std::string& artDir = "");
   // "GL_RENDERER (GL_VERSION)" of the context.
   std::string Description() const;
   // Draws one frame into the default framebuffer of width x height pixels. debugLines (may be
@@ -39,11 +41,25 @@ class Renderer {
   // else.
   void Render(const FrameScene& scene, const ParticleField& particles, int width, int height,
               const AdOverlayLayout* ads, const std::vector<std::string>& debugLines);
+  // Draws into framebuffer fbo from now on (0, the default, is the window's); Render and
+  // SaveScreenshot use it. The caller keeps fbo alive while it is set.
+  void SetTargetFramebuffer(GLuint fbo) { target_ = fbo; }
+  // Leaves the texts out of the frames drawn while on (the contrast check's backdrop).
+  void SetTextsHidden(bool hidden) { textsHidden_ = hidden; }
+  // Where the texts of the last frame were drawn: the item's index in FrameScene::ui and the
+  // bounds of its glyphs (screen pixels, before any rotation).
+  struct TextBounds {
+    size_t item = 0;
+    UiRect bounds;
+  };
+  const std::vector<TextBounds>& textBounds() const { return textBounds_; }
   const RenderStats& stats() const { return stats_; }
   FontSet& fonts() { return fonts_; }
   // Reads the default framebuffer (after Render, before the swap) and writes it as a 24-bit RGB
   // PNG. False (and a logged error) when the file cannot be written.
   bool SaveScreenshot(const std::string& path, int width, int height);
+  // Reads the target framebuffer into rgb (width x height, 3 bytes a pixel, rows top-down).
+  bool ReadRgb(int width, int height, std::vector<uint8_t>& rgb);
 
  private:
   struct GpuMesh;
@@ -56,7 +72,15 @@ class Renderer {
   // Sends the font atlas to its texture (bound by the caller).
   void UploadAtlas();
   void AddRect(const UiRect& r, const Color& c);
-  void AddQuads(const std::vector<GlyphQuad>& quads);
+  // Glyph quads at distance-field edge (0.5 the glyph itself), each in its own colour or in *only.
+  void AddQuads(const std::vector<GlyphQuad>& quads, float edge = 0.5f, const Color* only = nullptr,
+                glm::vec2 offset = glm::vec2(0.0f));
+  // Loads the interface's pictures and sends them to their texture (renderer_interface.cpp).
+  void InitSprites(const std::string& artDir);
+  // An Image: its sprite as the item says (plain, sliced, filled), or a plain rectangle.
+  void AddImage(const UiItem& item);
+  // A Text: its shadow and outline first when it has one, then its glyphs.
+  void AddText(const UiItem& item, size_t index);
   void EnsureGlowTargets(int width, int height);
   void Glow(int width, int height);
 
@@ -68,6 +92,7 @@ class Renderer {
   GLuint spriteInstanceBuffer_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
   GLuint atlasTexture_ = 0;
+  GLuint spriteTexture_ = 0;     // the interface's pictures (SpriteAtlas), texture unit 1
   int atlasUploadedHeight_ = 0;  // rows of the atlas texture's storage
   GLuint emptyVao_ = 0;          // full-screen passes make their triangle from gl_VertexID
   struct Target {
@@ -76,6 +101,10 @@ class Renderer {
   };
   Target bright_, blur_;  // quarter-size glow images
   FontSet fonts_;
+  SpriteAtlas sprites_;
+  GLuint target_ = 0;
+  bool textsHidden_ = false;
+  std::vector<TextBounds> textBounds_;
   std::vector<float> instanceData_;
   std::vector<float> uiVertices_;
   std::vector<GlyphQuad> glyphs_;

@@ -14,8 +14,8 @@ extern const char* const kMeshFs;
 // Instanced soft round sprites and particles: model matrix (2-5), colour (6); uniform uViewProj.
 extern const char* const kSpriteVs;
 extern const char* const kSpriteFs;
-// Interface rectangles and glyphs from the font atlas: position, atlas uv, colour; uniforms
-// uScreen (pixels) and uAtlas.
+// Interface rectangles, pictures and glyphs: position, uv in texture pixels, colour, kind (which
+// texture, distance-field edge; see ui_mesh.h); uniforms uScreen (pixels), uAtlas (glyphs), uSprites.
 extern const char* const kUiVs;
 extern const char* const kUiFs;
 // Full-screen triangle from gl_VertexID, and the glow passes drawn with it: bright parts kept,

@@ -22,6 +22,11 @@ constexpr int kSdfPadding = 5;           // pixels of distance field around each
 constexpr unsigned char kSdfEdge = 128;  // value on the outline
 constexpr float kSdfScale = 128.0f / kSdfPadding;
 
+// The icon font puts its pictograms in the private use area.
+bool IsIcon(uint32_t cp) {
+  return cp >= 0xE000 && cp <= 0xF8FF;
+}
+
 bool IsCjk(uint32_t cp) {
   return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
          (cp >= 0xFF00 && cp <= 0xFFEF);
@@ -110,12 +115,17 @@ bool FontSet::Load(std::string& error, const std::string& fontDir) {
   regular_ = open(dir / "dejavu/DejaVuSans.ttf");
   bold_ = open(dir / "dejavu/DejaVuSans-Bold.ttf");
   cjk_ = open(dir / "wqy/wqy-microhei.ttc");
+  icons_ = open(dir / "material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+  // An icon fills the em square: at font size N it is N pixels tall, like the letters beside it.
+  if (icons_) icons_->scale = stbtt_ScaleForMappingEmToPixels(&icons_->info, kBakePx);
   if (!regular_) regular_ = bold_ ? bold_ : cjk_;
   if (!regular_) {
     error = "no font found (looked for DejaVu Sans and WenQuanYi Micro Hei under " + fontDir +
             "; install fonts-dejavu-core)";
     return false;
   }
+  if (!icons_)
+    Debug::LogWarning("window: no icon font (fonts-material-design-icons-iconfont); icons show as '?'");
   if (!cjk_) Debug::LogWarning("window: no CJK font (fonts-wqy-microhei); Chinese and Japanese show as '?'");
   dirty_ = true;
   return true;
@@ -153,6 +163,7 @@ const FontSet::Glyph& FontSet::GetGlyph(uint32_t cp, bool bold) {
   if (it != glyphs_.end()) return it->second;
   Glyph g;
   Face* face = bold && bold_ ? bold_ : regular_;
+  if (IsIcon(cp) && icons_) face = icons_;
   int index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(cp));
   if (index == 0 && cjk_ && face != cjk_) {
     if (int k = stbtt_FindGlyphIndex(&cjk_->info, static_cast<int>(cp)); k != 0) {

@@ -1,5 +1,6 @@
 #pragma once
-// Text for the interface: the packaged fonts (DejaVu Sans, with WenQuanYi Micro Hei for CJK),
+// Text for the interface: the packaged fonts (DejaVu Sans, with WenQuanYi Micro Hei for CJK and
+// Material Icons for pictograms at private-use code points, see platform/ui/ui_icons.h),
 // glyphs baked on first use as signed-distance bitmaps into one atlas image, and the layout of a
 // Text in its rectangle (wrapping, alignment, rich-text colour tags). No GL here: the renderer
 // uploads the atlas when it changed. Main thread.
@@ -84,6 +85,7 @@ class FontSet {
   Face* regular_ = nullptr;
   Face* bold_ = nullptr;
   Face* cjk_ = nullptr;
+  Face* icons_ = nullptr;  // pictograms at private-use code points
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::vector<uint8_t> atlas_;
   int atlasHeight_ = 0;

@@ -14,8 +14,9 @@ namespace {
 
 class FrameSceneTest : public GameSceneTest {};
 
-// The tall tower of level index 90: every piece drawn, as instances of a handful of meshes.
-TEST_F(FrameSceneTest, GameSceneBatchesEveryRendererIntoFewDrawsPerMesh) {
+// The tall tower of level index 90: every piece in view drawn, as instances of a handful of meshes;
+// the rest of the tower, below the screen, left out.
+TEST_F(FrameSceneTest, GameSceneBatchesEveryRendererInViewIntoFewDrawsPerMesh) {
   Load(90);
   FrameScene scene;
   BuildFrameScene(world(), 720, 1280, {0, 0}, false, scene);
@@ -24,21 +25,41 @@ TEST_F(FrameSceneTest, GameSceneBatchesEveryRendererIntoFewDrawsPerMesh) {
     if (r->enabled() && r->gameObject()->GetComponent<MeshFilter>() &&
         r->gameObject()->GetComponent<MeshFilter>()->mesh)
       ++renderers;
-  EXPECT_EQ(scene.meshRenderers, renderers);
+  EXPECT_EQ(scene.meshRenderers + scene.meshRenderersCulled, renderers);
   int instances = 0;
   for (const auto* list : {&scene.opaque, &scene.transparent})
-    for (const MeshBatch& b : *list) instances += static_cast<int>(b.instances.size());
-  EXPECT_EQ(instances, renderers);
+    for (const MeshBatch& b : *list) {
+      EXPECT_FALSE(b.instances.empty());
+      instances += static_cast<int>(b.instances.size());
+    }
+  EXPECT_EQ(instances, scene.meshRenderers);
   EXPECT_GT(renderers, 300);  // a real tower, not an empty scene
+  // Most of the tower is below the screen; the layers next to the ball are all drawn.
+  EXPECT_GT(scene.meshRenderersCulled, renderers / 2);
+  const float ballY = mc::Instance()->transform().position().y;
+  int near = 0, nearDrawn = 0;
+  for (MeshRenderer* r : world().FindObjectsOfType<MeshRenderer>()) {
+    const auto* filter = r->gameObject()->GetComponent<MeshFilter>();
+    if (r->isActiveAndEnabled() && filter && filter->mesh &&
+        std::abs(r->transform().position().y - ballY) < 35.0f)
+      ++near;
+  }
+  for (const auto* list : {&scene.opaque, &scene.transparent})
+    for (const MeshBatch& b : *list)
+      for (const MeshInstance& i : b.instances)
+        if (std::abs(i.model[3].y - ballY) < 35.0f) ++nearDrawn;
+  EXPECT_GT(near, 10) << "pieces within 35 units of the ball";
+  EXPECT_EQ(nearDrawn, near);
   // One draw per distinct mesh (and blend mode): far below the target of 100 for the whole frame.
   EXPECT_LE(scene.opaque.size() + scene.transparent.size(), 40u);
   ASSERT_TRUE(scene.camera.found);
 
   // A second build of the same scene gives the same batches (storage is reused, not leaked).
   const size_t batches = scene.opaque.size();
+  const int drawn = scene.meshRenderers;
   BuildFrameScene(world(), 720, 1280, {0, 0}, false, scene);
   EXPECT_EQ(scene.opaque.size(), batches);
-  EXPECT_EQ(scene.meshRenderers, renderers);
+  EXPECT_EQ(scene.meshRenderers, drawn);
 }
 
 TEST_F(FrameSceneTest, PiecesUseTheirMaterialColoursAndTheCameraProjectsLikeTheEngine) {

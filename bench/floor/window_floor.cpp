@@ -1,0 +1,110 @@
+// The floor under `ringfall play --bench`: the same 720 x 1280 GLES 3.0 window through GLFW with
+// nothing of the game in it, either cleared only (`--empty`) or drawing one triangle with one
+// shader program (`--triangle`). Run side by side with the game on the same renderer, the
+// difference in peak memory and frame rate is the game's own share.
+#include <GLES3/gl3.h>
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Peak resident memory of this process so far, in MB (VmHWM), or -1.
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return -1;
+}
+
+GLuint Compile(GLenum kind, const char* source) {
+  const GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) std::fprintf(stderr, "window_floor: a shader did not compile\n");
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool triangle = false;
+  int frames = 300;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--triangle") == 0) {
+      triangle = true;
+    } else if (std::strcmp(argv[i], "--empty") == 0) {
+      triangle = false;
+    } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+      frames = std::max(1, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: %s [--empty | --triangle] [--frames N]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (!glfwInit()) {
+    std::fprintf(stderr, "window_floor: no display (run under xvfb-run)\n");
+    return 1;
+  }
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  GLFWwindow* window = glfwCreateWindow(720, 1280, "window floor", nullptr, nullptr);
+  if (!window) {
+    std::fprintf(stderr, "window_floor: no GLES 3.0 window\n");
+    glfwTerminate();
+    return 1;
+  }
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(0);
+  GLuint program = 0, buffer = 0, vao = 0;
+  if (triangle) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER,
+                              "#version 300 es\nlayout(location = 0) in vec2 p;\n"
+                              "void main() { gl_Position = vec4(p, 0.0, 1.0); }\n");
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER,
+                              "#version 300 es\nprecision mediump float;\nout vec4 colour;\n"
+                              "void main() { colour = vec4(0.9, 0.4, 0.3, 1.0); }\n");
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    const float points[] = {-0.8f, -0.8f, 0.8f, -0.8f, 0.0f, 0.8f};
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof points, points, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+  }
+  const double beforeFrames = PeakMegabytes();
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames && !glfwWindowShouldClose(window); ++i) {
+    glClearColor(0.2f, 0.3f, 0.45f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (triangle) {
+      glUseProgram(program);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glfwSwapBuffers(window);
+    glfwPollEvents();
+  }
+  glFinish();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("%s window: %d frames in %.2f s: %.1f frames/s\n", triangle ? "one-shader" : "empty", frames,
+              seconds, frames / seconds);
+  std::printf("peak resident memory: %.1f MB (%.1f MB before the frames)\n", PeakMegabytes(), beforeFrames);
+  glfwDestroyWindow(window);
+  glfwTerminate();
+  return 0;
+}

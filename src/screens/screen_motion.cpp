@@ -1,0 +1,106 @@
+#include "screens/screen_motion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr float kTwoPi = 6.28318531f;
+
+// A fixed spread in [0, 1) for piece i (a hash of i and salt): varied, uncorrelated between salts,
+// the same every run.
+float Spread(int i, float salt) {
+  uint32_t h = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt * 1000.0f) * 2246822519u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+std::vector<ScorePopUpMotion*>& LivePopUps() {
+  static std::vector<ScorePopUpMotion*> live;
+  return live;
+}
+
+}  // namespace
+
+void UiPulse::Update() {
+  t_ += rf::Time::unscaledDeltaTime;
+  const float s = 1.0f + amplitude * std::sin(t_ / std::max(period, 0.05f) * kTwoPi);
+  transform().localScale = {s, s, 1};
+}
+
+void UiSpinner::Update() {
+  angle_ = std::fmod(angle_ + degreesPerSecond * rf::Time::unscaledDeltaTime, 360.0f);
+  transform().localRotation = rf::AngleAxis(angle_, {0, 0, 1});
+}
+
+void ScorePopUpMotion::Start() {
+  auto* rect = gameObject()->GetComponent<rf::RectTransform>();
+  base_ = rect ? rect->anchoredPosition : glm::vec2(0.0f);
+  // The pop-ups already up at the same place move one slot higher.
+  for (ScorePopUpMotion* other : LivePopUps())
+    if (other != this && other->base_.x == base_.x) other->stacked_ += slot;
+  LivePopUps().push_back(this);
+  placed_ = true;
+  Place();
+}
+
+void ScorePopUpMotion::Update() {
+  t_ += rf::Time::deltaTime;
+  Place();
+}
+
+void ScorePopUpMotion::OnDestroy() {
+  auto& live = LivePopUps();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void ScorePopUpMotion::Place() {
+  if (!placed_) return;
+  const float k = std::clamp(t_ / std::max(life, 0.01f), 0.0f, 1.0f);
+  if (auto* rect = gameObject()->GetComponent<rf::RectTransform>())
+    rect->anchoredPosition = base_ + glm::vec2(0, stacked_ + rise * (1.0f - (1.0f - k) * (1.0f - k)));
+  // Full strength for the first half, then fading out.
+  const float alpha = k < 0.5f ? 1.0f : 1.0f - (k - 0.5f) * 2.0f;
+  for (rf::Text* text : gameObject()->GetComponentsInChildren<rf::Text>(true)) {
+    text->color.a = alpha;
+    text->outlineColor.a = 0.9f * alpha;
+  }
+}
+
+void UiConfetti::OnEnable() {
+  t_ = 0;
+  if (!pieces_.empty()) return;
+  if (colours.empty()) colours = {rf::Colors::white};
+  for (int i = 0; i < pieces; ++i) {
+    rf::GameObject* go = gameObject()->CreateChild("piece");
+    auto* rect = go->AddComponent<rf::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
+    rect->sizeDelta = {18 + 10 * Spread(i, 0.3f), 12 + 6 * Spread(i, 0.7f)};
+    auto* image = go->AddComponent<rf::Image>();
+    image->sprite = "confetti";
+    image->color = colours[static_cast<size_t>(i) % colours.size()];
+    image->raycastTarget = false;
+    Piece p;
+    p.rect = rect;
+    p.start = {(Spread(i, 0.1f) - 0.5f) * 720.0f, 40 + 300 * Spread(i, 0.5f)};
+    p.speed = 260 + 220 * Spread(i, 0.9f);
+    p.sway = 20 + 40 * Spread(i, 0.2f);
+    p.phase = kTwoPi * Spread(i, 0.4f);
+    p.spin = 180 + 360 * Spread(i, 0.8f);
+    pieces_.push_back(p);
+  }
+}
+
+void UiConfetti::Update() {
+  t_ += rf::Time::unscaledDeltaTime;
+  for (Piece& p : pieces_) {
+    if (!p.rect) continue;
+    // Falls from above the top edge and wraps round, swaying and turning as it goes.
+    const float fall = std::fmod(p.start.y + p.speed * t_, 1500.0f);
+    p.rect->anchoredPosition = {p.start.x + p.sway * std::sin(p.phase + t_ * 3.0f), 60.0f - fall};
+    p.rect->transform().localRotation = rf::AngleAxis(p.phase * 57.3f + p.spin * t_, {0, 0, 1});
+  }
+}
