@@ -45,6 +45,15 @@ if(RF_SANITIZE_COMPILE)
   message(STATUS "ringfall: sanitizer '${RINGFALL_SANITIZE}' on our targets")
 endif()
 
+# Fuzzing with clang: every target of ours gets libFuzzer's coverage instrumentation; the fuzz
+# programs link its driver (see CMakeLists.txt).
+set(RF_LIBFUZZER OFF)
+if(RINGFALL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT EMSCRIPTEN)
+  set(RF_LIBFUZZER ON)
+  list(APPEND RF_SANITIZE_COMPILE -fsanitize=fuzzer-no-link)
+  message(STATUS "ringfall: fuzz targets with libFuzzer")
+endif()
+
 # rf_setup_target(<target>): warnings, sanitizer and the browser build's code-generation flags for a
 # target built from our sources. Call it for every library, program, test and benchmark of ours.
 function(rf_setup_target target)

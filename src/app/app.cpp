@@ -89,6 +89,8 @@ bool App::Init(const CommonOptions& options, GameOptions game) {
       rf::EventsFile::SetPath(dataDir_ + "/events.jsonl");
     }
   }
+  // Files the game writes for the player (store screenshots) go beside the store; none in memory runs.
+  rf::SetPersistentDataPath(options.memoryStore ? std::string() : dataDir_);
   run_.emplace(std::move(run));
   world_ = std::make_unique<rf::World>();
   InstallGame(*world_, assets_, game);

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <cstdio>
 #include <iostream>
 
@@ -10,6 +13,9 @@
 #include "app/cli_checks.h"
 #include "core/game_type.h"
 #include "core/simulation.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/sqlite/sqlite_store.h"
+#endif
 #include "platform/local_date.h"
 
 namespace {
@@ -79,6 +85,11 @@ CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& o) {
       ->check(CLI::Range(0.0, 1.0));
   sim->add_flag("--json", o.json, "Print JSON");
   sim->add_flag("--no-ads", o.noAds, "Run without the advertising stack");
+  sim->add_option(
+         "--store", o.store,
+         "Where the run keeps its saved values: memory, or sqlite (the real store, on a scratch file "
+         "removed afterwards)")
+      ->check(CLI::IsMember({"memory", "sqlite"}));
   sim->add_option("--date", o.startDate, "The local date the run starts on, YYYY-MM-DD (default 2026-01-01)")
       ->check([](const std::string& d) {
         return rf::ParseDateTime(d + " 00:00:00") ? std::string()
@@ -95,6 +106,33 @@ CLI::App* AddReplayCommand(CLI::App& cli, SimCommandOptions& o) {
   return replay;
 }
 
+namespace {
+
+// A temporary directory, removed with everything in it when this goes.
+class ScratchDir {
+ public:
+  ScratchDir() = default;
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  // Makes the directory; its path, or "" when none can be made.
+  std::string Make() {
+    std::error_code ec;
+    std::string tmpl = (std::filesystem::temp_directory_path(ec) / "ringfall-sim-XXXXXX").string();
+    if (ec || mkdtemp(tmpl.data()) == nullptr) return {};
+    path_ = tmpl;
+    return path_;
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
 int RunSimCommand(const CommonOptions& common, const SimCommandOptions& o) {
   if (o.allCohorts && !o.record.empty()) {
     std::fprintf(stderr, "ringfall: --record takes one run; leave out --all-cohorts\n");
@@ -105,6 +143,16 @@ int RunSimCommand(const CommonOptions& common, const SimCommandOptions& o) {
     for (std::string_view name : kCohortNames) cohorts.emplace_back(std::string(name));
   } else {
     cohorts.push_back(common.cohort);
+  }
+  ScratchDir scratchDir;
+  std::string scratch;
+  int storeFiles = 0;
+  if (o.store == "sqlite") {
+    scratch = scratchDir.Make();
+    if (scratch.empty()) {
+      std::fprintf(stderr, "ringfall: --store sqlite: no scratch directory can be made\n");
+      return 1;
+    }
   }
   const bool tty = isatty(fileno(stderr)) != 0;
   nlohmann::json runs = nlohmann::json::array();
@@ -119,6 +167,13 @@ int RunSimCommand(const CommonOptions& common, const SimCommandOptions& o) {
     c.levels = o.levels;
     c.ads = !o.noAds;
     c.adsOptions = common.adsOptions;
+    if (!scratch.empty()) {
+      // A fresh file per run: sim never touches the player's saved state.
+      const std::string file = scratch + "/run-" + std::to_string(++storeFiles) + ".sqlite3";
+#ifndef __EMSCRIPTEN__
+      c.makeStore = [file]() -> std::unique_ptr<rf::KeyValueBackend> { return rf::OpenSqliteStore(file); };
+#endif
+    }
     c.language = common.language.value_or("en");
     c.startDate = o.startDate;
     SimResult r;

@@ -16,6 +16,7 @@ struct SimCommandOptions {
   std::string record;                    // sim: write the run's recording here
   std::string startDate = "2026-01-01";  // sim: the local date the run starts on
   std::string replay;                    // replay: the recording to play
+  std::string store = "memory";          // memory, or sqlite: the real store on a scratch file
 };
 
 CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& o);

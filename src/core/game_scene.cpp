@@ -22,6 +22,7 @@
 #include "platform/text_resource.h"
 #include "platform/ui/event_system.h"
 #include "publisher/halcyra.h"
+#include "sandbox/ads_sdk/ad_display.h"
 #include "sandbox/remote_settings.h"
 #include "screens/game_screens.h"
 #include "screens/localization_manager.h"
@@ -473,6 +474,9 @@ float BallStartHeight(const GameAssets& assets) {
 
 void InstallGame(rf::World& world, GameAssets& assets, GameOptions options) {
   if (options.physics) rf::InstallPhysics(world);
+  // A full-screen ad covers the game: a tap on it never reaches what lies under it.
+  rf::Input::SetPointerCapture(
+      [] { return rf::ads::AdDisplay::Snapshot().fullScreen != rf::ads::FullScreenKind::None; });
   AddTemplates(world, assets);
   AddScreenTemplates(world);
   RegisterGameManagerTemplate<AdsManager>();

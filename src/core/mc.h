@@ -59,6 +59,8 @@ class mc : public BaseSceneManager<mc> {
   bool isNewRecordMade = false;
   bool isLevelFinished = false;
   bool reviveShown = false;
+  int deathNumber = 0;    // deaths in this scene so far; a revive belongs to one of them
+  int revivedDeath = -1;  // the death a revive last undid
   int32_t sessionsCount = 0;
   int32_t currentObjectLevel = 0;
   std::vector<rf::Ref<rf::GameObject>> objects;  // cosmetic objects in buying order
@@ -111,6 +113,9 @@ class mc : public BaseSceneManager<mc> {
   void Win();
   void Fail();
   void Revive();
+  // True while death `death` of this ball can still be undone: the ball lies dead from it, the level
+  // is not won, and no revive has undone it yet.
+  bool CanRevive(int death) const;
   void Restart();
   void AddMoney(int money);
   void UpdateObjects();

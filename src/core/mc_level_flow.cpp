@@ -124,6 +124,7 @@ rf::Co mc::TaskLevelNext() {
 }
 
 void mc::Fail() {
+  ++deathNumber;
   deathSequence_ = StartCoroutine(DeathSequence());
   rf::Store::SetInt(Keys::FailsCount, rf::SaturatingAdd(rf::Store::GetInt(Keys::FailsCount, 0), 1));
   if (Base* base = Base::Instance()) base->SetNewRecord(currentPlatformId);
@@ -193,7 +194,18 @@ rf::Co mc::DeathSequence() {
   Show(bestUI, false);
 }
 
+bool mc::CanRevive(int death) const {
+  return !isActive && !isLevelFinished && death == deathNumber && revivedDeath != death;
+}
+
 void mc::Revive() {
+  // One death, one revive: a second payment for it, or a reward that arrives after a win, does
+  // nothing to the ball.
+  if (!CanRevive(deathNumber)) {
+    rf::Debug::LogWarning("Revive dropped: the ball is not lying dead from an unrevived death");
+    return;
+  }
+  revivedDeath = deathNumber;
   // A revive that comes before the death screen opened keeps it from opening over play.
   StopCoroutine(deathSequence_);
   transform().localScale = glm::vec3(kBallScale);

@@ -340,6 +340,7 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
   options.cohort = config.cohort;
   options.remoteSettingsPath = config.contentDir + "/remote_settings.json";
   options.fixedClocks = true;
+  if (config.makeStore) options.store = config.makeStore();
   if (auto start = rf::ParseDateTime(config.startDate + " 00:00:00")) options.startDate = *start;
   options.releaseAds = true;
   RunSetup run(std::move(options));
@@ -490,8 +491,22 @@ bool ReadEvent(const nlohmann::json& e, int frames, rf::InputEvent& ev) {
 // Reads a recording; false with a message naming the file and the problem.
 bool ReadRecording(const std::string& path, SimConfig& c, std::vector<rf::InputEvent>& events, int& frames,
                    std::string& digest, std::string& error) {
+  std::string text, problem;
+  if (!rf::ReadDocumentFile(path, kRecordingLimits.maxBytes, text, problem)) {
+    error = path + ": " + problem;
+    return false;
+  }
+  return ParseRecording(text, path, c, events, frames, digest, error);
+}
+
+bool ParseRecording(std::string_view text, const std::string& path, SimConfig& c,
+                    std::vector<rf::InputEvent>& events, int& frames, std::string& digest,
+                    std::string& error) {
   nlohmann::json j;
-  if (!rf::LoadJsonDocument(path, kRecordingLimits, j, error)) return false;
+  if (std::string problem; !rf::ParseJsonDocument(text, kRecordingLimits, j, problem)) {
+    error = path + ": " + problem;
+    return false;
+  }
   const auto fail = [&](const std::string& problem) {
     error = path + ": " + problem;
     return false;

@@ -4,21 +4,26 @@
 // frame for frame, so a recording is a complete bug report.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input_record.h"
+#include "platform/store.h"
 
 struct SimConfig {
   std::string contentDir;
   std::optional<std::string> cohort;  // publisher cohort; absent: none (the baseline)
   uint64_t seed = 1;
-  float skill = 0.9f;                    // the bot's aim
-  int levels = 3;                        // levels to win before the run ends (bot runs)
-  int maxFramesPerLevel = 60 * 60 * 5;   // a level not won within five minutes of play ends the run
-  bool ads = true;                       // run the advertising stack on the sandbox network, in virtual time
-  std::vector<std::string> adsOptions;   // "kind.key=value" settings of the sandbox network
+  float skill = 0.9f;                   // the bot's aim
+  int levels = 3;                       // levels to win before the run ends (bot runs)
+  int maxFramesPerLevel = 60 * 60 * 5;  // a level not won within five minutes of play ends the run
+  bool ads = true;                      // run the advertising stack on the sandbox network, in virtual time
+  std::vector<std::string> adsOptions;  // "kind.key=value" settings of the sandbox network
+  // Makes the run's store; null: a memory store. (The real SQLite store lives outside the core.)
+  std::function<std::unique_ptr<rf::KeyValueBackend>()> makeStore;
   std::string startDate = "2026-01-01";  // the local date the run starts on, YYYY-MM-DD
   std::string language = "en";           // the device language the run reports ("ja", "pt-BR", ...)
 };
@@ -87,3 +92,7 @@ bool WriteRecording(const std::string& path, const SimConfig& config, const SimR
 // error naming the file and the problem.
 bool ReadRecording(const std::string& path, SimConfig& config, std::vector<rf::InputEvent>& events,
                    int& frames, std::string& digest, std::string& error);
+// The same for a recording's text; source names it in the error.
+bool ParseRecording(std::string_view text, const std::string& source, SimConfig& config,
+                    std::vector<rf::InputEvent>& events, int& frames, std::string& digest,
+                    std::string& error);

@@ -18,3 +18,21 @@ std::string DefaultDataDir() {
 }
 
 }  // namespace rf
+
+namespace rf {
+namespace {
+std::string& DataPath() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+const std::string& PersistentDataPath() {
+  return DataPath();
+}
+
+void SetPersistentDataPath(std::string path) {
+  DataPath() = std::move(path);
+}
+
+}  // namespace rf

@@ -8,4 +8,9 @@ namespace rf {
 // empty when neither is set (the caller then keeps the store in memory). Not created here.
 std::string DefaultDataDir();
 
+// The folder the running program keeps the player's files in (set by the program at start);
+// empty while the run keeps nothing on disk. Main thread.
+const std::string& PersistentDataPath();
+void SetPersistentDataPath(std::string path);
+
 }  // namespace rf

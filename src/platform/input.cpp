@@ -4,10 +4,16 @@ namespace rf {
 namespace {
 
 struct InputState {
-  InputFeed feed;      // written by the device side
-  InputFeed current;   // latched at the start of this frame
-  InputFeed previous;  // latched at the start of the previous frame
+  InputFeed feed;            // written by the device side
+  InputFeed current;         // latched at the start of this frame
+  InputFeed previous;        // latched at the start of the previous frame
+  bool hiddenPress = false;  // the pointer went down under a capture: hidden until released
 };
+
+std::function<bool()>& Capture() {
+  static std::function<bool()> captured;
+  return captured;
+}
 
 InputState& State() {
   static InputState state;
@@ -34,10 +40,17 @@ void BeginFrame() {
   InputState& s = State();
   s.previous = s.current;
   s.current = s.feed;
+  if (Capture() && Capture()()) s.hiddenPress = true;
+  if (!s.feed.pointerDown) s.hiddenPress = false;
+  if (s.hiddenPress) s.current.pointerDown = false;
 }
 
 void Reset() {
   State() = InputState{};
+}
+
+void SetPointerCapture(std::function<bool()> captured) {
+  Capture() = std::move(captured);
 }
 
 bool GetMouseButtonDown(int button) {

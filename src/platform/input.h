@@ -2,6 +2,7 @@
 // Input as the game reads it: the primary pointer, keys and the device gravity vector.
 // Tests, the autoplay bot and the window all feed it through InputFeed; the frame loop
 // latches the feed at the start of every frame so reads are stable within a frame.
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -82,8 +83,12 @@ namespace Input {
 InputFeed& Feed();
 // Called by the frame loop at the start of every frame: computes the press and release edges.
 void BeginFrame();
-// Clears the feed and the latched state (scene tests, program start).
+// Clears the feed and the latched state (scene tests, program start); the capture stays.
 void Reset();
+// While captured() answers true something drawn over the game (a full-screen ad) has the pointer:
+// the game reads it as up, and a press that began meanwhile stays hidden until it is released.
+// An empty function releases the capture. Main thread.
+void SetPointerCapture(std::function<bool()> captured);
 
 bool GetMouseButtonDown(int button);  // pressed during this frame; only button 0 exists
 bool GetMouseButton(int button);      // held during this frame

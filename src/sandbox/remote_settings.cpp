@@ -50,6 +50,9 @@ void JoinWorker(State& s) {
   if (s.worker.joinable()) s.worker.join();
 }
 
+// The file stands for a server's answer: its size and nesting are limited before it is parsed.
+constexpr DocumentLimits kLimits{.maxBytes = size_t{1} << 20, .maxDepth = 16};
+
 // Worker thread: reads and parses; posts the completion or logs why there is none.
 void ReadFile(std::string path, uint64_t generation, std::shared_ptr<std::promise<void>> done) {
   if (path.empty()) {
@@ -57,8 +60,6 @@ void ReadFile(std::string path, uint64_t generation, std::shared_ptr<std::promis
     done->set_value();
     return;
   }
-  // The file stands for a server's answer: its size and nesting are limited before it is parsed.
-  constexpr DocumentLimits kLimits{.maxBytes = size_t{1} << 20, .maxDepth = 16};
   std::string text, problem;
   if (!ReadDocumentFile(path, kLimits.maxBytes, text, problem)) {
     if (std::error_code ec; !std::filesystem::exists(path, ec) && !ec)
@@ -69,9 +70,9 @@ void ReadFile(std::string path, uint64_t generation, std::shared_ptr<std::promis
     return;
   }
   json parsed;
-  if (!ParseJsonDocument(text, kLimits, parsed, problem) || !parsed.is_object()) {
-    Debug::LogWarning("Remote settings: " + path + " is malformed (" +
-                      (problem.empty() ? "not an object" : problem) + "); stored values stay in force");
+  if (!ParseDocument(text, parsed, problem)) {
+    Debug::LogWarning("Remote settings: " + path + " is malformed (" + problem +
+                      "); stored values stay in force");
     done->set_value();
     return;
   }
@@ -95,6 +96,16 @@ const json* Find(std::string_view key) {
 }
 
 }  // namespace
+
+bool ParseDocument(std::string_view text, nlohmann::json& values, std::string& problem) {
+  if (!ParseJsonDocument(text, kLimits, values, problem)) return false;
+  if (!values.is_object()) {
+    problem = "not an object";
+    values = json::object();
+    return false;
+  }
+  return true;
+}
 
 void SetSourcePath(std::string path) {
   S().path = std::move(path);

@@ -8,10 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace rf::RemoteSettings {
 
 // fromServer, changed, response code: what the service reports on completion.
 using CompletedHandler = std::function<void(bool fromServer, bool changed, int32_t responseCode)>;
+
+// Parses a settings document (an object of key to value, size and nesting limited) into values;
+// false with problem otherwise. What a fetch does with the file's text. Any thread.
+bool ParseDocument(std::string_view text, nlohmann::json& values, std::string& problem);
 
 // Sets the file the next fetch reads. Main thread.
 void SetSourcePath(std::string path);

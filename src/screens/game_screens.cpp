@@ -17,8 +17,10 @@
 #include "screens/localized_text.h"
 #include "screens/pop_up.h"
 #include "screens/screen_motion.h"
+#include "screens/screen_shot_maker.h"
 #include "screens/trophies_road_manager.h"
 #include "screens/ui.h"
+#include "screens/ui_scaler.h"
 
 namespace {
 
@@ -317,7 +319,9 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Press(*play, [uiRef] {
     if (uiRef) uiRef->Play();
   });
-  rf::GameObject* tap = Widget(*menu, "tapToPlayGroup", kBottom, {0, 610}, {600, 90});
+  // The start screen is the margins rectangle (UIScaler): these heights stand on its bottom
+  // margin (170 units; 250 on a phone taller than 2:1).
+  rf::GameObject* tap = Widget(*menu, "tapToPlayGroup", kBottom, {0, 440}, {600, 90});
   tap->AddComponent<UiPulse>();
   Localized(*tap, "tapToPlay", kCentre, {0, 0}, {640, 90}, "TAP_TO_PLAY", 50);
   // The first-run hint sits over the tower, apart from the start screen: it stays until the first drag.
@@ -328,7 +332,7 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   dragHint->hand = hand->GetComponent<rf::RectTransform>();
   dragHint->handCentreX = 0;
   dragHint->label = Label(*hint, "dragHintText", kCentre, {0, -80}, {600, 60}, "", 34);
-  constexpr float kRow = 215, kRow2 = 345, kButton = 118;
+  constexpr float kRow = 45, kRow2 = 175, kButton = 118;
   rf::GameObject* shop =
       IconButton(*menu, "shopButton", kBottom, {-220, kRow}, kButton, palette::kOrange, rf::icons::kShop);
   Press(*shop, [uiRef] {
@@ -577,6 +581,22 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   Picture(*cover, "", {0.08f, 0.06f, 0.16f, 1});
   ui->transitionOverlayRect = cover->GetComponent<rf::RectTransform>();
   roadManager->transitionOverlayRect = ui->transitionOverlayRect;
+  // The start screen's controls keep clear of the banner and of a tall phone's edges.
+  root->AddComponent<UIScaler>()->uiMargins = menu->GetComponent<rf::RectTransform>();
+  // Store screenshots (C key): portrait sizes of the three store listings.
+  auto* shots = world.Create("ScreenShotMaker")->AddComponent<ScreenShotMaker>();
+  shots->canvas = root;
+  const auto target = [](std::string name, int w, int h) {
+    auto t = std::make_shared<rf::RenderTarget>();
+    t->name = std::move(name);
+    t->width = w;
+    t->height = h;
+    return t;
+  };
+  shots->iPhonePlus = target("iPhonePlus", 1242, 2208);
+  shots->iPadPro = target("iPadPro", 2048, 2732);
+  shots->iPhoneX = target("iPhoneX", 1125, 2436);
+
   rf::GameObject* blocker = FullScreen(*root, "blockingOverlay");
   Picture(*blocker, "", rf::Colors::clear);
   ui->blockingOverlay = blocker;

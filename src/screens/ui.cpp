@@ -361,9 +361,18 @@ void UI::Revive() {
   if (click) click->Play();
   Show(reviveBlock, false);
   rf::Ref<UI> self(this);
+  // The reward is for this death of this ball: one that arrives after a reload, a win or another
+  // revive is logged and dropped.
+  mc* dead = mc::Instance();
+  rf::Ref<mc> ball(dead);
+  const int death = dead ? dead->deathNumber : -1;
   ORV::Orv_AdsManage::ShowRewardedVideo(
-      [self] {
-        if (self) self->_callbackReward();
+      [self, ball, death] {
+        if (!self || !ball || !ball->CanRevive(death)) {
+          rf::Debug::LogWarning("Revive reward arrived after its death was over; dropped");
+          return;
+        }
+        self->_callbackReward();
       },
       [self] {
         if (self) self->_callbackClose();
@@ -378,9 +387,14 @@ void UI::_callbackReward() {
 void UI::ReviveCoins() {
   if (click) click->Play();
   mc* ball = mc::Instance();
-  if (ball) ball->AddMoney(-1);
   Show(reviveBlockCoins, false);
-  if (ball) ball->Revive();
+  // The coin pays for a revive that happens, never for one that cannot (the video's came first).
+  if (!ball || !ball->CanRevive(ball->deathNumber)) {
+    rf::Debug::LogWarning("Coin revive dropped: the ball is not lying dead from an unrevived death");
+    return;
+  }
+  ball->AddMoney(-1);
+  ball->Revive();
 }
 
 void UI::ReviveSuccessful(bool success) {

@@ -102,6 +102,35 @@ TEST_F(LevelFlowTest, ASecondDeathAfterAReviveOffersNoRevive) {
   EXPECT_EQ(rf::Store::GetInt(Keys::FailsCount), 2);
 }
 
+// One death is revived once: a coin revive and a video reward for the same death, or a reward
+// that arrives after the won level, leave the ball as it is (and the coin unpaid).
+TEST_F(LevelFlowTest, OneDeathIsRevivedOnceAndALateRewardIsDropped) {
+  Start(3, "GAME_REVIVE_MONEY");
+  ball().currentPlatformId = 4;
+  ball().Fail();
+  Seconds(0.6f);
+  const int coins = ball().currency;
+  ui().ReviveCoins();
+  ASSERT_TRUE(ball().isActive);
+  EXPECT_EQ(ball().currency, coins - 1);
+  const int layers = Layers();
+  const glm::vec3 at = ball().transform().position();
+  rf::LogCapture log;
+  ui()._callbackReward();  // the video's reward for the same death
+  ui().ReviveCoins();      // and a second tap on the coin offer
+  EXPECT_EQ(Layers(), layers);
+  EXPECT_EQ(ball().transform().position(), at);
+  EXPECT_EQ(ball().currentPlatformId, 3);
+  EXPECT_EQ(ball().currency, coins - 1);
+  EXPECT_EQ(log.Count("Revive dropped: the ball is not lying dead from an unrevived death"), 1);
+  EXPECT_EQ(log.Count("Coin revive dropped: the ball is not lying dead from an unrevived death"), 1);
+
+  ball().Win();
+  ball().Revive();  // a reward that arrives after the win
+  EXPECT_FALSE(ball().isActive);
+  EXPECT_EQ(Layers(), layers);
+}
+
 TEST_F(LevelFlowTest, AReviveBeforeTheDeathScreenOpensKeepsItClosed) {
   Start(3);
   ball().currentPlatformId = 4;

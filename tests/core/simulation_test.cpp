@@ -1,11 +1,16 @@
 #include "core/simulation.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "analytics/orv_log_event_controller.h"
 #include "core/base.h"
 #include "core/mc.h"
 #include "platform/rigidbody.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace {
 
@@ -56,6 +61,22 @@ TEST(Simulation, BotRunsRepeatAndTheirRecordingsReplayThem) {
       }
     }
   }
+}
+
+// The real store in a run: the same values reach it, so the same digest comes out.
+TEST(Simulation, TheSqliteStoreGivesTheSameRun) {
+  const std::string file = ::testing::TempDir() + "/sim_store_" + std::to_string(getpid()) + ".sqlite3";
+  std::remove(file.c_str());
+  SimResult memory, sqlite;
+  std::string error;
+  ASSERT_TRUE(RunSimulation(Config(31, "GAME_REVIVE_MONEY"), memory, error)) << error;
+  SimConfig c = Config(31, "GAME_REVIVE_MONEY");
+  c.makeStore = [file]() -> std::unique_ptr<rf::KeyValueBackend> { return rf::OpenSqliteStore(file); };
+  ASSERT_TRUE(RunSimulation(c, sqlite, error)) << error;
+  EXPECT_EQ(sqlite.digest, memory.digest);
+  EXPECT_EQ(rf::OpenSqliteStore(file)->GetInt("currentLevel", -1), memory.finalLevel)
+      << "the file holds the run";
+  std::remove(file.c_str());
 }
 
 TEST(Simulation, AHugeLevelCountStillPlays) {

@@ -61,6 +61,29 @@ TEST_F(InputTest, ResetClearsHeldStateAndRestoresGravity) {
   EXPECT_EQ(Input::Gravity(), glm::vec3(0.0f, -1.0f, 0.0f));
 }
 
+// A full-screen ad over the game has the pointer: nothing pressed under it reaches the game, and a
+// press that began under it stays hidden until released, also after the ad has gone.
+TEST_F(InputTest, ACapturedPointerReadsUpUntilReleased) {
+  bool covered = false;
+  Input::SetPointerCapture([&] { return covered; });
+  struct Step {
+    bool covered, down;
+    bool pressed, held;
+  };
+  const Step steps[] = {
+      {true, true, false, false},   {true, true, false, false}, {false, true, false, false},
+      {false, false, false, false}, {false, true, true, true},  {true, true, false, false},
+  };
+  for (const Step& s : steps) {
+    covered = s.covered;
+    Input::Feed().pointerDown = s.down;
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetMouseButtonDown(0), s.pressed);
+    EXPECT_EQ(Input::GetMouseButton(0), s.held);
+  }
+  Input::SetPointerCapture({});
+}
+
 TEST(Screen, KeepsTheLastRealSize) {
   Screen::SetSize(800, 600);
   Screen::SetSize(0, 0);

@@ -27,6 +27,22 @@ class RectTransform : public Component {
 
   // This rectangle inside parent (both in the parent's coordinates).
   UiRect RectIn(const UiRect& parent) const;
+
+  // The lower-left and upper-right corners relative to their anchors. Setting one moves that
+  // corner alone (anchoredPosition and sizeDelta change together); for a rectangle stretched
+  // over its parent these are its margins.
+  glm::vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+  glm::vec2 offsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2{1.0f} - pivot); }
+  void SetOffsetMin(glm::vec2 value) {
+    const glm::vec2 d = value - offsetMin();
+    sizeDelta -= d;
+    anchoredPosition += d * (glm::vec2{1.0f} - pivot);
+  }
+  void SetOffsetMax(glm::vec2 value) {
+    const glm::vec2 d = value - offsetMax();
+    sizeDelta += d;
+    anchoredPosition += d * pivot;
+  }
 };
 
 class Canvas : public Component {

@@ -293,7 +293,7 @@ void Cull(std::vector<MeshBatch>& batches, const glm::mat4& clip, FrameScene& sc
 }  // namespace
 
 void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointer, bool pointerDown,
-                     FrameScene& out) {
+                     FrameScene& out, const Camera* viewFrom) {
   Walker w(out, pointer, pointerDown);
   // Keep last frame's instance storage: a steady scene allocates nothing per frame.
   for (auto* list : {&out.opaque, &out.transparent})
@@ -310,9 +310,12 @@ void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointe
   out.meshRenderers = 0;
   out.meshRenderersCulled = 0;
   out.camera = CameraView{};
+  out.targetCameras.clear();
 
   for (const auto& root : world.Roots()) w.Scene(*root, glm::mat4(1.0f));
-  if (const Camera* c = ScreenCamera(w.cameras)) out.camera = ViewOf(*c, width, height);
+  if (const Camera* c = viewFrom ? viewFrom : ScreenCamera(w.cameras)) out.camera = ViewOf(*c, width, height);
+  for (const Camera* c : w.cameras)
+    if (c->targetTexture) out.targetCameras.push_back(c);
   if (out.camera.found) {
     // A tall tower is mostly off screen: hand GL (and a software rasteriser) only what is seen.
     const glm::mat4 clip = out.camera.projection * out.camera.view;

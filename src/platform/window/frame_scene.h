@@ -21,8 +21,9 @@
 #include "platform/ui/ui_text.h"
 
 namespace rf {
+class Camera;
 class World;
-}
+}  // namespace rf
 
 namespace rf::window {
 
@@ -95,11 +96,14 @@ struct FrameScene {
   int meshRenderers = 0;                              // renderers drawn this frame
   int meshRenderersCulled = 0;                        // renderers left out: wholly outside the camera's view
   std::unordered_map<const Mesh*, MeshBound> bounds;  // kept between frames
+  std::vector<const Camera*> targetCameras;           // enabled cameras drawing into a render target
 };
 
 // Fills out from world for a screen of width x height pixels. pointer (pixels, origin
 // bottom-left) with pointerDown darkens the button under it. out keeps its capacity.
+// With viewFrom, the scene is seen from that camera instead of the screen's (a render target's
+// picture of width x height).
 void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointer, bool pointerDown,
-                     FrameScene& out);
+                     FrameScene& out, const Camera* viewFrom = nullptr);
 
 }  // namespace rf::window

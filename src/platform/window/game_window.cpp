@@ -13,8 +13,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/render_target.h"
 #include "platform/time.h"
 #include "platform/window/dev_panel.h"
 #include "platform/window/frame_scene.h"
@@ -99,6 +101,7 @@ struct GameWindow::Impl {
   Sound sound;
   ParticleField particles;
   FrameScene scene;
+  FrameScene targetScene;  // the scene seen from a render target's camera
   AdOverlaySource adSource;
   AdOverlayLayout adLayout;  // as last drawn: its hits answer this frame's press
   AdCloseHandler adClose;
@@ -133,6 +136,7 @@ struct GameWindow::Impl {
   std::vector<std::string> debugLines;
 
   ~Impl() {
+    RenderTargets::SetBackend(std::nullopt);
     panel.reset();  // GL objects of both go while the context is current
     renderer.reset();
     if (window) glfwDestroyWindow(window);
@@ -262,6 +266,7 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   const Clock::time_point rendererStart = Clock::now();
   m.renderer = std::make_unique<Renderer>();
   if (!m.renderer->Init(error, options.artDir)) return false;
+  RenderTargets::SetBackend(RenderTargets::Backend{&Renderer::WriteTargetPng});
   figures_.renderer = m.renderer->Description();
   figures_.rendererMs = MsSince(rendererStart);
   const Clock::time_point soundStart = Clock::now();
@@ -420,6 +425,11 @@ bool GameWindow::Frame() {
     LayoutAdOverlay(ads, m.fbWidth, m.fbHeight, m.adLayout);
   else
     m.adLayout = AdOverlayLayout{};
+  for (const Camera* c : m.scene.targetCameras) {
+    RenderTarget& target = *c->targetTexture;
+    BuildFrameScene(world, target.width, target.height, feed.pointer, false, m.targetScene, c);
+    m.renderer->RenderToTarget(m.targetScene, m.particles, target);
+  }
   m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, haveAds ? &m.adLayout : nullptr,
                      debugLines);
   const double submitMs = MsSince(submitStart);

@@ -86,6 +86,9 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &t->color);
     glDeleteRenderbuffers(1, &t->depth);
   }
+  glDeleteFramebuffers(1, &offscreen_.fbo);
+  glDeleteRenderbuffers(1, &offscreen_.color);
+  glDeleteRenderbuffers(1, &offscreen_.depth);
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteBuffers(1, &spriteInstanceBuffer_);
   glDeleteBuffers(1, &quadVbo_);
@@ -460,6 +463,23 @@ void Renderer::Glow(int width, int height) {
   glBindVertexArray(0);
 }
 
+void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles) {
+  if (!scene.camera.found) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  DrawBatches(scene.opaque, scene.camera);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawBatches(scene.transparent, scene.camera);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  DrawSprites(scene, particles);
+}
+
 void Renderer::Render(const FrameScene& scene, const ParticleField& particles, int width, int height,
                       const AdOverlayLayout* ads, const std::vector<std::string>& debugLines) {
   stats_ = RenderStats{};
@@ -472,21 +492,7 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (scene.camera.found) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    DrawBatches(scene.opaque, scene.camera);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawBatches(scene.transparent, scene.camera);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    DrawSprites(scene, particles);
-  }
+  DrawWorld(scene, particles);
   if (glow) Glow(width, height);
   DrawInterface(scene, width, height, ads, debugLines);
 }

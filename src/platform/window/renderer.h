@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render_target.h"
 #include "platform/window/ad_overlay.h"
 #include "platform/window/frame_scene.h"
 #include "platform/window/gles.h"
@@ -58,6 +59,11 @@ class Renderer {
   // Reads the default framebuffer (after Render, before the swap) and writes it as a 24-bit RGB
   // PNG. False (and a logged error) when the file cannot be written.
   bool SaveScreenshot(const std::string& path, int width, int height);
+  // Draws scene (seen from a target's camera) off-screen at the target's size and reads the
+  // picture back into target.pixels, marking it drawn on this frame. The screen is untouched.
+  void RenderToTarget(const FrameScene& scene, const ParticleField& particles, RenderTarget& target);
+  // Writes a drawn target as a 24-bit RGB PNG at path (replacing it); false with error. Any thread.
+  static bool WriteTargetPng(const RenderTarget& target, const std::string& path, std::string& error);
   // Reads the target framebuffer into rgb (width x height, 3 bytes a pixel, rows top-down).
   bool ReadRgb(int width, int height, std::vector<uint8_t>& rgb);
 
@@ -83,6 +89,8 @@ class Renderer {
   void AddText(const UiItem& item, size_t index);
   void EnsureGlowTargets(int width, int height);
   void Glow(int width, int height);
+  // The world part of a frame (meshes, sprites, particles) into the bound framebuffer.
+  void DrawWorld(const FrameScene& scene, const ParticleField& particles);
 
   std::unique_ptr<Programs> programs_;
   std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
@@ -100,6 +108,7 @@ class Renderer {
     int width = 0, height = 0;
   };
   Target bright_, blur_;  // quarter-size glow images
+  Target offscreen_;      // render targets are drawn here, one after another
   FontSet fonts_;
   SpriteAtlas sprites_;
   GLuint target_ = 0;
