@@ -122,7 +122,7 @@ bool DrawBarChart(const BarChart& chart, const std::string& path, std::string& e
 
   error.clear();
   Begin(path, width, height, error);
-  plvpor(0.09, 0.98, 0.40, 0.90);
+  plvpor(0.09, 0.98, 0.44, 0.90);
   plwind(-0.7, static_cast<double>(n) - 0.3, 0, top);
   plcol0(kGrid);
   plwidth(0.5);

@@ -110,7 +110,8 @@ class World {
   std::function<void()> beforeFrame;
 
   // Counts changes of what exists and takes part (objects, components, activation, enabling,
-  // parents, destruction), so systems can keep lists between frames. Not poses.
+  // parents, destruction), so systems can keep lists between frames. Not poses: code that moves a
+  // collider without a body other than by turning it about the vertical axis notes a change.
   uint64_t StructureVersion() const { return structureVersion_; }
   void NoteStructureChange() { ++structureVersion_; }
 
