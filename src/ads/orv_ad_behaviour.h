@@ -41,3 +41,49 @@ class Orv_AdBehaviourBase : public Orv_AdBehaviour {
   void onVideoStarted() override {}
   void onVideoCompleted() override {}
 };
+
+// An Orv_AdBehaviour that passes every operation on to Next() (nothing when it is null); the
+// relays between an SDK object, its instance, its cache and the caller derive from it and
+// override only the operations where they do more than pass on.
+class Orv_AdBehaviourRelay : public Orv_AdBehaviour {
+ public:
+  // Where operations go; may be null. Any thread (the relay's target is fixed at its creation).
+  virtual Orv_AdBehaviour* Next() const = 0;
+
+  void onAdClosed(Sender sender, const rf::ads::EventArgs& args) override {
+    if (auto* n = Next()) n->onAdClosed(sender, args);
+  }
+  void onAdError(Sender sender, const rf::ads::EventArgs& args) override {
+    if (auto* n = Next()) n->onAdError(sender, args);
+  }
+  void onAdError(Sender sender, const rf::ads::AdFailedToLoadEventArgs& args) override {
+    if (auto* n = Next()) n->onAdError(sender, args);
+  }
+  void onAdError(Sender sender, const rf::ads::AdErrorEventArgs& args) override {
+    if (auto* n = Next()) n->onAdError(sender, args);
+  }
+  void onAdLeftApplication(Sender sender, const rf::ads::EventArgs& args) override {
+    if (auto* n = Next()) n->onAdLeftApplication(sender, args);
+  }
+  void onAdOpened(Sender sender, const rf::ads::EventArgs& args) override {
+    if (auto* n = Next()) n->onAdOpened(sender, args);
+  }
+  void onAdLoaded(Sender sender, const rf::ads::EventArgs& args) override {
+    if (auto* n = Next()) n->onAdLoaded(sender, args);
+  }
+  void onAdClicked() override {
+    if (auto* n = Next()) n->onAdClicked();
+  }
+  void onAdImpression() override {
+    if (auto* n = Next()) n->onAdImpression();
+  }
+  void onRewarded(Sender sender, const rf::ads::Reward* reward) override {
+    if (auto* n = Next()) n->onRewarded(sender, reward);
+  }
+  void onVideoStarted() override {
+    if (auto* n = Next()) n->onVideoStarted();
+  }
+  void onVideoCompleted() override {
+    if (auto* n = Next()) n->onVideoCompleted();
+  }
+};

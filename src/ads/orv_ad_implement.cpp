@@ -153,27 +153,3 @@ void Orv_AdImplement::AdBehaviourImp::onAdClosed(Sender sender, const rf::ads::E
   }
   releaseKeepAlive();
 }
-
-void Orv_AdImplement::AdBehaviourImp::onAdLeftApplication(Sender sender, const rf::ads::EventArgs& args) {
-  if (innerBehavior) innerBehavior->onAdLeftApplication(sender, args);
-}
-
-void Orv_AdImplement::AdBehaviourImp::onAdOpened(Sender sender, const rf::ads::EventArgs& args) {
-  if (innerBehavior) innerBehavior->onAdOpened(sender, args);
-}
-
-void Orv_AdImplement::AdBehaviourImp::onAdClicked() {
-  if (innerBehavior) innerBehavior->onAdClicked();
-}
-
-void Orv_AdImplement::AdBehaviourImp::onAdImpression() {
-  if (innerBehavior) innerBehavior->onAdImpression();
-}
-
-void Orv_AdImplement::AdBehaviourImp::onVideoStarted() {
-  if (innerBehavior) innerBehavior->onVideoStarted();
-}
-
-void Orv_AdImplement::AdBehaviourImp::onVideoCompleted() {
-  if (innerBehavior) innerBehavior->onVideoCompleted();
-}

@@ -71,7 +71,7 @@ class Orv_AdImplement : public std::enable_shared_from_this<Orv_AdImplement> {
 };
 
 // The relay bound to an SDK object's events: updates its instance and forwards to innerBehavior.
-class Orv_AdImplement::AdBehaviourImp : public Orv_AdBehaviour {
+class Orv_AdImplement::AdBehaviourImp : public Orv_AdBehaviourRelay {
  public:
   std::shared_ptr<Orv_AdBehaviour> innerBehavior;  // may be null
   std::weak_ptr<Orv_AdImplement> ad;
@@ -79,18 +79,15 @@ class Orv_AdImplement::AdBehaviourImp : public Orv_AdBehaviour {
   AdBehaviourImp(std::shared_ptr<Orv_AdBehaviour> inner, std::weak_ptr<Orv_AdImplement> owner)
       : innerBehavior(std::move(inner)), ad(std::move(owner)) {}
 
+  Orv_AdBehaviour* Next() const override { return innerBehavior.get(); }
+  // These update the instance (loaded, load ended, rewarded once, kept alive while shown) around
+  // passing on; the rest only pass on.
   void onAdClosed(Sender sender, const rf::ads::EventArgs& args) override;
   void onAdError(Sender sender, const rf::ads::EventArgs& args) override;
   void onAdError(Sender sender, const rf::ads::AdFailedToLoadEventArgs& args) override;
   void onAdError(Sender sender, const rf::ads::AdErrorEventArgs& args) override;
-  void onAdLeftApplication(Sender sender, const rf::ads::EventArgs& args) override;
-  void onAdOpened(Sender sender, const rf::ads::EventArgs& args) override;
   void onAdLoaded(Sender sender, const rf::ads::EventArgs& args) override;
-  void onAdClicked() override;
-  void onAdImpression() override;
   void onRewarded(Sender sender, const rf::ads::Reward* reward) override;
-  void onVideoStarted() override;
-  void onVideoCompleted() override;
 
   // Keeps self (this relay's instance) in the table of shown ads until this relay sees the ad
   // close or fail to show, or releaseKeepAlive is called. Any thread.

@@ -119,30 +119,3 @@ void Orv_Mediation::AdBehaviorImp2::onAdError(Sender sender, const rf::ads::AdEr
   rf::Debug::Log(std::string(sender ? sender->TypeName() : "null"));
   if (inner) inner->onAdError(sender, args);
 }
-void Orv_Mediation::AdBehaviorImp2::onAdClosed(Sender sender, const rf::ads::EventArgs& args) {
-  if (inner) inner->onAdClosed(sender, args);
-}
-void Orv_Mediation::AdBehaviorImp2::onAdLeftApplication(Sender sender, const rf::ads::EventArgs& args) {
-  if (inner) inner->onAdLeftApplication(sender, args);
-}
-void Orv_Mediation::AdBehaviorImp2::onAdOpened(Sender sender, const rf::ads::EventArgs& args) {
-  if (inner) inner->onAdOpened(sender, args);
-}
-void Orv_Mediation::AdBehaviorImp2::onAdLoaded(Sender sender, const rf::ads::EventArgs& args) {
-  if (inner) inner->onAdLoaded(sender, args);
-}
-void Orv_Mediation::AdBehaviorImp2::onAdClicked() {
-  if (inner) inner->onAdClicked();
-}
-void Orv_Mediation::AdBehaviorImp2::onAdImpression() {
-  if (inner) inner->onAdImpression();
-}
-void Orv_Mediation::AdBehaviorImp2::onRewarded(Sender sender, const rf::ads::Reward* reward) {
-  if (inner) inner->onRewarded(sender, reward);
-}
-void Orv_Mediation::AdBehaviorImp2::onVideoStarted() {
-  if (inner) inner->onVideoStarted();
-}
-void Orv_Mediation::AdBehaviorImp2::onVideoCompleted() {
-  if (inner) inner->onVideoCompleted();
-}

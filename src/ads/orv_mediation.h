@@ -67,7 +67,7 @@ class Orv_Mediation : public std::enable_shared_from_this<Orv_Mediation> {
 // The cache is held weakly: the cache owns its instances, each instance's SDK object holds its
 // relay, and that relay holds this one, so a strong reference here would keep a cleared cache,
 // its instances and their SDK objects alive for ever.
-class Orv_Mediation::AdBehaviorImp2 : public Orv_AdBehaviour {
+class Orv_Mediation::AdBehaviorImp2 : public Orv_AdBehaviourRelay {
  public:
   std::shared_ptr<Orv_AdBehaviour> inner;  // may be null
   std::weak_ptr<Orv_Mediation> mediation;  // the cache that made this relay
@@ -75,16 +75,9 @@ class Orv_Mediation::AdBehaviorImp2 : public Orv_AdBehaviour {
   AdBehaviorImp2(std::shared_ptr<Orv_AdBehaviour> innerBehaviour, std::weak_ptr<Orv_Mediation> owner)
       : inner(std::move(innerBehaviour)), mediation(std::move(owner)) {}
 
-  void onAdClosed(Sender sender, const rf::ads::EventArgs& args) override;
+  Orv_AdBehaviour* Next() const override { return inner.get(); }
+  // Errors are logged with the sender's type, then passed on.
   void onAdError(Sender sender, const rf::ads::EventArgs& args) override;
   void onAdError(Sender sender, const rf::ads::AdFailedToLoadEventArgs& args) override;
   void onAdError(Sender sender, const rf::ads::AdErrorEventArgs& args) override;
-  void onAdLeftApplication(Sender sender, const rf::ads::EventArgs& args) override;
-  void onAdOpened(Sender sender, const rf::ads::EventArgs& args) override;
-  void onAdLoaded(Sender sender, const rf::ads::EventArgs& args) override;
-  void onAdClicked() override;
-  void onAdImpression() override;
-  void onRewarded(Sender sender, const rf::ads::Reward* reward) override;
-  void onVideoStarted() override;
-  void onVideoCompleted() override;
 };

@@ -54,16 +54,15 @@ void Orv_LogEventController::Start() {
 }
 
 rf::Co Orv_LogEventController::InstallAgeWhenReady() {
-  // A first start only records the install date, at once. Otherwise the events wait for an SDK:
-  // the social SDK finishes its initialisation at the main-thread drain after the starts, the
-  // analytics SDK when its dependency check answers from a worker thread, and an event sent before
-  // either would reach nothing. A start whose SDKs never come up still runs the check, which then
-  // stores no flag.
+  // A first start only records the install date, at once. Otherwise the events wait for the
+  // social SDK, the one that receives their names, which finishes its initialisation at the
+  // main-thread drain after the starts (the analytics SDK, whose check answers from a worker
+  // thread at any moment, gets only a fixed event). After kSdkWaitSeconds the check runs anyway:
+  // what reached no SDK stores no flag.
   if (rf::Store::HasKey(INSTALL_DATE)) {
     const float since = rf::Time::unscaledTime;
     rf::WaitUntil ready{[since] {
-      return rf::SocialSdk::IsInitialized() || Orv_AnalyticsSetup::init.load() ||
-             rf::Time::unscaledTime - since >= kSdkWaitSeconds;
+      return rf::SocialSdk::IsInitialized() || rf::Time::unscaledTime - since >= kSdkWaitSeconds;
     }};
     co_await ready;
   }

@@ -31,10 +31,10 @@ class Orv_LogEventController : public rf::Component {
   // Now as local time in 100-nanosecond ticks since 0001-01-01 00:00; replaceable by tests.
   static inline std::function<int64_t()> nowTicks;
   static constexpr int64_t kTicksPerDay = 864000000000LL;
-  // How long (unscaled seconds) the install-age check waits at start for an SDK to be ready.
+  // How long (unscaled seconds) the install-age check waits at start for the social SDK.
   static constexpr float kSdkWaitSeconds = 5.0f;
 
-  // Reads the user type, then runs the install-age check once an SDK can receive its events.
+  // Reads the user type, then runs the install-age check once the social SDK can receive its events.
   void Start() override;
 
   // Sends each install-age event the install is old enough for and has not yet had; a "DAY_" flag

@@ -765,16 +765,24 @@ bool ParseTowerChildren(Reader& r, const TowerContent& content, const json& list
   return true;
 }
 
+// Reads a file of whole towers: the ring defaults it may override (over platformsRing) and the
+// non-empty array under listKey, its only other key.
+bool OpenTowerList(Reader& r, json& root, const RingDefaults& platformsRing, const char* listKey,
+                   RingDefaults& ring, const json*& list) {
+  if (!r.Load(root) || !r.Keys(root, {"ring", listKey}, "") || !r.FileRing(root, &platformsRing, ring))
+    return false;
+  if (!r.Array(root, listKey, "", list)) return false;
+  if (list->empty()) return r.Fail("", fmt::format("\"{}\" is empty", listKey));
+  return true;
+}
+
 bool LoadTutorials(const std::string& file, const RingDefaults& platformsRing, TowerContent& out,
                    std::string& error) {
   Reader r(file, error);
   json root;
   RingDefaults ring;
-  if (!r.Load(root) || !r.Keys(root, {"ring", "towers"}, "") || !r.FileRing(root, &platformsRing, ring))
-    return false;
   const json* towers = nullptr;
-  if (!r.Array(root, "towers", "", towers)) return false;
-  if (towers->empty()) return r.Fail("", "\"towers\" is empty");
+  if (!OpenTowerList(r, root, platformsRing, "towers", ring, towers)) return false;
   out.tutorials.clear();
   for (size_t i = 0; i < towers->size(); ++i) {
     const json& t = (*towers)[i];
@@ -809,11 +817,8 @@ bool LoadTasks(const std::string& file, const RingDefaults& platformsRing, Tower
   Reader r(file, error);
   json root;
   RingDefaults ring;
-  if (!r.Load(root) || !r.Keys(root, {"ring", "tasks"}, "") || !r.FileRing(root, &platformsRing, ring))
-    return false;
   const json* tasks = nullptr;
-  if (!r.Array(root, "tasks", "", tasks)) return false;
-  if (tasks->empty()) return r.Fail("", "\"tasks\" is empty");
+  if (!OpenTowerList(r, root, platformsRing, "tasks", ring, tasks)) return false;
   out.tasks.clear();
   for (size_t i = 0; i < tasks->size(); ++i) {
     const json& t = (*tasks)[i];

@@ -261,7 +261,7 @@ void AddBallParts(rf::World& world, GameAssets& assets, rf::GameObject& ball, mc
 //    settings and subscribes to remote settings (the first subscription starts the fetch on a
 //    worker, so no answer can be missed); the analytics setup starts the dependency check on a
 //    worker; the event controller records a first start's install date, and otherwise waits for
-//    an SDK before the install-age events. The main-thread drain then completes the social SDK's
+//    the social SDK before the install-age events. The main-thread drain then completes the social SDK's
 //    initialisation and the consent answer.
 //  Frame 2: the banner preload and the install-age events run. Remote settings and the analytics
 //    flag land whenever their workers answer (the drain after the fetch; `init` at once).
@@ -296,18 +296,14 @@ void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& opt
   base->easyCount = content.easyCount;
   base->midCount = content.midCount;
   base->hardCount = content.hardCount;
-  base->begin = GroupRefs(world, assets, "begin");
-  base->easy = GroupRefs(world, assets, "easy");
-  base->mid = GroupRefs(world, assets, "mid");
-  base->hard = GroupRefs(world, assets, "hard");
-  base->beginAdd = GroupRefs(world, assets, "beginAdd");
-  base->easyAdd = GroupRefs(world, assets, "easyAdd");
-  base->midAdd = GroupRefs(world, assets, "midAdd");
-  base->hardAdd = GroupRefs(world, assets, "hardAdd");
-  base->beginAddnew = GroupRefs(world, assets, "beginAddnew");
-  base->easyAddnew = GroupRefs(world, assets, "easyAddnew");
-  base->midAddnew = GroupRefs(world, assets, "midAddnew");
-  base->hardAddnew = GroupRefs(world, assets, "hardAddnew");
+  // The layer templates of each tower group, in the order of the group names.
+  std::vector<rf::Ref<rf::GameObject>>* const groups[] = {
+      &base->begin,       &base->easy,       &base->mid,       &base->hard,
+      &base->beginAdd,    &base->easyAdd,    &base->midAdd,    &base->hardAdd,
+      &base->beginAddnew, &base->easyAddnew, &base->midAddnew, &base->hardAddnew};
+  const auto& names = rf::TowerGroupNames();
+  RF_ASSERT(names.size() == std::size(groups), "one field of Base per tower group");
+  for (size_t i = 0; i < names.size(); ++i) *groups[i] = GroupRefs(world, assets, names[i]);
   base->finish = world.LoadResource("tower/finish");
   base->reviveBlock = world.LoadResource("tower/reviveBlock");
   base->boost = world.LoadResource("tower/boost");

@@ -523,12 +523,7 @@ void World::Step(float realDelta) {
   while (fixedAccumulator_ >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
     Time::deltaTime = Time::fixedDeltaTime;
-    const std::vector<Component*>& list = stepLists_[0];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = list[i];
-      if (c->registered_ && c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunStep(0, &Component::FixedUpdate);
     if (physicsStep) physicsStep(Time::fixedDeltaTime);
   }
 
@@ -537,28 +532,23 @@ void World::Step(float realDelta) {
   MainThreadDispatcher::Drain();
   RunPendingStarts();
   SortRegistry();
-  {
-    const std::vector<Component*>& list = stepLists_[1];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = list[i];
-      if (c->registered_ && c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) c->Update();
-    }
-  }
+  RunStep(1, &Component::Update);
   ResumeCoroutines(false);
   SortRegistry();
-  {
-    const std::vector<Component*>& list = stepLists_[2];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = list[i];
-      if (c->registered_ && c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) c->LateUpdate();
-    }
-  }
+  RunStep(2, &Component::LateUpdate);
   ResumeCoroutines(true);
   FlushDestroyed();
   if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
   if (Store::Backend().Dirty()) Store::Flush();
+}
+
+void World::RunStep(int list, void (Component::*step)()) {
+  const std::vector<Component*>& components = stepLists_[list];
+  const size_t n = components.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components[i];
+    if (c->registered_ && c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) (c->*step)();
+  }
 }
 
 void World::RunFrames(int count, float deltaSeconds) {

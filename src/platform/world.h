@@ -131,6 +131,9 @@ class World {
   void CollectTree(GameObject* root, std::vector<Component*>& out);
   void RunPendingStarts();
   void SortRegistry();
+  // Calls step on each live, started, enabled component of stepLists_[list]; components added
+  // during the pass wait for the next one.
+  void RunStep(int list, void (Component::*step)());
   void ResumeCoroutines(bool endOfFrame);
   void FlushDestroyed();
   void DestroyTreeNow(GameObject* root);

@@ -1,5 +1,6 @@
 // Analytics events: install age, games played, the sending point and SDK start-up.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,8 @@ class AdsAnalyticsTest : public ::testing::Test {
     Orv_LogEventController::_count_gameplay_per_one = 0;
     Orv_LogEventController::nowTicks = [this] { return now_; };
     dir_ = fs::temp_directory_path() /
-           ("ads_analytics_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("ads_analytics_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
     rf::EventsFile::SetPath((dir_ / "events.jsonl").string());
     world_ = std::make_unique<rf::World>();

@@ -75,7 +75,9 @@ expect "content with a number beyond float range" 1 "objects.json: .*must be a f
 if command -v xvfb-run >/dev/null; then
   printf 'x' >"$WORK/afile"
   export ALSOFT_DRIVERS=null
-  RUN_PREFIX=(xvfb-run -a -s "-screen 0 800x1400x24")
+  # As in window_e2e.sh: the GL driver is unloaded before LeakSanitizer looks, so leaks are not
+  # checked for the window (memory errors still are).
+  RUN_PREFIX=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 800x1400x24")
   expect "play with a data dir that cannot be made" 4 "cannot be created" -- \
     play --frames 5 --data-dir "$WORK/afile/ringfall"
   RUN_PREFIX=()

@@ -2,6 +2,8 @@
 // step needs from another object's start or from a worker thread is there when it runs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -59,7 +61,8 @@ class StartOrderTest : public ::testing::Test {
     run_.emplace(std::move(options));
     Orv_LogEventController::nowTicks = [] { return kNow; };
     dir_ = fs::temp_directory_path() /
-           ("start_order_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("start_order_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
     rf::EventsFile::SetPath((dir_ / "events.jsonl").string());
   }

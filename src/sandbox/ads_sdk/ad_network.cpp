@@ -1,9 +1,11 @@
 #include "sandbox/ads_sdk/ad_network.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <queue>
 #include <thread>
@@ -13,8 +15,8 @@
 
 #include "platform/assert.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/threads.h"
-#include "sandbox/ads_sdk/sandbox_random.h"
 
 namespace rf::ads::Network {
 namespace {
@@ -45,7 +47,7 @@ struct State {
   std::thread thread;
   std::thread::id threadId;
   AdNetworkConfig config;
-  SandboxRandom random;  // event thread only (seeded under mutex before the thread draws)
+  RandomStream random;  // the network's own stream of the engine generator; under mutex
   std::string appId;
   bool initialized = false;
   bool virtualTime = false;  // due times follow virtualMs, moved only by AdvanceVirtualTime
@@ -150,8 +152,17 @@ void EnsureThreadLocked(State& s) {
   s.threadId = s.thread.get_id();
 }
 
-int64_t DrawLatency(SandboxRandom& r, const AdKindBehaviour& k) {
-  return r.Range(k.loadLatencyMinMs, k.loadLatencyMaxMs + 1);
+int64_t DrawLatency(RandomStream& r, const AdKindBehaviour& k) {
+  // Latencies are milliseconds: a day fits many times over in the stream's 32-bit range.
+  constexpr int64_t kMaxMs = std::numeric_limits<int32_t>::max() - 1;
+  const auto lo = static_cast<int32_t>(std::clamp<int64_t>(k.loadLatencyMinMs, 0, kMaxMs));
+  const auto hi = static_cast<int32_t>(std::clamp<int64_t>(k.loadLatencyMaxMs, 0, kMaxMs));
+  return r.Range(lo, hi + 1);
+}
+
+// Uniform in [0, 1): a rate of 1 always passes `Unit(r) < rate`, a rate of 0 never does.
+double Unit(RandomStream& r) {
+  return r.NextU32() / 4294967296.0;
 }
 
 const AdKindBehaviour& KindOf(const AdNetworkConfig& c, AdKind kind) {
@@ -172,7 +183,7 @@ void Configure(const AdNetworkConfig& config) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   s.config = config;
-  s.random.Seed(config.seed);
+  s.random = RandomStream(config.seed);
 }
 
 AdNetworkConfig Config() {
@@ -252,10 +263,11 @@ LoadOutcome DrawLoad(AdKind kind) {
     out.message = "Ads SDK not initialized";
     return out;
   }
-  out.filled = s.random.Value() < k.fillRate;
+  out.filled = Unit(s.random) < k.fillRate;
   if (!out.filled) {
     const auto n = static_cast<int64_t>(k.failureMessages.size());
-    out.message = n > 0 ? k.failureMessages[static_cast<size_t>(s.random.Range(0, n))] : "No fill";
+    out.message = n > 0 ? k.failureMessages[static_cast<size_t>(s.random.Range(0, static_cast<int32_t>(n)))]
+                        : "No fill";
   }
   return out;
 }
@@ -265,9 +277,9 @@ ShowOutcome DrawShow(AdKind kind) {
   std::lock_guard lock(s.mutex);
   const AdKindBehaviour& k = KindOf(s.config, kind);
   ShowOutcome out;
-  out.failed = s.random.Value() < k.showFailRate;
+  out.failed = Unit(s.random) < k.showFailRate;
   if (out.failed) out.message = "Ad failed to show";
-  out.leaves = s.random.Value() < k.leaveRate;
+  out.leaves = Unit(s.random) < k.leaveRate;
   out.durationMs = k.showDurationMs;
   out.rewardMode = k.rewardMode;
   return out;
