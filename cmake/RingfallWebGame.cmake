@@ -47,9 +47,9 @@ foreach(font ${RF_WEB_FONTS})
   list(APPEND RF_WEB_PRELOAD "SHELL:--preload-file ${font}@${font}")
 endforeach()
 
-file(GLOB RF_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp src/app/web/*.cpp)
-# PLplot is a native library only: the report's charts say so in the browser (app/web/).
-list(REMOVE_ITEM RF_APP_SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/src/app/report_plot.cpp")
+file(GLOB RF_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+# The balancing report starts processes and draws with PLplot: it stays a desktop command.
+list(FILTER RF_APP_SOURCES EXCLUDE REGEX "src/app/report_")
 add_executable(ringfall ${RF_APP_SOURCES})
 rf_setup_target(ringfall)
 target_include_directories(ringfall SYSTEM PRIVATE "${RF_WEB_INCLUDE}")

@@ -6,7 +6,9 @@
 #include "app/app.h"
 #include "app/content_dir.h"
 #include "app/play_command.h"
+#ifdef RINGFALL_HAS_REPORT
 #include "app/report_command.h"
+#endif
 #include "app/shots_command.h"
 #include "app/sim_command.h"
 #include "platform/device_language.h"
@@ -72,9 +74,11 @@ int main(int argc, char** argv) {
   SimCommandOptions sim;
   CLI::App* simCmd = AddSimCommand(cli, sim);
   CLI::App* replayCmd = AddReplayCommand(cli, sim);
+#ifdef RINGFALL_HAS_REPORT  // the report starts processes and draws with PLplot: desktop only
   ReportCommandOptions report;
   CLI::App* reportCmd = AddReportCommand(cli, report);
   reportCmd->group("Headless runs");
+#endif
   playCmd->group("Playing");
   simCmd->group("Headless runs");
   replayCmd->group("Headless runs");
@@ -123,6 +127,8 @@ int main(int argc, char** argv) {
   if (*playCmd) return RunPlayCommand(common, play);
   if (*simCmd) return RunSimCommand(common, sim);
   if (*replayCmd) return RunReplayCommand(common, sim);
+#ifdef RINGFALL_HAS_REPORT
   if (*reportCmd) return RunReportCommand(common, report);
+#endif
   return RunPlayCommand(common, play);  // no command: play, as games do
 }

@@ -26,6 +26,9 @@
 #include "platform/window/image_check.h"
 #include "sandbox/ads_sdk/ad_display.h"
 #include "sandbox/ads_sdk/ad_network.h"
+#include "screens/ui.h"
+#include "skins/skin_choose.h"
+#include "skins/skin_manager.h"
 #endif
 #ifdef __EMSCRIPTEN__
 #include "platform/ui/ui_button.h"
@@ -61,6 +64,11 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
   play->add_option("--show-ad", o.showAd,
                    "Show a sandbox full-screen ad as soon as one is loaded (to see and try the test-ad card)")
       ->check(CLI::IsMember({"interstitial", "rewarded"}));
+  play->add_option("--skins", o.skins, "Ball, splash and column skin to store before playing, e.g. 5,14,13")
+      ->expected(3)
+      ->delimiter(',');
+  play->add_option("--open-shop", o.openShop, "Open the shop at start on this tab")
+      ->check(CLI::IsMember({"balls", "splashes", "columns"}));
   play->add_flag("--dev-panel", o.devPanel, "Show the ad test panel from the start (F2 toggles it)");
   play->add_option("--sound", o.sound,
                    "Turn the game's sound switch on or off (stored like the player's choice)")
@@ -71,6 +79,18 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
 #ifdef RINGFALL_HAS_WINDOW
 
 namespace {
+
+// Turns the open shop to the named tab (the scrolling shop's pages in its variant).
+void OpenShopTab(const std::string& tab) {
+  UI* ui = UI::Instance();
+  if (!ui) return;
+  if (tab == "splashes" && ui->scrollingSkinShop && ui->scrollingSkinShop->activeSelf())
+    ui->OpenScrollingShop(false);
+  SkinChoose* tabs = ui->ShopUINew ? ui->ShopUINew->GetComponent<SkinChoose>() : nullptr;
+  if (!tabs || !ui->ShopUINew->activeSelf()) return;
+  if (tab == "splashes") tabs->OpenPlatforms();
+  if (tab == "columns") tabs->OpenBranches();
+}
 
 // The colours the tower's layers are drawn in: the main and mid colours of the first piece below
 // the starting platform (or of the starting platform).
@@ -256,6 +276,11 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   const bool bench = s.o.bench;
   if (s.o.level >= 0 || bench) rf::Store::SetInt(Keys::currentLevel, s.o.level >= 0 ? s.o.level : 90);
   if (!s.o.sound.empty()) rf::Store::SetInt(Keys::soundsOn, s.o.sound == "on" ? 1 : 0);
+  if (s.o.skins.size() == 3) {
+    rf::Store::SetInt(Keys::currentSkin, s.o.skins[0]);
+    rf::Store::SetInt(Keys::currentSkinPlatform, s.o.skins[1]);
+    rf::Store::SetInt(Keys::currentSkinColumn, s.o.skins[2]);
+  }
 
   rf::window::PlayOptions w;
   w.width = s.o.width;
@@ -294,6 +319,9 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
       ball->isGameStarted = true;
       s.started = true;
     }
+    // The shop opens, starts its screens, then turns to the tab.
+    if (!s.o.openShop.empty() && frame == 2 && UI::Instance()) UI::Instance()->OpenShop();
+    if (!s.o.openShop.empty() && frame == 4) OpenShopTab(s.o.openShop);
     // Asked now and then: an unready question starts another load.
     const bool askAd = !s.adAsked && !s.o.showAd.empty() && frame % 15 == 0;
     if (askAd && s.o.showAd == "interstitial" && Orv_MediationWrapper::isInterReady()) {
@@ -325,6 +353,12 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   s.window.RunThen(s.app.world(), [&s, bench](int status) {
     s.result = status;
     std::printf("ringfall: tower turn %.1f degrees (largest %.1f)\n", s.lastTurn, s.maxTurn);
+    if (const SkinManager* skins = SkinManager::Instance())
+      std::printf("ringfall: skins shown: ball %d, splash %d, column %d\n", skins->currentSkin,
+                  skins->currentSkinPlatform, skins->currentSkinColumn);
+    const rf::window::PlayFigures& drawn = s.window.figures();
+    std::printf("ringfall: pictures drawn: %d meshes, %d sprites, %d interface\n", drawn.pictureMeshes,
+                drawn.pictureSprites, drawn.pictureImages);
     std::printf("ringfall: scene %s\n", rf::SceneManager::GetActiveScene().name.c_str());
     std::fflush(stdout);
     if (status == 0 && !s.o.screenshot.empty()) {

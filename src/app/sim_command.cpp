@@ -54,6 +54,8 @@ nlohmann::json RunJson(const std::string& cohort, const SimResult& r) {
             {"score", r.finalScore},
             {"level", r.finalLevel},
             {"storedKeys", r.storedKeys},
+            {"skinsBought", r.skinsBought},
+            {"skinsApplied", r.skinsApplied},
             {"digest", r.digest}}}};
 }
 
@@ -65,6 +67,7 @@ void PrintRun(const std::string& cohort, const SimResult& r) {
     std::printf("  %-26s %5d %-6s %-10s %6d %6d %7d %8d %7d %4d %5d\n", l.variant.c_str(), l.level,
                 l.bonus ? "bonus" : "normal", l.outcome.c_str(), l.score, l.deaths, l.revives, l.restarts,
                 l.frames, l.mapVisits, l.taskLevels);
+  std::printf("  skins bought %d, applied %d\n", r.skinsBought, r.skinsApplied);
   std::printf(
       "  won %d, deaths %d, map visits %d, task levels %d, %d frames in %.2f s (%.0f frames/s); final score "
       "%d, level %d, %d keys, digest "

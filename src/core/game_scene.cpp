@@ -28,8 +28,11 @@
 #include "screens/localization_manager.h"
 #include "screens/task_manager.h"
 #include "screens/ui.h"
+#include "skins/shop_screens.h"
 #include "skins/skin_achievement_manager.h"
+#include "skins/skin_art.h"
 #include "skins/skin_manager.h"
+#include "skins/splash_mark.h"
 
 namespace {
 
@@ -186,8 +189,13 @@ void AddTemplates(rf::World& world, GameAssets& assets) {
   world.AddResource("tower/boost", b.Boost());
   world.AddResource("tower/coin", b.Coin());
   world.AddResource("tower/coinSet", b.CoinSet());
+  // The splash mark: placed at a thousandth of its size, so its picture sits on a child that
+  // makes up for it and lies flat on the platform.
   auto decal = std::make_unique<rf::GameObject>("decal");
-  decal->AddComponent<rf::SpriteRenderer>()->sprite = "splash_0";
+  rf::GameObject* markPicture = decal->CreateChild("mark");
+  markPicture->transform.localScale = glm::vec3(SplashMark::kSize * 1000.0f);
+  markPicture->AddComponent<rf::SpriteRenderer>()->sprite = SkinArt::SplashSprite(0);
+  markPicture->AddComponent<SplashMark>();
   world.AddResource("fx/decal", std::move(decal));
   auto pickup = std::make_unique<rf::GameObject>("psPickup");
   pickup->AddComponent<rf::ParticleSystem>()->playOnAwake = true;
@@ -242,7 +250,7 @@ void AddBallParts(rf::World& world, GameAssets& assets, rf::GameObject& ball, mc
   rf::GameObject* spot = ball.CreateChild("spot");
   spot->transform.localPosition = {0, -0.5f, 0};
   auto* sprite = spot->AddComponent<rf::SpriteRenderer>();
-  sprite->sprite = "spot_0";
+  sprite->sprite = SkinArt::SplashSprite(0);
   sprite->sortingOrder = 1;
   // Air drag grows down the tower, so deep falls get no faster than the camera follows well.
   controller.startDrag = 0.5f;
@@ -280,9 +288,17 @@ void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& opt
   auto* ballCollider = ball->AddComponent<rf::SphereCollider>();
   ballCollider->radius = content.ball.radius / 1.816f;
   ballCollider->sharedMaterial = std::make_shared<rf::PhysicMaterial>();
+  // The model spins; its children are the ball skins, one shown at a time (the skin manager's).
   rf::GameObject* model = ball->CreateChild("model");
-  model->AddComponent<rf::MeshFilter>()->mesh = assets.ballMesh;
-  model->AddComponent<rf::MeshRenderer>()->sharedMaterial = assets.mcRef;
+  std::vector<rf::Ref<rf::GameObject>> ballSkins;
+  for (int i = 0; i <= static_cast<int>(assets.ballSkinMats.size()); ++i) {
+    rf::GameObject* skin = model->CreateChild("skin" + std::to_string(i));
+    skin->AddComponent<rf::MeshFilter>()->mesh = assets.ballMesh;
+    skin->AddComponent<rf::MeshRenderer>()->sharedMaterial =
+        i == 0 ? assets.mcRef : assets.ballSkinMats[static_cast<size_t>(i - 1)];
+    skin->SetActive(i == 0);
+    ballSkins.emplace_back(skin);
+  }
   AddBallParts(world, assets, *ball, *ballController);
 
   // The tower.
@@ -387,16 +403,21 @@ void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& opt
   scheme->badass = cs.schemes[3];
   scheme->background = cs.schemes[4];
   scheme->spot = ball->GetComponentInChildren<rf::SpriteRenderer>(true);
-  scheme->spotMaterials = {"spot_0"};
+  scheme->spotMaterials.clear();
+  for (int i = 0; i < SkinArt::kSplashSprites; ++i) scheme->spotMaterials.push_back(SkinArt::SplashSprite(i));
   ballController->colorSchemen = scheme;
 
   rf::GameObject* skins = world.Create("SkinManager");
   auto* skinManager = skins->AddComponent<SkinManager>();
-  skinManager->skins = {model};
+  skinManager->skins = ballSkins;
+  skinManager->platformMat = assets.platformRef;
   skinManager->columnMat = assets.baseCylinderRef;
+  for (int i = 0; i < SkinArt::kColumnTextures; ++i)
+    skinManager->textures.push_back(SkinArt::ColumnTexture(i));
   world.Create("SkinAchievementManager")->AddComponent<SkinAchievementManager>();
 
   BuildGameScreens(world, *ballController);
+  for (UI* ui : world.FindObjectsOfType<UI>()) BuildShopScreens(world, *ui, assets.shop);
   if (UI* ui = ballController->canvas ? ballController->canvas->GetComponent<UI>() : nullptr;
       ui && ui->ChallengesUI)
     BuildChallengeList(*ui->ChallengesUI);
@@ -441,6 +462,17 @@ bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string&
   // The column skins switch the column between these two.
   rf::Shader::Register("CustomMaterial");
   rf::Shader::Register("CustomMaterialNormal");
+  // The skins' pictures, drawn once per process, and the ball skins' materials.
+  SkinArt::Draw();
+  assets.ballSkinMats.clear();
+  for (int i = 1; i < SkinArt::kBallSkins; ++i) {
+    auto m =
+        MakeMaterial("ballSkin" + std::to_string(i), {1, 1, 1, 1}, {0.72f, 0.72f, 0.78f, 1}, {1, 1, 1, 1});
+    m->shader = rf::Shader::Register("Ringfall/Skin");
+    m->SetTexture("_Texture", SkinArt::BallTexture(i));
+    assets.ballSkinMats.push_back(std::move(m));
+  }
+  if (!LoadShopContent(dataDir, assets.shop, error)) return false;
   assets.mcRef = MakeMaterial("mcRef", {1, 0.35f, 0.45f, 1}, {1, 0.6f, 0.65f, 1}, {1, 1, 1, 1});
   assets.platformRef =
       MakeMaterial("platformRef", {0.95f, 0.55f, 0.2f, 1}, {1, 0.7f, 0.35f, 1}, {1, 1, 1, 1});

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/orv_params.h"
 #include "challenges/challenge_manager.h"
@@ -14,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
+#include "skins/shop_content.h"
 
 // Everything the game scene is built from. Loaded once; shared by every scene load.
 struct GameAssets {
@@ -21,12 +23,15 @@ struct GameAssets {
   rf::TowerContent tower;
   rf::ColorSchemesContent colors;                           // from data/colors.json
   std::vector<ChallengeManager::ChallengeTask> challenges;  // from data/challenges.json
+  ShopContent shop;                                         // from data/shop.json
   // Reference materials: the colour schemes write into these, every piece draws with them, and
   // they keep their colours across scene loads.
   std::shared_ptr<rf::Material> mcRef, platformRef, badassRef, finishRef, baseCylinderRef, backgroundRef;
   // Meshes of ring sectors by what names them: radii, span and thickness.
   std::map<std::array<float, 4>, std::shared_ptr<rf::Mesh>> meshes;
   std::shared_ptr<rf::Mesh> roundedHalfPlatformMesh, roundedQuarterPlatformMesh, columnMesh, ballMesh;
+  // Ball skin n >= 1 draws with entry n - 1: its picture wrapped round the ball.
+  std::vector<std::shared_ptr<rf::Material>> ballSkinMats;
 
   // The shared mesh of a ring sector shape, made on first use.
   std::shared_ptr<rf::Mesh> SectorMesh(const rf::RingSector& centred);

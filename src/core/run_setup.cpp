@@ -15,10 +15,12 @@
 #include "sandbox/analytics_sdk.h"
 #include "sandbox/remote_settings.h"
 #include "sandbox/social_sdk.h"
+#include "skins/shop_button.h"
 #include "state/saved_keys.h"
 
 void ResetRunState() {
   mc::score = 0;
+  ShopButton::purchases = ShopButton::applications = 0;
   mc::needOpenChallenges = mc::needOpenChallengePopUp = false;
   Base::currentLevel = 0;
   rf::Physics::gravity = {0, -140, 0};

@@ -1,7 +1,7 @@
 #pragma once
-// How a run of the game starts in this process: the store, the seed, the saved values a caller
-// fixes, the clocks, and the values that outlive a scene put back as a fresh program has them.
-// The program, the simulation, the test fixtures and the benchmarks all start a run through it.
+// How a run of the game starts in this process: the store, the random generator's seed, the saved values a
+// caller fixes, the clocks, and the values that outlive a scene put back as a fresh program has them. The
+// program, the simulation, the test fixtures and the benchmarks all start a run through it.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,8 +30,8 @@ struct RunOptions {
 RunOptions GameSceneRun(std::optional<int> level = std::nullopt);
 
 // Applies RunOptions at construction, in this order: the values that outlive a scene, the store,
-// the saved values, the seed, the clocks. The destructor (after the run's world is gone) stops the
-// sandbox ad network, puts the real clocks and the ads' build mode back and drops queued actions.
+// the saved values, the random generator's seed, the clocks. The destructor (after the run's world is gone)
+// stops the sandbox ad network, puts the real clocks and the ads' build mode back and drops queued actions.
 // One at a time, main thread.
 class RunSetup {
  public:

@@ -13,6 +13,7 @@
 #include "challenges/challenge_map_manager.h"
 #include "challenges/challenge_ui.h"
 #include "core/autoplay.h"
+#include "core/autoplay_shop.h"
 #include "core/base.h"
 #include "core/game_scene.h"
 #include "core/mc.h"
@@ -32,6 +33,7 @@
 #include "sandbox/remote_settings.h"
 #include "screens/pop_up.h"
 #include "screens/ui.h"
+#include "skins/shop_button.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -104,7 +106,10 @@ class ButtonFinder {
 // wheel, closes dialogs. Decisions are drawn from its own stream.
 class Player {
  public:
-  Player(uint64_t seed, float skill) : bot_(seed, skill), rng_(seed ^ 0xF10Full) {}
+  Player(uint64_t seed, float skill)
+      : bot_(seed, skill),
+        rng_(seed ^ 0xF10Full),
+        shop_([this](std::string_view name) { return buttons_.Centre(name); }) {}
 
   void Frame(rf::InputFeed& feed) {
     if (!bot_.Busy()) Decide();
@@ -125,7 +130,7 @@ class Player {
     }
     // A short, human pause before every tap, and a look at the screen a few times a second.
     if (waited_ < 20 || waited_ % 5 != 0) return;
-    if (ChallengeRoute(*ball)) {
+    if (ChallengeRoute(*ball) || shop_.Decide(bot_, rng_, rf::World::Current().LoadCount())) {
       waited_ = 0;
       return;
     }
@@ -206,6 +211,7 @@ class Player {
   AutoplayBot bot_;
   rf::RandomStream rng_;
   ButtonFinder buttons_;
+  AutoplayShop shop_;  // after buttons_, which it looks through
   int waited_ = 0;
   int taskAttempts_ = 0;  // task starts since the list was last opened by the bot
   int listAskedAt_ = -1;  // scene load at which the bot last thought of the list
@@ -382,6 +388,8 @@ bool Run(const SimConfig& config, const std::function<void(rf::InputFeed&)>& dri
     out.finalScore = mc::score;
     out.finalLevel = rf::Store::GetInt(Keys::currentLevel, 0);
     out.storedKeys = static_cast<int>(rf::Store::Backend().Entries().size());
+    out.skinsBought = ShopButton::purchases;
+    out.skinsApplied = ShopButton::applications;
     out.digest = Digest(out.finalScore, out.finalLevel);
   }
   return true;

@@ -69,8 +69,9 @@ struct SimResult {
   int finalScore = 0;
   int finalLevel = 0;  // stored "currentLevel"
   int storedKeys = 0;
-  std::string digest;                 // of the final score, level and every stored key and value
-  std::vector<rf::InputEvent> input;  // what the bot did (bot runs)
+  int skinsBought = 0, skinsApplied = 0;  // through the shop's slots
+  std::string digest;                     // of the final score, level and every stored key and value
+  std::vector<rf::InputEvent> input;      // what the bot did (bot runs)
 };
 
 // Called now and then with frames played and the frame budget of the run.

@@ -196,6 +196,7 @@ popUp* Dialog(rf::GameObject& parent, std::string name, DialogKind kind) {
   Picture(*panel, "panel", rf::Colors::white, rf::ImageType::Sliced);
   rf::GameObject* header = Widget(*panel, "header", kTop, {0, -70}, {520, 100});
   Picture(*header, "button_pill", palette::kPurple, rf::ImageType::Sliced);
+  holder->AddComponent<rf::Button>();  // a tap beside the dialog's buttons reaches nothing beneath
   auto* dialog = holder->AddComponent<popUp>();
   dialog->type = Label(*header, "type", kCentre, {0, 4}, {500, 90}, "", 34);
   dialog->score = Label(*panel, "score", kCentre, {0, 50}, {520, 140}, "", 30);
@@ -220,8 +221,12 @@ popUp* Dialog(rf::GameObject& parent, std::string name, DialogKind kind) {
   Picture(*Widget(*buy, "icon", kCentre, {-100, 2}, {60, 60}), "coin");
   Localized(*buy, "label", kCentre, {0, 4}, {120, 90}, "BUY", 30);
   Label(*buy, "price", kCentre, {95, 4}, {100, 90}, "", 30);
-  Picture(*FullScreen(*buy, "cover", false), "button_pill", {0, 0, 0, 0.45f}, rf::ImageType::Sliced);
-  dialog->BuyButton = buy->AddComponent<rf::Button>();
+  rf::GameObject* cover = FullScreen(*buy, "cover", false);
+  Picture(*cover, "button_pill", {0, 0, 0, 0.45f}, rf::ImageType::Sliced);
+  Localized(*cover, "notEnough", kBottom, {0, -34}, {380, 40}, "NOT_ENOUGH_COINS", 24);
+  dialog->BuyButton = Press(*buy, [self] {
+    if (self) self->BuySkin();
+  });
   return dialog;
 }
 
@@ -526,7 +531,8 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   // The scrolling shop's tabs (child 1 dims the tab of the hidden page) and its two ways out.
   const auto tab = [&](std::string name, float x, std::string key, bool isSkins) {
     rf::GameObject* t = TextButton(
-        *root, std::move(name), kTop, {x, -230}, {300, 96}, std::move(key), palette::kBlue,
+        // Below the coin block, which this variant moves 160 units down.
+        *root, std::move(name), kTop, {x, -350}, {300, 96}, std::move(key), palette::kBlue,
         [uiRef, isSkins] {
           if (uiRef) uiRef->OpenScrollingShop(isSkins);
         },

@@ -3,6 +3,7 @@
 #include "core/mc.h"
 #include "screens/task_manager.h"
 #include "screens/ui.h"
+#include "skins/shop_button.h"
 
 void popUp::ShowPopUp(rf::Component* button, const std::string& strT, const std::string& strS, int, int id,
                       int price) {
@@ -23,12 +24,19 @@ void popUp::ShowPopUp(rf::Component* button, const std::string& strT, const std:
     BuyButton->gameObject()->SetActive(price >= 0);
   }
   callerButton = button;
-  if (Ok) Ok->gameObject()->SetActive(true);
+  // A shop offer has nothing for OK to start.
+  if (Ok) Ok->gameObject()->SetActive(!dynamic_cast<ShopButton*>(button));
   if (Back) Back->gameObject()->SetActive(true);
 }
 
 void popUp::OK() {
   if (TaskManager* tasks = TaskManager::GetInstance()) tasks->StartTask(itemid);
+  Close();
+}
+
+void popUp::BuySkin() {
+  if (!isPurchaseAvailable) return;
+  if (auto* slot = dynamic_cast<ShopButton*>(callerButton.get())) slot->BuySkin();
   Close();
 }
 

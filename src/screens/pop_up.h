@@ -21,5 +21,8 @@ class popUp : public rf::Component {
   void ShowPopUp(rf::Component* button, const std::string& strT, const std::string& strS, int spriteId,
                  int id, int price);
   void OK();
+  // The buy action of a shop offer: the calling slot buys its skin when the coins cover the price,
+  // then the dialog closes; otherwise nothing happens (the cover says why).
+  void BuySkin();
   void Close();
 };

@@ -18,11 +18,6 @@ float Spread(int i, float salt) {
   return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
 
-std::vector<ScorePopUpMotion*>& LivePopUps() {
-  static std::vector<ScorePopUpMotion*> live;
-  return live;
-}
-
 }  // namespace
 
 void UiPulse::Update() {
@@ -39,10 +34,10 @@ void UiSpinner::Update() {
 void ScorePopUpMotion::Start() {
   auto* rect = gameObject()->GetComponent<rf::RectTransform>();
   base_ = rect ? rect->anchoredPosition : glm::vec2(0.0f);
-  // The pop-ups already up at the same place move one slot higher.
-  for (ScorePopUpMotion* other : LivePopUps())
-    if (other != this && other->base_.x == base_.x) other->stacked_ += slot;
-  LivePopUps().push_back(this);
+  // The pop-ups already up at the same place move one slot higher. They are asked of the world
+  // rather than kept in a list of our own, which would outlive them when a scene or world ends.
+  for (ScorePopUpMotion* other : rf::World::Current().FindObjectsOfType<ScorePopUpMotion>())
+    if (other != this && other->placed_ && other->base_.x == base_.x) other->stacked_ += slot;
   placed_ = true;
   Place();
 }
@@ -50,11 +45,6 @@ void ScorePopUpMotion::Start() {
 void ScorePopUpMotion::Update() {
   t_ += rf::Time::deltaTime;
   Place();
-}
-
-void ScorePopUpMotion::OnDestroy() {
-  auto& live = LivePopUps();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void ScorePopUpMotion::Place() {

@@ -44,7 +44,6 @@ class ScorePopUpMotion : public rf::Component {
   float slot = 64.0f;   // canvas units between stacked pop-ups
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void Place();

@@ -17,6 +17,7 @@
 #include "sandbox/game_service.h"
 #include "screens/localization_manager.h"
 #include "screens/pop_up.h"
+#include "skins/side_scroll_panel.h"
 #include "skins/skin_achievement_manager.h"
 #include "state/saved_keys.h"
 
@@ -41,13 +42,13 @@ bool Visible(const rf::Ref<rf::GameObject>& object) {
 
 // The scrolling pages' skin preview: reverted, refreshed or kept by the page's panel.
 void ResetPanel(rf::GameObject* page) {
-  (void)page;
+  if (auto* panel = page ? page->GetComponent<SideScrollPanel>() : nullptr) panel->ResetSkin();
 }
 void UpdatePanel(rf::GameObject* page) {
-  (void)page;
+  if (auto* panel = page ? page->GetComponent<SideScrollPanel>() : nullptr) panel->UpdatePanel();
 }
 void ApplyPanel(rf::GameObject* page) {
-  (void)page;
+  if (auto* panel = page ? page->GetComponent<SideScrollPanel>() : nullptr) panel->ApplySkin();
 }
 
 // The dimming overlay of a shop tab: its second child.

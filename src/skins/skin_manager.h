@@ -1,6 +1,7 @@
 #pragma once
 // The player's three skin choices (ball, splash, column): applied at scene start, stored, and
-// previewed by the shop. One per game scene.
+// previewed by the shop. One per game scene. A number without content (stored by another build,
+// say) falls back to the kind's default with a logged line, so the ball never disappears.
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,4 +28,13 @@ class SkinManager : public BaseSceneManager<SkinManager> {
   void PreviewSkin(int id);
   void PreviewSplash(int id);
   rf::GameObject* ActiveSkin() const;
+
+  // Whether a skin number has content here: a ball skin object, a splash sprite, a column texture.
+  bool HasBallSkin(int skinId) const;
+  bool HasSplashSkin(int skinId) const;
+  bool HasColumnSkin(int skinId) const;
+
+ private:
+  // skinId when present, else 0 and one logged line naming the kind and the number.
+  static int OrDefault(bool present, const char* kind, int skinId);
 };

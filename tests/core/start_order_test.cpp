@@ -57,6 +57,7 @@ class StartOrderTest : public ::testing::Test {
   void SetUp() override {
     RunOptions options = GameSceneRun(0);
     options.fixedClocks = true;
+    options.releaseAds = true;  // the ads' development test mode only logs events, in debug builds too
     options.remoteSettingsPath = std::string(RINGFALL_DATA_DIR) + "/remote_settings.json";
     run_.emplace(std::move(options));
     Orv_LogEventController::nowTicks = [] { return kNow; };

@@ -132,11 +132,11 @@ TEST_F(ScreenTest, ShopOpensAndClosesInEachPresentation) {
   ui().isNewCative = true;
   Tap("MM/shopButton");
   EXPECT_TRUE(Shown("ShopUINew"));
-  EXPECT_TRUE(Shown("HUD/currencyBlock"));
+  EXPECT_TRUE(Shown("currencyBlock"));
   EXPECT_FALSE(ui().isNewCative);
   Tap("ShopUINew/backButton");
   EXPECT_FALSE(Shown("ShopUINew"));
-  EXPECT_FALSE(Shown("HUD/currencyBlock"));
+  EXPECT_FALSE(Shown("currencyBlock"));
 
   TearDown();
   SetUp();
@@ -157,7 +157,7 @@ TEST_F(ScreenTest, ShopOpensAndClosesInEachPresentation) {
   EXPECT_FALSE(Shown("splashShopTab/dim"));
   Tap("shopPlayButton");
   for (const char* hidden : {"scrollingSkinShop", "scrollingSplashShop", "skinShopTab", "splashShopTab",
-                             "shopPlayButton", "shopCloseButton", "HUD/currencyBlock"})
+                             "shopPlayButton", "shopCloseButton", "currencyBlock"})
     EXPECT_FALSE(Shown(hidden)) << hidden;
   EXPECT_TRUE(Shown("MM/shopButton"));
   EXPECT_TRUE(Shown("MM/settingsButton"));

@@ -1,5 +1,7 @@
 #include "platform/ui/event_system.h"
 
+#include <vector>
+
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/ui/pointer_events.h"
@@ -9,10 +11,29 @@
 
 namespace rf {
 
+namespace {
+
+// Where go stands in the interface walk: its root's place among the world's roots, then the
+// sibling index at every level down. What is drawn later compares greater.
+std::vector<int> DrawPath(const GameObject& go) {
+  std::vector<int> path;
+  const Transform* t = &go.transform;
+  for (; t->parent(); t = t->parent()) path.push_back(t->GetSiblingIndex());
+  const auto& roots = World::Current().Roots();
+  int root = 0;
+  while (root < static_cast<int>(roots.size()) && &roots[static_cast<size_t>(root)]->transform != t) ++root;
+  path.push_back(root);
+  return {path.rbegin(), path.rend()};
+}
+
+}  // namespace
+
 Button* EventSystem::ButtonAt(glm::vec2 point) {
   Button* best = nullptr;
   int bestOrder = 0;
-  // Later buttons in creation order draw later, so they win ties within one canvas.
+  std::vector<int> bestPath;
+  // The button drawn last (canvas order, then place in the hierarchy) is the one on top, whatever
+  // the order the buttons were made in.
   for (Button* b : World::Current().FindObjectsOfType<Button>()) {
     if (!b->isActiveAndEnabled() || !b->interactable) continue;
     auto* rect = b->gameObject()->GetComponent<RectTransform>();
@@ -21,10 +42,12 @@ Button* EventSystem::ButtonAt(glm::vec2 point) {
     if (point.x < r.min.x || point.x > r.max.x || point.y < r.min.y || point.y > r.max.y) continue;
     const Canvas* canvas = CanvasOf(*b->gameObject());
     const int order = canvas ? canvas->sortingOrder : 0;
-    if (!best || order >= bestOrder) {
-      best = b;
-      bestOrder = order;
-    }
+    if (best && order < bestOrder) continue;
+    std::vector<int> path = DrawPath(*b->gameObject());
+    if (best && order == bestOrder && path < bestPath) continue;
+    best = b;
+    bestOrder = order;
+    bestPath = std::move(path);
   }
   return best;
 }

@@ -19,7 +19,7 @@ class EventSystem : public Component {
   int ExecutionOrder() const override { return -2000; }
   void Update() override;
   // The topmost clickable Button under the screen point (pixels), or nullptr. Later canvases
-  // (higher sorting order) and later siblings lie on top.
+  // (higher sorting order) and later siblings (at any level, as drawn) lie on top.
   static Button* ButtonAt(glm::vec2 point);
   // The topmost active PointerEvents under the screen point, by the same rule, or nullptr.
   static PointerEvents* PointerEventsAt(glm::vec2 point);

@@ -24,7 +24,19 @@
 
 namespace rf::window {
 
+bool IsTexturedShader(std::string_view shader) {
+  return shader == kColumnTexturedShader || shader == kSkinShader;
+}
+
 namespace {
+
+// The picture of a material drawn by a textured shader, or null: a plain shader, or a texture
+// the library does not hold (the mesh is then drawn plain, never left out).
+const TextureImage* TexturedImage(const Material* m) {
+  if (!m || !m->shader || !IsTexturedShader(m->shader->name)) return nullptr;
+  auto it = m->textures().find("_Texture");
+  return it == m->textures().end() ? nullptr : Textures::Find(it->second);
+}
 
 glm::mat4 LocalMatrix(const Transform& t) {
   return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
@@ -80,7 +92,9 @@ class Walker {
         renderer = static_cast<const MeshRenderer*>(c.get());
       } else if (type == typeid(SpriteRenderer)) {
         const auto* s = static_cast<const SpriteRenderer*>(c.get());
-        if (!s->sprite.empty()) scene.sprites.push_back({model, s->color, s->sortingOrder, 0});
+        if (!s->sprite.empty())
+          scene.sprites.push_back(
+              {model, s->color, s->sortingOrder, 0, Textures::Find(s->sprite), s->sprite});
       } else if (type == typeid(ParticleSystem)) {
         const auto* p = static_cast<const ParticleSystem*>(c.get());
         scene.emitters.push_back({p->InstanceId(), glm::vec3(model[3]), p->startColor, p->isPlaying(),
@@ -105,6 +119,12 @@ class Walker {
     const Color main = Property(m, "_ColorMain", Colors::gray);
     const Color mid = Property(m, "_MidColor", Color(main.r * 0.7f, main.g * 0.7f, main.b * 0.7f, main.a));
     const Color specular = Property(m, "_SpecColor", Colors::white);
+    if (const TextureImage* image = TexturedImage(m)) {
+      const auto& texture = m->textures().find("_Texture")->second;
+      scene.textured.push_back({filter.mesh, model, main, mid, specular, texture, image, m->shader->name});
+      ++scene.meshRenderers;
+      return;
+    }
     const bool transparent = main.a < 0.999f;
     auto& index = transparent ? transparentIndex : opaqueIndex;
     auto& batches = transparent ? scene.transparent : scene.opaque;
@@ -159,6 +179,7 @@ class Walker {
           item.color = color;
           item.fill = image->type == ImageType::Filled ? image->fillAmount() : 1.0f;
           item.sprite = &image->sprite;
+          if (!image->sprite.empty()) item.image = Textures::Find(image->sprite);
           item.type = image->type;
           item.fillMethod = image->fillMethod;
           item.scale = scale;
@@ -303,6 +324,7 @@ void BuildFrameScene(const World& world, int width, int height, glm::vec2 pointe
     }
   out.opaque.clear();
   out.transparent.clear();
+  out.textured.clear();
   out.sprites.clear();
   out.emitters.clear();
   out.ui.clear();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/color.h"
 #include "platform/mesh.h"
+#include "platform/texture_library.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -51,7 +53,20 @@ struct SpriteInstance {
   glm::mat4 model{1.0f};
   Color color;
   int sortingOrder = 0;
-  float depth = 0;  // distance to the camera, for ordering
+  float depth = 0;                      // distance to the camera, for ordering
+  const TextureImage* image = nullptr;  // the sprite's picture; null draws a soft round mark
+  std::string_view name;                // the sprite's asset name
+};
+
+// A mesh drawn with a picture wrapped round it (ball skins, patterned columns): its material's
+// shader is a textured one and its "_Texture" names an image of the texture library.
+struct TexturedInstance {
+  std::shared_ptr<Mesh> mesh;
+  glm::mat4 model{1.0f};
+  Color main, mid, specular;
+  std::string_view texture;  // texture library name
+  const TextureImage* image = nullptr;
+  std::string_view shader;  // the material's shader name
 };
 
 struct EmitterView {
@@ -70,6 +85,7 @@ struct UiItem {
   Color color;
   float fill = 1;                       // Rect: share drawn (fillMethod says which part)
   const std::string* sprite = nullptr;  // Rect: the Image's sprite name; null or "" is a plain rectangle
+  const TextureImage* image = nullptr;  // Rect: the texture library's picture of that name, if any
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   const Text* text = nullptr;  // Text: the component (its string, size, alignment)
@@ -89,7 +105,8 @@ struct MeshBound {
 struct FrameScene {
   CameraView camera;
   std::vector<MeshBatch> opaque, transparent;
-  std::vector<SpriteInstance> sprites;  // in draw order
+  std::vector<TexturedInstance> textured;  // opaque, drawn after the plain batches
+  std::vector<SpriteInstance> sprites;     // in draw order
   std::vector<EmitterView> emitters;
   std::vector<UiItem> ui;                             // in draw order, canvases by sorting order
   std::vector<const AudioSource*> sounds;             // enabled sources on active objects
@@ -98,6 +115,11 @@ struct FrameScene {
   std::unordered_map<const Mesh*, MeshBound> bounds;  // kept between frames
   std::vector<const Camera*> targetCameras;           // enabled cameras drawing into a render target
 };
+
+// Shaders that wrap "_Texture" round the mesh: the patterned column and the ball skins.
+constexpr std::string_view kColumnTexturedShader = "CustomMaterialNormal";
+constexpr std::string_view kSkinShader = "Ringfall/Skin";
+bool IsTexturedShader(std::string_view shader);
 
 // Fills out from world for a screen of width x height pixels. pointer (pixels, origin
 // bottom-left) with pointerDown darkens the button under it. out keeps its capacity.

@@ -476,6 +476,11 @@ int GameWindow::EndLoop() {
   figures_.drawCalls = s.drawCalls;
   figures_.instances = s.instances;
   figures_.triangles = s.triangles;
+  figures_.pictureMeshes = static_cast<int>(m.scene.textured.size());
+  figures_.pictureSprites = static_cast<int>(std::count_if(m.scene.sprites.begin(), m.scene.sprites.end(),
+                                                           [](const SpriteInstance& i) { return i.image; }));
+  figures_.pictureImages = static_cast<int>(
+      std::count_if(m.scene.ui.begin(), m.scene.ui.end(), [](const UiItem& i) { return i.image; }));
   figures_.peakRssKb = PeakRssKb();
   figures_.soundPlays = m.sound.plays();
   m.world->Quit();

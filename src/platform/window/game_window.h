@@ -50,7 +50,10 @@ struct PlayFigures {
   int drawCalls = 0;         // last frame
   int instances = 0;         // last frame
   long triangles = 0;        // last frame
-  long peakRssKb = 0;        // process peak resident set at the end
+  // Last frame: what was drawn with a picture of the texture library (skinned meshes, sprites,
+  // interface images).
+  int pictureMeshes = 0, pictureSprites = 0, pictureImages = 0;
+  long peakRssKb = 0;  // process peak resident set at the end
   bool sound = false;
   int soundPlays = 0;  // plays started on the device (0 when sound is off)
 };

@@ -122,6 +122,7 @@ bool Renderer::Init(std::string& error, const std::string& artDir) {
   p->blurStep = glGetUniformLocation(p->blur, "uStep");
   p->compositeGlow = glGetUniformLocation(p->composite, "uGlow");
   programs_ = std::move(p);
+  if (!skins_.Init(error)) return false;
 
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &spriteInstanceBuffer_);
@@ -260,6 +261,7 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   const Clock::time_point packStart = Clock::now();
   instanceData_.clear();
   for (const SpriteInstance& s : scene.sprites) {
+    if (s.image) continue;  // drawn with its picture by the skin pass
     PushMatrix(instanceData_, s.model);
     PushColor(instanceData_, s.color);
   }
@@ -327,6 +329,15 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
   for (size_t i = 0; i < scene.ui.size(); ++i) {
     const UiItem& item = scene.ui[i];
     const size_t first = uiVertices_.size() / kUiVertexFloats;
+    if (item.kind == UiItem::Kind::Rect && item.image) {
+      // A picture of the texture library: what lies under it goes first, then the picture.
+      FlushInterface(W, H);
+      SkinPassStats picture;
+      skins_.DrawImage(item.rect, item.fill, item.color, skins_.TextureFor(*item.sprite, item.image), W, H,
+                       picture);
+      stats_.drawCalls += picture.drawCalls;
+      continue;
+    }
     if (item.kind == UiItem::Kind::Rect)
       AddImage(item);
     else if (item.text)
@@ -361,6 +372,11 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
     AddQuads(glyphs_);
   }
   stats_.prepareMs += MsSince(layoutStart);
+  FlushInterface(W, H);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::FlushInterface(float W, float H) {
   if (uiVertices_.empty()) return;
 
   glActiveTexture(GL_TEXTURE1);
@@ -386,8 +402,8 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size() / kUiVertexFloats));
   ++stats_.drawCalls;
-  glDisable(GL_BLEND);
   glBindVertexArray(0);
+  uiVertices_.clear();
 }
 
 void Renderer::EnsureGlowTargets(int width, int height) {
@@ -471,6 +487,10 @@ void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   DrawBatches(scene.opaque, scene.camera);
+  SkinPassStats pictures;
+  skins_.DrawMeshes(scene.textured, scene.camera, pictures);
+  stats_.drawCalls += pictures.drawCalls;
+  stats_.triangles += pictures.triangles;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -478,6 +498,9 @@ void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   DrawSprites(scene, particles);
+  SkinPassStats marks;
+  skins_.DrawSprites(scene.sprites, scene.camera, marks);
+  stats_.drawCalls += marks.drawCalls;
 }
 
 void Renderer::Render(const FrameScene& scene, const ParticleField& particles, int width, int height,

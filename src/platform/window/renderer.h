@@ -13,6 +13,7 @@
 #include "platform/window/frame_scene.h"
 #include "platform/window/gles.h"
 #include "platform/window/particles.h"
+#include "platform/window/skin_pass.h"
 #include "platform/window/sprite_atlas.h"
 #include "platform/window/text_layout.h"
 
@@ -85,6 +86,9 @@ class Renderer {
   void InitSprites(const std::string& artDir);
   // An Image: its sprite as the item says (plain, sliced, filled), or a plain rectangle.
   void AddImage(const UiItem& item);
+  // Draws the interface vertices gathered so far and clears them (a picture of the texture
+  // library is drawn on its own, between two of these).
+  void FlushInterface(float width, float height);
   // A Text: its shadow and outline first when it has one, then its glyphs.
   void AddText(const UiItem& item, size_t index);
   void EnsureGlowTargets(int width, int height);
@@ -111,6 +115,7 @@ class Renderer {
   Target offscreen_;      // render targets are drawn here, one after another
   FontSet fonts_;
   SpriteAtlas sprites_;
+  SkinPass skins_;  // the texture library's pictures: skinned meshes, splash marks, shop pictures
   GLuint target_ = 0;
   bool textsHidden_ = false;
   std::vector<TextBounds> textBounds_;

@@ -57,4 +57,23 @@ TEST_F(EventSystemTest, TapOnAButtonClicksItOnceAndOnlyThere) {
   EXPECT_EQ(clicks, 1);
 }
 
+// What is drawn on top takes the tap, whatever the order the buttons were made in: a button in a
+// later sibling (a panel over the screen) wins over one beneath it made after it.
+TEST_F(EventSystemTest, TheButtonDrawnOnTopTakesTheTap) {
+  rf::GameObject* first = world.Create("first", &canvas->transform);
+  rf::GameObject* second = world.Create("second", &canvas->transform);
+  int below = 0, above = 0;
+  rf::Button* top = MakeButton({0, 100}, &above);
+  top->transform().SetParent(&second->transform, false);
+  rf::Button* under = MakeButton({0, 100}, &below);
+  under->transform().SetParent(&first->transform, false);
+  world.Step(0.016f);
+  Tap({360, 840}, {360, 840});
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 0);
+  top->interactable = false;  // a disabled button lets the tap through
+  Tap({360, 840}, {360, 840});
+  EXPECT_EQ(below, 1);
+}
+
 }  // namespace

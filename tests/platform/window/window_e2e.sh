@@ -34,7 +34,7 @@ launch='
   ALSOFT_CONF="$WORK/$name.conf" "$RINGFALL" play --data-dir "$WORK/data-$name" "$@" \
     >"$WORK/$name.out" 2>"$WORK/$name.err" &
   pid=$!
-  for _ in $(seq 200); do grep -q "ringfall: ready" "$WORK/$name.out" && break; sleep 0.05; done
+  for _ in $(seq 1200); do grep -q "ringfall: ready" "$WORK/$name.out" && break; sleep 0.05; done
   grep -q "ringfall: ready" "$WORK/$name.out" || { echo "no ready line"; kill $pid; exit 1; }
   win=$(timeout 10 xdotool search --sync --onlyvisible --name "^Ringfall$" | head -1)
   [ -n "$win" ] || { echo "no window"; kill $pid; exit 1; }

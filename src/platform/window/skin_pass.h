@@ -1,0 +1,60 @@
+#pragma once
+// The renderer's pictures from the texture library: meshes with a texture wrapped round them (ball
+// skins on the sphere, patterns up the column, both in the toon bands of their material's colours),
+// sprites with a picture (splash marks), and interface images with a picture (the shop's slots).
+// Textures are uploaded on first use and kept by name. Needs the renderer's GLES 3.0 context; main
+// thread.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/window/frame_scene.h"
+#include "platform/window/gles.h"
+
+namespace rf::window {
+
+struct SkinPassStats {
+  int drawCalls = 0;
+  long triangles = 0;
+};
+
+class SkinPass {
+ public:
+  SkinPass();
+  ~SkinPass();
+  SkinPass(const SkinPass&) = delete;
+  SkinPass& operator=(const SkinPass&) = delete;
+
+  // Compiles the pass's shaders. False with error on a GL failure.
+  bool Init(std::string& error);
+  // The GL texture of the library image (uploaded now if new or changed); 0 for null.
+  GLuint TextureFor(std::string_view name, const TextureImage* image);
+  // Draws the textured meshes with depth test on (state left as the renderer's opaque pass).
+  void DrawMeshes(const std::vector<TexturedInstance>& meshes, const CameraView& camera,
+                  SkinPassStats& stats);
+  // Draws the sprites that have a picture, in their order, blended, without depth writes.
+  void DrawSprites(const std::vector<SpriteInstance>& sprites, const CameraView& camera,
+                   SkinPassStats& stats);
+  // Draws one interface picture into r (pixels, origin bottom-left) tinted by color, the share
+  // fill of it from the left, on a screen of width x height. Leaves blending on.
+  void DrawImage(const UiRect& r, float fill, const Color& color, GLuint texture, float width, float height,
+                 SkinPassStats& stats);
+
+ private:
+  struct Gpu;
+  struct GpuMesh;
+  GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
+  std::unique_ptr<Gpu> gpu_;
+  std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+  struct Uploaded {
+    GLuint texture = 0;
+    const TextureImage* image = nullptr;
+  };
+  std::map<std::string, Uploaded, std::less<>> textures_;
+};
+
+}  // namespace rf::window

@@ -1,0 +1,243 @@
+#include "skins/shop_screens.h"
+
+#include <functional>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+#include "screens/localization_manager.h"
+#include "screens/localized_text.h"
+#include "screens/ui.h"
+#include "skins/shop_button.h"
+#include "skins/side_scroll_panel.h"
+#include "skins/skin_art.h"
+#include "skins/skin_choose.h"
+
+namespace {
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
+const rf::Color kSlot{0.16f, 0.18f, 0.28f, 1};
+const rf::Color kGold{1, 0.82f, 0.25f, 1};
+
+rf::GameObject* Box(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
+                    glm::vec2 size) {
+  rf::GameObject* go = parent.CreateChild(std::move(name));
+  auto* rect = go->AddComponent<rf::RectTransform>();
+  rect->anchorMin = rect->anchorMax = anchor;
+  rect->anchoredPosition = pos;
+  rect->sizeDelta = size;
+  return go;
+}
+
+rf::Image* Fill(rf::GameObject& go, const std::string& sprite, rf::Color color) {
+  auto* image = go.AddComponent<rf::Image>();
+  image->sprite = sprite;
+  image->color = color;
+  return image;
+}
+
+rf::Text* Caption(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                  std::string text, int fontSize) {
+  auto* t = Box(parent, std::move(name), anchor, pos, size)->AddComponent<rf::Text>();
+  t->text = std::move(text);
+  t->fontSize = fontSize;
+  t->fontStyle = rf::FontStyle::Bold;
+  t->color = rf::Colors::white;
+  t->alignment = rf::TextAnchor::MiddleCenter;
+  t->raycastTarget = false;
+  return t;
+}
+
+// A caption from the string table, rewritten whenever it shows (the language may change).
+rf::Text* Words(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                const std::string& key, int fontSize) {
+  rf::Text* t = Caption(parent, std::move(name), anchor, pos, size, LocalizationManager::Text(key), fontSize);
+  t->gameObject()->AddComponent<LocalizedText>()->textID = key;
+  return t;
+}
+
+// A button with a coloured face and a caption from the string table.
+rf::Button* Action(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                   rf::Color color, const std::string& key, std::function<void()> onClick) {
+  rf::GameObject* go = Box(parent, std::move(name), anchor, pos, size);
+  Fill(*go, "", color);
+  Words(*go, "label", kCentre, {0, 0}, size, key, 34);
+  auto* button = go->AddComponent<rf::Button>();
+  button->onClick.AddListener(std::move(onClick));
+  return button;
+}
+
+void PlayClick() {
+  if (UI* ui = UI::Instance(); ui && ui->click) ui->click->Play();
+}
+
+// One slot, on its own background. Children: 0 shade, 1 picture, 2 lock overlay, 3 name plate, 4 progress
+// bar, 5 price block (child 0 the price text).
+ShopButton* Slot(rf::GameObject& parent, const ShopSlotContent& c, glm::vec2 pos, float size) {
+  rf::GameObject* go = Box(parent, std::string("slot_") + KindName(c.kind) + "_" + std::to_string(c.id),
+                           kCentre, pos, {size, size});
+  auto* slot = go->AddComponent<ShopButton>();
+  slot->iD = c.id;
+  slot->isPlatform = c.kind == ShopSlotContent::Kind::Splash;
+  slot->isColumn = c.kind == ShopSlotContent::Kind::Column;
+  slot->price = c.price;
+  Fill(*go, "", kSlot);
+  Fill(*Box(*go, "shade", kBottom, {0, size * 0.2f}, {size, size * 0.4f}), "", {0, 0, 0, 0.14f})
+      ->raycastTarget = false;
+  Fill(*Box(*go, "picture", kCentre, {0, 8}, {size * 0.72f, size * 0.72f}), c.image, rf::Colors::white)
+      ->raycastTarget = false;
+  rf::GameObject* overlay = Box(*go, "overlay", kCentre, {0, 0}, {size, size});
+  slot->overlay = Fill(*overlay, "", {0, 0, 0, 0.55f});
+  slot->overlay->raycastTarget = false;
+  Fill(*Box(*overlay, "padlock", kCentre, {0, 18}, {size * 0.32f, size * 0.32f}), SkinArt::kPadlock,
+       {1, 1, 1, 0.9f})
+      ->raycastTarget = false;
+  Box(*go, "plate", kBottom, {0, 0}, {size, 4})->AddComponent<rf::Image>()->color = {1, 1, 1, 0.08f};
+  rf::GameObject* bar = Box(*go, "progress", kBottom, {0, 10}, {size * 0.8f, 10});
+  auto* fill = Fill(*bar, "", {0.35f, 0.9f, 0.5f, 1});
+  fill->type = rf::ImageType::Filled;
+  fill->raycastTarget = false;
+  bar->SetActive(false);
+  rf::GameObject* priceBlock = Box(*go, "price", kBottom, {0, 38}, {size * 0.8f, 40});
+  Caption(*priceBlock, "value", kCentre, {14, 0}, {size * 0.6f, 40}, std::to_string(c.price), 28)->color =
+      kGold;
+  Fill(*Box(*priceBlock, "coin", kCentre, {-size * 0.26f, 0}, {28, 28}), SkinArt::kCoin, rf::Colors::white)
+      ->raycastTarget = false;
+  priceBlock->SetActive(false);
+  rf::Ref<ShopButton> self(slot);
+  auto* button = go->AddComponent<rf::Button>();
+  button->onClick.AddListener([self] {
+    if (!self) return;
+    PlayClick();
+    self->Clicked();
+  });
+  return slot;
+}
+
+bool IsKind(const ShopSlotContent& c, ShopSlotContent::Kind kind) {
+  return c.kind == kind;
+}
+
+void BuildGrid(UI& ui, const ShopContent& content) {
+  rf::GameObject& shop = *ui.ShopUINew;  // the panel, with its title and back control
+  shop.AddComponent<rf::Button>();       // a tap beside the controls stays in the shop
+  auto* choose = shop.AddComponent<SkinChoose>();
+  rf::Ref<SkinChoose> chooser(choose);
+
+  struct Tab {
+    const char* name;
+    const char* key;
+    ShopSlotContent::Kind kind;
+    std::string icon;
+    rf::Ref<rf::GameObject>* grid;
+    rf::Ref<rf::RectTransform>* tab;
+    void (SkinChoose::*open)();
+  };
+  const Tab tabs[] = {
+      {"ballsTab", "SHOP_SKINS", ShopSlotContent::Kind::Ball, SkinArt::BallIcon(3), &choose->menuBalls,
+       &choose->ballsTransform, &SkinChoose::OpenBalls},
+      {"platformsTab", "SHOP_SPLASHES", ShopSlotContent::Kind::Splash, SkinArt::SplashIcon(0),
+       &choose->menuPlatforms, &choose->platformsTransform, &SkinChoose::OpenPlatforms},
+      {"branchesTab", "SHOP_COLUMNS", ShopSlotContent::Kind::Column, SkinArt::ColumnIcon(1),
+       &choose->menuBranches, &choose->branchesTransform, &SkinChoose::OpenBranches},
+  };
+  rf::GameObject* strip = Box(shop, "tabs", kTop, {0, -230}, {660, 120});
+  for (int i = 0; i < 3; ++i) {
+    const Tab& t = tabs[i];
+    rf::GameObject* tab =
+        Box(*strip, t.name, kCentre, {-220.0f + 220.0f * static_cast<float>(i), 0}, {200, 110});
+    Fill(*tab, "", kSlot);
+    Fill(*Box(*tab, "icon", kCentre, {0, 14}, {64, 64}), t.icon, rf::Colors::white)->raycastTarget = false;
+    Words(*tab, "label", kBottom, {0, 16}, {200, 32}, t.key, 24);
+    auto open = t.open;
+    tab->AddComponent<rf::Button>()->onClick.AddListener([chooser, open] {
+      if (!chooser) return;
+      PlayClick();
+      ((*chooser).*open)();
+    });
+    *t.tab = tab->GetComponent<rf::RectTransform>();
+
+    // The grid of this kind: three across, from the top.
+    rf::GameObject* grid = Box(shop, std::string(t.name) + "Grid", kCentre, {0, 0}, {660, 780});
+    *t.grid = grid;
+    rf::GameObject* marker = Box(*grid, "selectBg", kCentre, {0, 0}, {190, 190});
+    Fill(*marker, SkinArt::kSelectFrame, kGold)->raycastTarget = false;
+    int n = 0;
+    for (const ShopSlotContent& c : content.slots) {
+      if (!IsKind(c, t.kind)) continue;
+      const glm::vec2 pos{-220.0f + 220.0f * static_cast<float>(n % 3),
+                          252.0f - 195.0f * static_cast<float>(n / 3)};
+      Slot(*grid, c, pos, 175)->selectBg = marker;
+      ++n;
+    }
+    grid->SetActive(i == 0);
+  }
+  rf::GameObject* selector = Box(*strip, "selector", kCentre, {-220, -62}, {170, 8});
+  Fill(*selector, "", kGold);
+  choose->selector = selector->GetComponent<rf::RectTransform>();
+}
+
+void BuildPage(UI& ui, rf::GameObject& page, SkinType type, ShopSlotContent::Kind kind,
+               const ShopContent& content) {
+  page.AddComponent<rf::Button>();  // taps and drags on the page stay on it
+  auto* panel = page.AddComponent<SideScrollPanel>();
+  panel->skinType = type;
+  rf::GameObject* native = Box(page, "slots", kCentre, {0, 0}, {0, 0});
+  for (const ShopSlotContent& c : content.slots)
+    if (IsKind(c, kind)) Slot(*native, c, {0, 0}, 220);
+  panel->nativeContainer = native;
+  // The strip moves along its row (its y stays 0) inside a row set above the page's centre.
+  rf::GameObject* row = Box(page, "row", kCentre, {0, 130}, {0, 0});
+  rf::GameObject* strip = Box(*row, "strip", kCentre, {0, 0}, {0, 0});
+  panel->scrollableContainer = strip->GetComponent<rf::RectTransform>();
+  rf::GameObject* frame = Box(page, "selection", kCentre, {0, 130}, {240, 240});
+  Fill(*frame, SkinArt::kSelectFrame, kGold)->raycastTarget = false;
+  panel->selectionTransform = frame->GetComponent<rf::RectTransform>();
+
+  // Description: child 0 the statistics row (its child 2 the text), child 2 the description.
+  rf::GameObject* description = Box(page, "description", kCentre, {0, -50}, {620, 130});
+  Fill(*description, "", {0.1f, 0.11f, 0.2f, 0.92f});
+  rf::GameObject* stats = Box(*description, "stats", kBottom, {0, 28}, {620, 44});
+  Box(*stats, "spacer", kCentre, {0, 0}, {0, 0});
+  Fill(*Box(*stats, "progressIcon", kCentre, {-120, 0}, {34, 34}), SkinArt::kPadlock, kGold)->raycastTarget =
+      false;
+  Caption(*stats, "value", kCentre, {20, 0}, {240, 50}, "", 30)->color = kGold;
+  Fill(*Box(*description, "lock", kTop, {-270, -36}, {36, 36}), SkinArt::kPadlock, {1, 1, 1, 0.8f})
+      ->raycastTarget = false;
+  Caption(*description, "text", kTop, {20, -40}, {520, 60}, "", 26);
+  description->SetActive(false);
+  panel->descriptionTransform = description;
+
+  rf::Ref<SideScrollPanel> self(panel);
+  panel->buyButton = Action(page, "buy", kBottom, {0, 470}, {300, 96}, {0.95f, 0.7f, 0.2f, 1}, "BUY", [self] {
+    if (!self || !self->buyButton || !self->buyButton->interactable) return;
+    PlayClick();
+    self->BuyItem();
+  });
+  // The scrolling shop's own ways out serve as the page's apply and close controls.
+  panel->applyButton = ui.shopPlayButton;
+  panel->closeButton = ui.shopCloseButton;
+}
+
+}  // namespace
+
+void BuildShopScreens(rf::World&, UI& ui, const ShopContent& content) {
+  if (ui.ShopUINew) BuildGrid(ui, content);
+  if (ui.scrollingSkinShop)
+    BuildPage(ui, *ui.scrollingSkinShop, SkinType::Skin, ShopSlotContent::Kind::Ball, content);
+  if (ui.scrollingSplashShop)
+    BuildPage(ui, *ui.scrollingSplashShop, SkinType::Splash, ShopSlotContent::Kind::Splash, content);
+
+  // The coin count stays readable over the shop's panels.
+  rf::GameObject& root = *ui.gameObject();
+  if (ui.currencyBlock) {
+    ui.currencyBlock->transform.SetParent(&root.transform, false);
+    for (rf::Image* icon : ui.currencyBlock->GetComponentsInChildren<rf::Image>(true))
+      if (icon->sprite == "coin") icon->sprite = SkinArt::kCoin;
+  }
+}
