@@ -1,8 +1,10 @@
 #pragma once
-// Images the game draws at start-up (skins, splash marks, column patterns), kept by name for the
-// renderer, which uploads each on first use. Pixels are 8-bit RGBA, rows top to bottom. Main thread;
-// records live until Clear or the process ends.
+// Images the game draws itself (skins, splash marks, column patterns), kept by name for the
+// renderer, which uploads each on first use. An image may be registered as a drawing to make on
+// first use, so a run that never shows it (a headless one) never pays for it. Pixels are 8-bit RGBA,
+// rows top to bottom. Main thread; records live until Clear or the process ends.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +25,13 @@ namespace Textures {
 
 // Adds or replaces the image of that name; bumps Version().
 void Add(std::string name, TextureImage image);
-// The image of that name, or nullptr; valid until the next Add of that name or Clear.
+// Registers the image of that name as draw's result, made at its first Find (not now); replaces
+// any image of that name and bumps Version(). draw must return a valid image; it is called once.
+void AddDeferred(std::string name, std::function<TextureImage()> draw);
+// The image of that name (drawn now if it was deferred), or nullptr; valid until the next Add or
+// AddDeferred of that name or Clear.
 const TextureImage* Find(std::string_view name);
+// Whether an image of that name is registered, drawn or not (never draws).
 bool Has(std::string_view name);
 // Drops every image; bumps Version().
 void Clear();

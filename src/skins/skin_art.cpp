@@ -88,6 +88,20 @@ float Disc(const glm::vec3& p, const glm::vec3& centre, float radius, float soft
   return 1 - Smooth(radius - soft, radius + soft, angle);
 }
 
+// A disc on the sphere that skips the arc cosine where it is plainly outside: below the cosine of
+// its outer edge (with a margin far above acos's error) Disc is exactly 0, so the pixels stay the
+// same while a wrap of many discs costs a dot product per disc for most samples.
+struct SphereDisc {
+  glm::vec3 centre;
+  float radius, soft, outside;  // outside: dot products below it are beyond the soft edge
+  SphereDisc(const glm::vec3& c, float r, float s) : centre(c), radius(r), soft(s) {
+    outside = std::cos(std::min(kPi, r + s + 0.01f));
+  }
+  float operator()(const glm::vec3& p) const {
+    return glm::dot(p, centre) < outside ? 0.0f : Disc(p, centre, radius, soft);
+  }
+};
+
 glm::vec3 RandomDirection(rf::RandomStream& r) {
   const float z = r.Range(-1.0f, 1.0f), a = r.Range(0.0f, 2 * kPi);
   const float s = std::sqrt(std::max(0.0f, 1 - z * z));
@@ -127,11 +141,11 @@ std::vector<BallPaint> BallPaints(uint64_t seed) {
   // 2: spotted, red with black dots.
   {
     rf::RandomStream r(seed ^ 2);
-    std::vector<glm::vec3> dots;
-    for (int i = 0; i < 14; ++i) dots.push_back(RandomDirection(r));
+    std::vector<SphereDisc> dots;
+    for (int i = 0; i < 14; ++i) dots.emplace_back(RandomDirection(r), 0.28f, 0.02f);
     paints[2] = [dots](const glm::vec3& p) {
       float d = 0;
-      for (const glm::vec3& c : dots) d = std::max(d, Disc(p, c, 0.28f));
+      for (const SphereDisc& dot : dots) d = std::max(d, dot(p));
       return Mix(Hex(0xd62828), Hex(0x1b1b1b), d);
     };
   }
@@ -192,14 +206,17 @@ std::vector<BallPaint> BallPaints(uint64_t seed) {
   // 9: a night sky, deep blue with seeded stars.
   {
     rf::RandomStream r(seed ^ 9);
-    std::vector<std::pair<glm::vec3, float>> stars;
+    std::vector<SphereDisc> stars;
     for (int i = 0; i < 60; ++i) {
       const glm::vec3 dir = RandomDirection(r);
-      stars.emplace_back(dir, r.Range(0.03f, 0.09f));
+      stars.emplace_back(dir, r.Range(0.03f, 0.09f), 0.02f);
     }
     paints[9] = [stars](const glm::vec3& p) {
       Rgba c = Mix(Hex(0x0b132b), Hex(0x3a506b), p.y * 0.5f + 0.5f);
-      for (const auto& [dir, size] : stars) c = Mix(c, Hex(0xfffbe0), Disc(p, dir, size, 0.02f));
+      for (const SphereDisc& star : stars) {
+        const float cover = star(p);
+        if (cover > 0) c = Mix(c, Hex(0xfffbe0), cover);
+      }
       return c;
     };
   }
@@ -428,72 +445,109 @@ std::string PlainColumnIcon() {
   return "shop_column_plain";
 }
 
-void Draw(uint64_t seed) {
-  if (rf::Textures::Has(kCoin)) return;  // once per process
+namespace {
+
+struct Picture {
+  std::string name;
+  std::function<rf::TextureImage()> draw;
+};
+
+// Every picture with its drawing; each drawing owns what it paints with.
+std::vector<Picture> Pictures(uint64_t seed) {
+  std::vector<Picture> out;
   const std::vector<BallPaint> balls = BallPaints(seed);
   for (size_t i = 1; i < balls.size(); ++i) {
-    const BallPaint& paint = balls[i];
+    const BallPaint paint = balls[i];
     const int skin = static_cast<int>(i);
-    rf::Textures::Add(BallTexture(skin),
-                      Paint(256, 128, true, [&](float u, float v) { return paint(SpherePoint(u, v)); }));
-    rf::Textures::Add(BallIcon(skin), BallPicture(paint));
+    out.push_back({BallTexture(skin), [paint] {
+                     return Paint(256, 128, true, [&](float u, float v) { return paint(SpherePoint(u, v)); });
+                   }});
+    out.push_back({BallIcon(skin), [paint] { return BallPicture(paint); }});
   }
   // The plain ball takes the colour schemes' colours; its picture shows the first scheme's.
-  rf::Textures::Add(BallIcon(0), BallPicture([](const glm::vec3&) { return Hex(0xff5973); }));
+  out.push_back({BallIcon(0), [] { return BallPicture([](const glm::vec3&) { return Hex(0xff5973); }); }});
 
   const std::vector<MarkPaint> marks = MarkPaints(seed);
   for (size_t i = 0; i < marks.size(); ++i) {
-    const MarkPaint& m = marks[i];
+    const MarkPaint m = marks[i];
     const int entry = static_cast<int>(i);
-    rf::Textures::Add(SplashSprite(entry), Paint(128, 128, false, [&](float x, float y) {
-                        return Rgba(1, 1, 1, m({x - 0.5f, 0.5f - y}));
-                      }));
+    out.push_back({SplashSprite(entry), [m] {
+                     return Paint(128, 128, false, [&](float x, float y) {
+                       return Rgba(1, 1, 1, m({x - 0.5f, 0.5f - y}));
+                     });
+                   }});
     const Rgba tint = Mix(Hue(static_cast<float>(i) / kSplashSprites), Hex(0xffffff), 0.4f);
-    rf::Textures::Add(SplashIcon(entry), Paint(96, 96, false, [&](float x, float y) {
-                        return Rgba(glm::vec3(tint), m({(x - 0.5f) * 1.1f, (0.5f - y) * 1.1f}));
-                      }));
+    out.push_back({SplashIcon(entry), [m, tint] {
+                     return Paint(96, 96, false, [&](float x, float y) {
+                       return Rgba(glm::vec3(tint), m({(x - 0.5f) * 1.1f, (0.5f - y) * 1.1f}));
+                     });
+                   }});
   }
 
   const std::vector<PatternPaint> patterns = ColumnPatterns();
   for (size_t i = 0; i < patterns.size(); ++i) {
-    const PatternPaint& p = patterns[i];
+    const PatternPaint p = patterns[i];
     const int entry = static_cast<int>(i);
-    rf::Textures::Add(ColumnTexture(entry), Paint(128, 128, true, [&](float u, float v) {
-                        const float b = p(u, v);
-                        return Rgba(b, b, b, 1);
-                      }));
+    out.push_back({ColumnTexture(entry), [p] {
+                     return Paint(128, 128, true, [&](float u, float v) {
+                       const float b = p(u, v);
+                       return Rgba(b, b, b, 1);
+                     });
+                   }});
     const Rgba tint = Mix(Hue(static_cast<float>(i) / kColumnTextures), Hex(0xffffff), 0.35f);
-    rf::Textures::Add(ColumnIcon(entry), ColumnPicture(tint, p));
+    out.push_back({ColumnIcon(entry), [p, tint] { return ColumnPicture(tint, p); }});
   }
-  rf::Textures::Add(PlainColumnIcon(), ColumnPicture(Hex(0xe6e6f2), [](float, float) { return 1.0f; }));
+  out.push_back(
+      {PlainColumnIcon(), [] { return ColumnPicture(Hex(0xe6e6f2), [](float, float) { return 1.0f; }); }});
 
-  rf::Textures::Add(kSelectFrame, Paint(128, 128, false, [](float x, float y) {
-                      // Distance outside a rounded square, then a band 7 % wide inside its edge.
-                      const glm::vec2 q = glm::abs(glm::vec2(x, y) - 0.5f) - glm::vec2(0.36f);
-                      const float d =
-                          glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 0.1f;
-                      return Rgba(1, 1, 1, Smooth(-0.085f, -0.07f, d) * (1 - Smooth(-0.01f, 0.005f, d)));
-                    }));
-  rf::Textures::Add(kCoin, Paint(64, 64, false, [](float x, float y) {
-                      const glm::vec2 q{x - 0.5f, 0.5f - y};
-                      const float r = glm::length(q);
-                      const float edge = 1 - Smooth(0.44f, 0.46f, r);
-                      const float rim = Smooth(0.33f, 0.35f, r);
-                      // Lit from the top left, a darker rim and an embossed ring inside it.
-                      Rgba c = Mix(Hex(0xffd54a), Hex(0xfff2a8), Smooth(0.2f, -0.3f, q.x - q.y));
-                      c = Mix(c, Hex(0xd99a1e), rim);
-                      c = Mix(c, Hex(0xc98a12), 1 - Smooth(0.015f, 0.03f, std::fabs(r - 0.24f)));
-                      return Rgba(glm::vec3(c), edge);
-                    }));
-  rf::Textures::Add(kPadlock, Paint(64, 64, false, [](float x, float y) {
-                      const glm::vec2 q{x - 0.5f, 0.5f - y};
-                      const glm::vec2 body = glm::abs(q - glm::vec2(0, -0.12f)) - glm::vec2(0.26f, 0.2f);
-                      const float inBody = 1 - Smooth(-0.01f, 0.01f, std::max(body.x, body.y));
-                      const float shackle = std::fabs(glm::length(q - glm::vec2(0, 0.1f)) - 0.16f);
-                      const float inShackle = q.y > 0.06f ? 1 - Smooth(0.045f, 0.065f, shackle) : 0.0f;
-                      const float keyhole = 1 - Smooth(0.04f, 0.055f, glm::length(q - glm::vec2(0, -0.1f)));
-                      return Rgba(1, 1, 1, std::max(inBody * (1 - keyhole), inShackle));
-                    }));
+  out.push_back({kSelectFrame, [] {
+                   return Paint(128, 128, false, [](float x, float y) {
+                     // Distance outside a rounded square, then a band 7 % wide inside its edge.
+                     const glm::vec2 q = glm::abs(glm::vec2(x, y) - 0.5f) - glm::vec2(0.36f);
+                     const float d =
+                         glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 0.1f;
+                     return Rgba(1, 1, 1, Smooth(-0.085f, -0.07f, d) * (1 - Smooth(-0.01f, 0.005f, d)));
+                   });
+                 }});
+  out.push_back({kCoin, [] {
+                   return Paint(64, 64, false, [](float x, float y) {
+                     const glm::vec2 q{x - 0.5f, 0.5f - y};
+                     const float r = glm::length(q);
+                     const float edge = 1 - Smooth(0.44f, 0.46f, r);
+                     const float rim = Smooth(0.33f, 0.35f, r);
+                     // Lit from the top left, a darker rim and an embossed ring inside it.
+                     Rgba c = Mix(Hex(0xffd54a), Hex(0xfff2a8), Smooth(0.2f, -0.3f, q.x - q.y));
+                     c = Mix(c, Hex(0xd99a1e), rim);
+                     c = Mix(c, Hex(0xc98a12), 1 - Smooth(0.015f, 0.03f, std::fabs(r - 0.24f)));
+                     return Rgba(glm::vec3(c), edge);
+                   });
+                 }});
+  out.push_back({kPadlock, [] {
+                   return Paint(64, 64, false, [](float x, float y) {
+                     const glm::vec2 q{x - 0.5f, 0.5f - y};
+                     const glm::vec2 body = glm::abs(q - glm::vec2(0, -0.12f)) - glm::vec2(0.26f, 0.2f);
+                     const float inBody = 1 - Smooth(-0.01f, 0.01f, std::max(body.x, body.y));
+                     const float shackle = std::fabs(glm::length(q - glm::vec2(0, 0.1f)) - 0.16f);
+                     const float inShackle = q.y > 0.06f ? 1 - Smooth(0.045f, 0.065f, shackle) : 0.0f;
+                     const float keyhole = 1 - Smooth(0.04f, 0.055f, glm::length(q - glm::vec2(0, -0.1f)));
+                     return Rgba(1, 1, 1, std::max(inBody * (1 - keyhole), inShackle));
+                   });
+                 }});
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Names() {
+  std::vector<std::string> names;
+  for (Picture& p : Pictures(kSeed)) names.push_back(std::move(p.name));
+  return names;
+}
+
+void Draw(uint64_t seed) {
+  if (rf::Textures::Has(kCoin)) return;  // once per process
+  // Registered, not drawn: each picture is drawn when first shown, so a run costs only what it shows.
+  for (Picture& p : Pictures(seed)) rf::Textures::AddDeferred(std::move(p.name), std::move(p.draw));
 }
 
 }  // namespace SkinArt

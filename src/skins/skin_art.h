@@ -1,9 +1,11 @@
 #pragma once
-// The skins' pictures, drawn by code at start-up into the texture library (platform/texture_library.h):
+// The skins' pictures, drawn by code into the texture library (platform/texture_library.h), each when
+// first shown:
 // ball skin wraps, splash mark sprites, column patterns and the shop's slot pictures. Seeded and
 // deterministic, so every build and platform draws the same pixels.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace SkinArt {
 
@@ -28,7 +30,11 @@ constexpr const char* kSelectFrame = "shop_select";
 constexpr const char* kPadlock = "shop_lock";
 constexpr const char* kCoin = "shop_coin";  // a gold coin, for prices
 
-// Draws every picture into the texture library unless it is already there. Main thread.
+// The name of every picture Draw provides.
+std::vector<std::string> Names();
+
+// Registers every picture in the texture library, to be drawn at its first use, unless they are
+// already there. Main thread.
 void Draw(uint64_t seed = kSeed);
 
 }  // namespace SkinArt
