@@ -1,7 +1,6 @@
 #include "platform/texture_library.h"
 
 #include <map>
-#include <utility>
 
 #include "platform/assert.h"
 
@@ -9,14 +8,14 @@ namespace rf::Textures {
 
 namespace {
 
-struct Entry {
-  TextureImage image;
-  std::function<TextureImage()> draw;  // set until the image is drawn
-};
-
-std::map<std::string, Entry, std::less<>>& Images() {
-  static std::map<std::string, Entry, std::less<>> images;
+std::map<std::string, TextureImage, std::less<>>& Images() {
+  static std::map<std::string, TextureImage, std::less<>> images;
   return images;
+}
+
+std::map<std::string, std::function<TextureImage()>, std::less<>>& Painters() {
+  static std::map<std::string, std::function<TextureImage()>, std::less<>> painters;
+  return painters;
 }
 
 uint64_t version = 0;
@@ -31,37 +30,39 @@ void Check(const TextureImage& image) {
 
 void Add(std::string name, TextureImage image) {
   Check(image);
-  Images()[std::move(name)] = Entry{std::move(image), nullptr};
+  if (auto p = Painters().find(name); p != Painters().end()) Painters().erase(p);
+  Images()[std::move(name)] = std::move(image);
   ++version;
 }
 
-void AddDeferred(std::string name, std::function<TextureImage()> draw) {
-  RF_ASSERT(draw != nullptr, "deferred texture without a drawing");
-  Images()[std::move(name)] = Entry{TextureImage{}, std::move(draw)};
+void AddPainter(std::string name, std::function<TextureImage()> paint) {
+  RF_ASSERT(static_cast<bool>(paint), "texture painter is empty");
+  if (auto it = Images().find(name); it != Images().end()) Images().erase(it);
+  Painters()[std::move(name)] = std::move(paint);
   ++version;
 }
 
 const TextureImage* Find(std::string_view name) {
-  auto it = Images().find(name);
-  if (it == Images().end()) return nullptr;
-  Entry& e = it->second;
-  if (e.draw) {
-    // Moved out first: the drawing runs once even if it looks itself up.
-    auto draw = std::move(e.draw);
-    e.draw = nullptr;
-    e.image = draw();
-    Check(e.image);
-    ++version;
-  }
-  return &e.image;
+  if (auto it = Images().find(name); it != Images().end()) return &it->second;
+  auto p = Painters().find(name);
+  if (p == Painters().end()) return nullptr;
+  // Taken out first: the painter's own Find of another name must not see it half-run.
+  std::function<TextureImage()> paint = std::move(p->second);
+  std::string key = p->first;
+  Painters().erase(p);
+  TextureImage image = paint();
+  Check(image);
+  ++version;
+  return &Images().insert_or_assign(std::move(key), std::move(image)).first->second;
 }
 
 bool Has(std::string_view name) {
-  return Images().find(name) != Images().end();
+  return Images().find(name) != Images().end() || Painters().find(name) != Painters().end();
 }
 
 void Clear() {
   Images().clear();
+  Painters().clear();
   ++version;
 }
 

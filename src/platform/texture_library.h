@@ -1,8 +1,8 @@
 #pragma once
-// Images the game draws itself (skins, splash marks, column patterns), kept by name for the
-// renderer, which uploads each on first use. An image may be registered as a drawing to make on
-// first use, so a run that never shows it (a headless one) never pays for it. Pixels are 8-bit RGBA,
-// rows top to bottom. Main thread; records live until Clear or the process ends.
+// Images the game draws by code (skins, splash marks, column patterns), kept by name for the
+// renderer, which uploads each on first use. An image may be registered as a painter that runs on
+// the first Find of its name, so pictures nobody draws (every one, in a headless run) cost nothing.
+// Pixels are 8-bit RGBA, rows top to bottom. Main thread; records live until Clear or the process ends.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,15 +25,15 @@ namespace Textures {
 
 // Adds or replaces the image of that name; bumps Version().
 void Add(std::string name, TextureImage image);
-// Registers the image of that name as draw's result, made at its first Find (not now); replaces
-// any image of that name and bumps Version(). draw must return a valid image; it is called once.
-void AddDeferred(std::string name, std::function<TextureImage()> draw);
-// The image of that name (drawn now if it was deferred), or nullptr; valid until the next Add or
-// AddDeferred of that name or Clear.
+// Registers paint for the image of that name (replacing any image or painter of that name); it runs
+// once, inside the first Find of the name, and must return a well-formed image.
+void AddPainter(std::string name, std::function<TextureImage()> paint);
+// The image of that name (painted now if only its painter is registered), or nullptr; valid until
+// the next Add or AddPainter of that name or Clear.
 const TextureImage* Find(std::string_view name);
-// Whether an image of that name is registered, drawn or not (never draws).
+// True when an image or a painter of that name is registered; never paints.
 bool Has(std::string_view name);
-// Drops every image; bumps Version().
+// Drops every image and painter; bumps Version().
 void Clear();
 // Grows on every change, so a renderer's uploads know when to look again.
 uint64_t Version();

@@ -1,7 +1,6 @@
 #pragma once
-// The skins' pictures, drawn by code into the texture library (platform/texture_library.h), each when
-// first shown:
-// ball skin wraps, splash mark sprites, column patterns and the shop's slot pictures. Seeded and
+// The skins' pictures, drawn by code into the texture library (platform/texture_library.h) when first
+// asked for: ball skin wraps, splash mark sprites, column patterns and the shop's slot pictures. Seeded and
 // deterministic, so every build and platform draws the same pixels.
 #include <cstdint>
 #include <string>
@@ -30,11 +29,11 @@ constexpr const char* kSelectFrame = "shop_select";
 constexpr const char* kPadlock = "shop_lock";
 constexpr const char* kCoin = "shop_coin";  // a gold coin, for prices
 
-// The name of every picture Draw provides.
+// The name of every picture Draw registers.
 std::vector<std::string> Names();
 
-// Registers every picture in the texture library, to be drawn at its first use, unless they are
-// already there. Main thread.
+// Registers every picture with the texture library unless it is already there; each is painted
+// when first asked for (Textures::Find). Main thread.
 void Draw(uint64_t seed = kSeed);
 
 }  // namespace SkinArt

@@ -5,38 +5,58 @@
 namespace rf {
 namespace {
 
-TextureImage Solid(int w, int h, uint8_t v) {
+TextureImage Solid(int size, uint8_t value) {
   TextureImage img;
-  img.width = w;
-  img.height = h;
-  img.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, v);
+  img.width = img.height = size;
+  img.rgba.assign(static_cast<size_t>(size) * size * 4, value);
   return img;
 }
 
-// A deferred picture costs nothing until it is looked up, is drawn once, and is replaced like any other.
-TEST(TexturesTest, DeferredPictureIsDrawnOnceAtFirstFind) {
-  int draws = 0;
-  Textures::AddDeferred("test_deferred", [&draws] {
-    ++draws;
-    return Solid(2, 3, 7);
-  });
-  EXPECT_TRUE(Textures::Has("test_deferred"));
-  EXPECT_EQ(draws, 0);
-  const uint64_t before = Textures::Version();
-  const TextureImage* img = Textures::Find("test_deferred");
-  ASSERT_NE(img, nullptr);
-  EXPECT_EQ(draws, 1);
-  EXPECT_GT(Textures::Version(), before);  // a renderer looks again after the drawing
-  EXPECT_EQ(img->width, 2);
-  EXPECT_EQ(img->At(1, 2)[3], 7);
-  EXPECT_EQ(Textures::Find("test_deferred"), img);
-  EXPECT_EQ(draws, 1);
+class TexturesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Textures::Clear(); }
+};
 
-  Textures::Add("test_deferred", Solid(1, 1, 9));
-  EXPECT_EQ(Textures::Find("test_deferred")->At(0, 0)[0], 9);
-  EXPECT_EQ(draws, 1);
-  EXPECT_EQ(Textures::Find("no such picture"), nullptr);
-  EXPECT_FALSE(Textures::Has("no such picture"));
+// A painter runs once, on the first Find of its name; Has and other names never run it.
+TEST_F(TexturesTest, PainterRunsOnceOnFirstFind) {
+  int runs = 0;
+  Textures::AddPainter("lazy", [&] {
+    ++runs;
+    return Solid(2, 7);
+  });
+  Textures::Add("plain", Solid(1, 1));
+  EXPECT_TRUE(Textures::Has("lazy"));
+  ASSERT_NE(Textures::Find("plain"), nullptr);
+  EXPECT_EQ(runs, 0);
+
+  const uint64_t before = Textures::Version();
+  const TextureImage* a = Textures::Find("lazy");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->width, 2);
+  EXPECT_EQ(a->rgba[0], 7);
+  EXPECT_GT(Textures::Version(), before);  // a renderer looks again
+  EXPECT_EQ(Textures::Find("lazy"), a);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Textures::Find("missing"), nullptr);
+}
+
+// The later registration of a name wins, whichever kind; Clear drops painters that never ran.
+TEST_F(TexturesTest, LaterRegistrationReplacesAndClearDropsPainters) {
+  Textures::AddPainter("a", [] { return Solid(1, 1); });
+  Textures::Add("a", Solid(1, 2));
+  EXPECT_EQ(Textures::Find("a")->rgba[0], 2);
+  Textures::AddPainter("a", [] { return Solid(1, 3); });
+  EXPECT_EQ(Textures::Find("a")->rgba[0], 3);
+
+  bool ran = false;
+  Textures::AddPainter("b", [&] {
+    ran = true;
+    return Solid(1, 4);
+  });
+  Textures::Clear();
+  EXPECT_FALSE(Textures::Has("b"));
+  EXPECT_EQ(Textures::Find("b"), nullptr);
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace
