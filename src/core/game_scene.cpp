@@ -462,7 +462,7 @@ bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string&
   // The column skins switch the column between these two.
   rf::Shader::Register("CustomMaterial");
   rf::Shader::Register("CustomMaterialNormal");
-  // The skins' pictures, drawn once per process, and the ball skins' materials.
+  // The skins' pictures (registered once per process, painted on first use), the ball skins' materials.
   SkinArt::Draw();
   assets.ballSkinMats.clear();
   for (int i = 1; i < SkinArt::kBallSkins; ++i) {
