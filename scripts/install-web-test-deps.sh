@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the browser test needs, only where it is missing: Debian's chromium (apt) and the npm
-# package playwright-core (into build/web-test/node_modules). Playwright never downloads a browser
-# here: the test drives /usr/bin/chromium.
+# package playwright-core at the version and checksum recorded in tests/web/package-lock.json (into
+# build/web-test/node_modules, by `npm ci`). Playwright never downloads a browser here: the test
+# drives /usr/bin/chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-PLAYWRIGHT_VERSION=1.66.1
+# The version the lock file holds: a reinstall happens only when it changes.
+PLAYWRIGHT_VERSION="$(node -e "console.log(require('./tests/web/package-lock.json').packages['node_modules/playwright-core'].version)")"
 if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q 'install ok installed'; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO=sudo
@@ -16,6 +18,7 @@ installed="$(node -e "try{console.log(require('./build/web-test/node_modules/pla
 if [ "$installed" != "$PLAYWRIGHT_VERSION" ]; then
   command -v npm >/dev/null || { echo "npm is missing (apt-get install npm)" >&2; exit 1; }
   mkdir -p build/web-test
-  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-save --no-audit --no-fund --loglevel=error \
-    --prefix build/web-test "playwright-core@$PLAYWRIGHT_VERSION"
+  cp tests/web/package.json tests/web/package-lock.json build/web-test/
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error --engine-strict=false \
+    --prefix build/web-test
 fi

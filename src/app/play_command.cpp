@@ -143,7 +143,7 @@ class DevPanels {
   explicit DevPanels(rf::World& world) : world_(world) {}
 
   // The panel of the scene now showing, made when missing; null where there is none.
-  const Orv_PanelFrame* Current() {
+  const rf::DevPanelState* Current() {
     if (!registered_) {
       world_.RegisterScene(kDevMainSceneIndex, kDevMainSceneName,
                            [](rf::World& w) { w.Create("Orv_MainMenu")->AddComponent<Orv_MainMenu>(); });
@@ -162,34 +162,15 @@ class DevPanels {
     return &play->frame;
   }
 
-  rf::window::DevPanelState State() {
-    rf::window::DevPanelState out;
-    const Orv_PanelFrame* f = Current();
-    if (!f) return out;
-    for (const Orv_PanelButton& b : f->buttons)
-      out.buttons.push_back({b.caption, b.x, b.y, b.width, b.height, b.fontSize, rf::Color(1, 1, 1)});
-    out.lowerRightLines = f->lowerRightLines;
-    out.labelFontSize = f->labelFontSize;
-    out.outputMessage = f->outputMessage;
-    out.outputX = f->outputX;
-    out.outputY = f->outputY;
-    out.outputWidth = f->outputWidth;
-    out.outputHeight = f->outputHeight;
-    if (const Orv_MainMenu* menu = world_.FindObjectOfType<Orv_MainMenu>()) {
-      out.scrolls = true;
-      out.scrollWidth = menu->scrollViewWidth;
-      out.scrollHeight = menu->scrollViewHeight;
-      out.scrollPosition = menu->scrollPosition;
-      out.scrollContentHeight = menu->scrollContentHeight;
-      out.scrollBarWidth = menu->scrollBarWidth;
-    }
-    return out;
+  rf::DevPanelState State() {
+    const rf::DevPanelState* f = Current();
+    return f ? *f : rf::DevPanelState{};
   }
 
   void Press(const std::string& caption) {
     std::string shown = caption;
     std::replace(shown.begin(), shown.end(), '\n', ' ');
-    const Orv_PanelFrame* f = Current();
+    const rf::DevPanelState* f = Current();
     if (f && f->Press(caption)) {
       std::printf("ringfall: panel button \"%s\"\n", shown.c_str());
       std::fflush(stdout);
@@ -215,11 +196,13 @@ class DevPanels {
 // button is (fractions of the canvas from its top-left corner; -1 while it is not shown).
 void PublishToPage(int frame, float turn, float largestTurn) {
   namespace web = rf::window::web;
+  if (frame == 1) web::PublishTime("firstFrameMs");
   web::PublishValue("frame", frame);
   web::PublishValue("turn", turn);
   web::PublishValue("largestTurn", largestTurn);
   web::PublishValue("level", rf::Store::GetInt(Keys::currentLevel, 0));
   web::PublishValue("coins", rf::Store::GetInt(Keys::currency, 0));
+  web::PublishValue("sound", rf::Store::GetInt(Keys::soundsOn, 1));
   const mc* ball = mc::Instance();
   web::PublishValue("started", ball && ball->isGameStarted ? 1 : 0);
   web::PublishValue("alive", ball && ball->isActive ? 1 : 0);
@@ -236,6 +219,13 @@ void PublishToPage(int frame, float turn, float largestTurn) {
   }
   web::PublishValue("playX", playX);
   web::PublishValue("playY", playY);
+  // The tower's colours as 0xRRGGBB, for a test that looks for them in a screenshot.
+  const std::vector<rf::Color> colours = TowerColours();
+  const char* names[] = {"towerColour0", "towerColour1"};
+  for (size_t i = 0; i < colours.size() && i < 2; ++i) {
+    const auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    web::PublishValue(names[i], byte(colours[i].r) << 16 | byte(colours[i].g) << 8 | byte(colours[i].b));
+  }
 }
 #endif
 
@@ -366,7 +356,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
         std::printf("ringfall: screenshot shows %.1f %% in the map's sky colour\n", seen.shares[0] * 100.0f);
       // The panel's corner label is the one thing drawn in its exact colour.
       if (s.o.devPanel &&
-          rf::window::MeasurePng(s.o.screenshot, {rf::window::DevPanelState{}.labelColor}, 0.04f, seen))
+          rf::window::MeasurePng(s.o.screenshot, {rf::DevPanelState{}.labelColor}, 0.04f, seen))
         std::printf("ringfall: screenshot shows %.2f %% in the panel's label colour\n",
                     seen.shares[0] * 100.0f);
     }
@@ -374,12 +364,12 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
       const rf::window::PlayFigures& f = s.window.figures();
       std::printf("renderer: %s\n", f.renderer.c_str());
       std::printf(
-          "first frame: %.1f ms after the command s.started (content and store %.1f ms, s.window to frame "
+          "first frame: %.1f ms after the command started (content and store %.1f ms, window to frame "
           "%.1f "
           "ms)\n",
           s.setupMs + f.firstFrameMs, s.setupMs, f.firstFrameMs);
       std::printf(
-          "  of that: s.window and GL context %.1f ms, renderer set-up %.1f ms, sound %.1f ms, first frame "
+          "  of that: window and GL context %.1f ms, renderer set-up %.1f ms, sound %.1f ms, first frame "
           "%.1f "
           "ms\n",
           f.windowMs, f.rendererMs, f.soundMs, f.firstRenderMs);
@@ -392,7 +382,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
           f.walkMs + f.prepareMs, f.walkMs, f.prepareMs, f.submitMs - f.prepareMs, f.walkMs + f.submitMs,
           f.maxRenderMs, f.firstRenderMs);
       std::printf("draw calls: %d, instances %d, triangles %ld\n", f.drawCalls, f.instances, f.triangles);
-      std::printf("peak resident memory: %.1f MB (%.1f MB once the s.window was open)\n",
+      std::printf("peak resident memory: %.1f MB (%.1f MB once the window was open)\n",
                   static_cast<double>(f.peakRssKb) / 1024.0, static_cast<double>(f.openRssKb) / 1024.0);
       std::printf("sound: %s\n", f.sound ? "on" : "off");
     }

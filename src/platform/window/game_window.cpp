@@ -123,6 +123,8 @@ struct GameWindow::Impl {
   bool overlay = false;
   bool upsideDown = false;
   bool glfwUp = false;
+  bool downSeen = false;     // a frame has seen the pointer down since the press
+  bool releaseLate = false;  // a release that waits for a frame to see its press
   // The frame loop's state between frames (the browser calls Frame from its animation frames).
   World* world = nullptr;
   Clock::time_point last, loopStart;
@@ -165,7 +167,14 @@ struct GameWindow::Impl {
     // The page's mouse and touch events, in CSS pixels; the canvas size is followed every frame.
     web::InstallPointer([this](bool down, double x, double y) {
       SetPointer(x, y);
-      if (down && !pointerDown) pressLatched = true;
+      if (down) releaseLate = false;
+      if (down && !pointerDown) pressLatched = true, downSeen = false;
+      // A tap quicker than a frame (a page's frames can be slow) still reaches the game: its
+      // release waits for the end of the next frame.
+      if (!down && pointerDown && !downSeen) {
+        releaseLate = true;
+        return;
+      }
       pointerDown = down;
     });
 #else
@@ -381,6 +390,8 @@ bool GameWindow::Frame() {
     feed.pointerDown = m.pointerDown;
   }
   feed.pointer = m.pointer;
+  m.downSeen = m.downSeen || m.pointerDown;
+  if (m.releaseLate) m.pointerDown = m.releaseLate = false;
   feed.gravity = m.upsideDown ? glm::vec3(0, 1, 0) : glm::vec3(0, -1, 0);
 
   const float dt =

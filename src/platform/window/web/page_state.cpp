@@ -11,7 +11,16 @@ EM_JS(void, PublishJs, (const char* name, double value), {
   state[UTF8ToString(name)] = value;
 });
 
+EM_JS(void, PublishTimeJs, (const char* name), {
+  var state = Module['ringfall'] || (Module['ringfall'] = {});
+  state[UTF8ToString(name)] = performance.now();
+});
+
 }  // namespace
+
+void PublishTime(const char* name) {
+  PublishTimeJs(name);
+}
 
 void PublishValue(const char* name, double value) {
   PublishJs(name, value);

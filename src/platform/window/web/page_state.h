@@ -5,5 +5,8 @@ namespace rf::window::web {
 
 // Sets Module.ringfall[name] = value. name: a static string. Main thread.
 void PublishValue(const char* name, double value);
+// Sets Module.ringfall[name] to the page's clock now (performance.now(): ms since the navigation
+// started). Main thread.
+void PublishTime(const char* name);
 
 }  // namespace rf::window::web
