@@ -246,7 +246,7 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
   glUseProgram(programs_->mesh);
   const glm::mat4 viewProj = camera.projection * camera.view;
   glUniformMatrix4fv(programs_->meshViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  const glm::vec3 light = glm::normalize(glm::vec3(0.25f, 1.0f, -0.45f));
+  const glm::vec3 light = shaders::ToonLight();
   glUniform3fv(programs_->meshLight, 1, glm::value_ptr(light));
   glUniform3fv(programs_->meshCamera, 1, glm::value_ptr(camera.position));
   size_t offset = 0;
