@@ -285,6 +285,8 @@ void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& opt
   auto* ballController = ball->AddComponent<mc>();
   auto* body = ball->AddComponent<rf::Rigidbody>();
   body->useGravity = true;
+  // The ball moves only on its vertical line; the tower turns under it.
+  body->constraints = rf::kFreezePositionX | rf::kFreezePositionZ | rf::kFreezeRotation;
   auto* ballCollider = ball->AddComponent<rf::SphereCollider>();
   ballCollider->radius = content.ball.radius / 1.816f;
   ballCollider->sharedMaterial = std::make_shared<rf::PhysicMaterial>();
