@@ -22,18 +22,23 @@ namespace {
 constexpr int kMeshInstanceFloats = 16 + 12;   // model matrix, three colours
 constexpr int kSpriteInstanceFloats = 16 + 4;  // model matrix, colour
 
-// Points the per-instance attributes (locations 2 to 5 the matrix, then colours) at offset bytes
-// into the bound instance buffer.
-void InstanceAttributes(int colours, int strideFloats, size_t offsetBytes) {
-  const GLsizei stride = static_cast<GLsizei>(strideFloats * sizeof(float));
+// Turns on the per-instance attributes (locations 2 to 5 the matrix, then colours) of the bound
+// vertex array, once when it is made: the array keeps them, so a draw only moves their offset.
+void EnableInstanceAttributes(int colours) {
   for (int i = 0; i < 4 + colours; ++i) {
     const GLuint loc = static_cast<GLuint>(2 + i);
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(
-        loc, 4, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<const void*>(offsetBytes + static_cast<size_t>(i) * 4 * sizeof(float)));
     glVertexAttribDivisor(loc, 1);
   }
+}
+
+// Points the per-instance attributes at offset bytes into the bound instance buffer.
+void InstanceAttributes(int colours, int strideFloats, size_t offsetBytes) {
+  const GLsizei stride = static_cast<GLsizei>(strideFloats * sizeof(float));
+  for (int i = 0; i < 4 + colours; ++i)
+    glVertexAttribPointer(
+        static_cast<GLuint>(2 + i), 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<const void*>(offsetBytes + static_cast<size_t>(i) * 4 * sizeof(float)));
 }
 
 using Clock = std::chrono::steady_clock;
@@ -136,6 +141,7 @@ bool Renderer::Init(std::string& error, const std::string& artDir) {
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  EnableInstanceAttributes(1);
   glGenBuffers(1, &quadIbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
@@ -202,6 +208,7 @@ Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(sizeof(glm::vec3)));
+  EnableInstanceAttributes(3);
   glGenBuffers(1, &slot->ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
