@@ -10,11 +10,11 @@ void Orv_GamePlay::Update() {
   frame = BuildFrame();
 }
 
-Orv_PanelFrame Orv_GamePlay::BuildFrame() const {
+rf::DevPanelState Orv_GamePlay::BuildFrame() const {
   using W = Orv_MediationWrapper;
   const float sw = static_cast<float>(rf::Screen::Width());
   const float sh = static_cast<float>(rf::Screen::Height());
-  Orv_PanelFrame f;
+  rf::DevPanelState f;
   f.labelFontSize = sh * 0.06f;
   f.lowerRightLines.push_back(fmt::format("{:.0f} fps", deltaTime > 0 ? 1.0f / deltaTime : 0.0f));
   const float columns[] = {0.10f, 0.55f};
@@ -37,8 +37,8 @@ Orv_PanelFrame Orv_GamePlay::BuildFrame() const {
       {1, 4, "Hide\nBanner", [] { W::HideBanner(); }},
   };
   for (const Entry& e : entries)
-    f.buttons.push_back(
-        {e.caption, sw * columns[e.column], sh * rows[e.row], sw * 0.35f, sh * 0.15f, sw * 0.035f, e.action});
+    f.buttons.push_back({e.caption, sw * columns[e.column], sh * rows[e.row], sw * 0.35f, sh * 0.15f,
+                         sw * 0.035f, rf::Color(1, 1, 1), e.action});
   f.outputMessage = outputMessage;
   f.outputX = sw * 0.55f;
   f.outputY = sh * 0.925f;

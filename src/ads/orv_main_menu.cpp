@@ -12,14 +12,14 @@ void Orv_MainMenu::Update() {
   frame = BuildFrame();
 }
 
-Orv_PanelFrame Orv_MainMenu::BuildFrame() {
+rf::DevPanelState Orv_MainMenu::BuildFrame() {
   using W = Orv_MediationWrapper;
   using rf::ads::AdSize;
   const int w = rf::Screen::Width();
   const int h = rf::Screen::Height();
   const float sw = static_cast<float>(w);
   const float sh = static_cast<float>(h);
-  Orv_PanelFrame f;
+  rf::DevPanelState f;
   f.labelFontSize = sh * 0.06f;
   f.lowerRightLines.push_back(fmt::format("{:.0f} fps", deltaTime > 0 ? 1.0f / deltaTime : 0.0f));
   // Headless there is one display, the screen itself.
@@ -72,7 +72,7 @@ Orv_PanelFrame Orv_MainMenu::BuildFrame() {
   };
   float y = -scrollPosition;
   for (const Entry& e : entries) {
-    f.buttons.push_back({e.caption, 0.0f, y, buttonDimensions, bh, font, e.action});
+    f.buttons.push_back({e.caption, 0.0f, y, buttonDimensions, bh, font, rf::Color(1, 1, 1), e.action});
     y += bh;
   }
   f.outputMessage = outputMessage;
@@ -80,5 +80,11 @@ Orv_PanelFrame Orv_MainMenu::BuildFrame() {
   f.outputY = sh * 0.925f;
   f.outputWidth = sw * 0.5f;
   f.outputHeight = sh * 0.05f;
+  f.scrolls = true;
+  f.scrollWidth = scrollViewWidth;
+  f.scrollHeight = scrollViewHeight;
+  f.scrollPosition = scrollPosition;
+  f.scrollContentHeight = scrollContentHeight;
+  f.scrollBarWidth = scrollBarWidth;
   return f;
 }

@@ -3,8 +3,8 @@
 // by hand, with screen and display sizes in the lower right corner.
 #include <string>
 
-#include "ads/orv_test_panel.h"
 #include "platform/engine.h"
+#include "platform/ui/dev_panel_state.h"
 
 class Orv_MainMenu : public rf::Component {
   RF_COMPONENT(Orv_MainMenu)
@@ -15,9 +15,9 @@ class Orv_MainMenu : public rf::Component {
   float scrollPosition = 0;    // pixels scrolled down
   float scrollBarWidth = 17.5f;
   float buttonStylePaddingRight = 0;
-  Orv_PanelFrame frame;  // rebuilt every frame
+  rf::DevPanelState frame;  // rebuilt every frame
   float scrollViewWidth = 0, scrollViewHeight = 0, scrollContentHeight = 0;
 
   void Update() override;
-  Orv_PanelFrame BuildFrame();
+  rf::DevPanelState BuildFrame();
 };

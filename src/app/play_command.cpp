@@ -143,7 +143,7 @@ class DevPanels {
   explicit DevPanels(rf::World& world) : world_(world) {}
 
   // The panel of the scene now showing, made when missing; null where there is none.
-  const Orv_PanelFrame* Current() {
+  const rf::DevPanelState* Current() {
     if (!registered_) {
       world_.RegisterScene(kDevMainSceneIndex, kDevMainSceneName,
                            [](rf::World& w) { w.Create("Orv_MainMenu")->AddComponent<Orv_MainMenu>(); });
@@ -162,34 +162,15 @@ class DevPanels {
     return &play->frame;
   }
 
-  rf::window::DevPanelState State() {
-    rf::window::DevPanelState out;
-    const Orv_PanelFrame* f = Current();
-    if (!f) return out;
-    for (const Orv_PanelButton& b : f->buttons)
-      out.buttons.push_back({b.caption, b.x, b.y, b.width, b.height, b.fontSize, rf::Color(1, 1, 1)});
-    out.lowerRightLines = f->lowerRightLines;
-    out.labelFontSize = f->labelFontSize;
-    out.outputMessage = f->outputMessage;
-    out.outputX = f->outputX;
-    out.outputY = f->outputY;
-    out.outputWidth = f->outputWidth;
-    out.outputHeight = f->outputHeight;
-    if (const Orv_MainMenu* menu = world_.FindObjectOfType<Orv_MainMenu>()) {
-      out.scrolls = true;
-      out.scrollWidth = menu->scrollViewWidth;
-      out.scrollHeight = menu->scrollViewHeight;
-      out.scrollPosition = menu->scrollPosition;
-      out.scrollContentHeight = menu->scrollContentHeight;
-      out.scrollBarWidth = menu->scrollBarWidth;
-    }
-    return out;
+  rf::DevPanelState State() {
+    const rf::DevPanelState* f = Current();
+    return f ? *f : rf::DevPanelState{};
   }
 
   void Press(const std::string& caption) {
     std::string shown = caption;
     std::replace(shown.begin(), shown.end(), '\n', ' ');
-    const Orv_PanelFrame* f = Current();
+    const rf::DevPanelState* f = Current();
     if (f && f->Press(caption)) {
       std::printf("ringfall: panel button \"%s\"\n", shown.c_str());
       std::fflush(stdout);
@@ -387,7 +368,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
         std::printf("ringfall: screenshot shows %.1f %% in the map's sky colour\n", seen.shares[0] * 100.0f);
       // The panel's corner label is the one thing drawn in its exact colour.
       if (s.o.devPanel &&
-          rf::window::MeasurePng(s.o.screenshot, {rf::window::DevPanelState{}.labelColor}, 0.04f, seen))
+          rf::window::MeasurePng(s.o.screenshot, {rf::DevPanelState{}.labelColor}, 0.04f, seen))
         std::printf("ringfall: screenshot shows %.2f %% in the panel's label colour\n",
                     seen.shares[0] * 100.0f);
     }

@@ -285,6 +285,8 @@ void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& opt
   auto* ballController = ball->AddComponent<mc>();
   auto* body = ball->AddComponent<rf::Rigidbody>();
   body->useGravity = true;
+  // The ball moves only on its vertical line; the tower turns under it.
+  body->constraints = rf::kFreezePositionX | rf::kFreezePositionZ | rf::kFreezeRotation;
   auto* ballCollider = ball->AddComponent<rf::SphereCollider>();
   ballCollider->radius = content.ball.radius / 1.816f;
   ballCollider->sharedMaterial = std::make_shared<rf::PhysicMaterial>();
@@ -462,7 +464,7 @@ bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string&
   // The column skins switch the column between these two.
   rf::Shader::Register("CustomMaterial");
   rf::Shader::Register("CustomMaterialNormal");
-  // The skins' pictures, drawn once per process, and the ball skins' materials.
+  // The skins' pictures (registered once per process, painted on first use), the ball skins' materials.
   SkinArt::Draw();
   assets.ballSkinMats.clear();
   for (int i = 1; i < SkinArt::kBallSkins; ++i) {

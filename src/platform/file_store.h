@@ -7,12 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/kv_cache.h"
-#include "platform/store.h"
+#include "platform/cached_backend.h"
 
 namespace rf {
 
-class FileStore final : public KeyValueBackend {
+class FileStore final : public CachedBackend {
  public:
   // Called after every successful write of the file (the browser build copies it to IndexedDB).
   using WrittenHook = std::function<void()>;
@@ -21,22 +20,8 @@ class FileStore final : public KeyValueBackend {
   FileStore(const FileStore&) = delete;
   FileStore& operator=(const FileStore&) = delete;
 
-  bool HasKey(std::string_view key) const override { return cache_.Has(key); }
-  int32_t GetInt(std::string_view key, int32_t fallback) const override {
-    return cache_.GetInt(key, fallback);
-  }
-  std::string GetString(std::string_view key, std::string_view fallback) const override {
-    return cache_.GetString(key, fallback);
-  }
-  void SetInt(std::string_view key, int32_t value) override { cache_.Set(key, value); }
-  void SetString(std::string_view key, std::string_view value) override {
-    cache_.Set(key, std::string(value));
-  }
-  void DeleteKey(std::string_view key) override { cache_.Erase(key); }
-  void DeleteAll() override { cache_.EraseAll(); }
   bool Flush() override;
-  bool Dirty() const override { return cache_.Dirty(); }
-  const std::map<std::string, StoreValue, std::less<>>& Entries() const override { return cache_.Values(); }
+  bool Failing() const override { return !persistent_ || flushFailing_; }
 
   const std::string& Path() const { return path_; }
   // False when the file was unusable and could not be moved aside: values live in memory only.
@@ -48,7 +33,6 @@ class FileStore final : public KeyValueBackend {
 
   std::string path_;
   WrittenHook onWritten_;
-  KvCache cache_;
   bool persistent_ = true;
   bool flushFailing_ = false;  // so a lasting failure is logged once, not every frame
 };

@@ -3,35 +3,17 @@
 #include <utility>
 
 #include "platform/assert.h"
-#include "platform/kv_cache.h"
+#include "platform/cached_backend.h"
 
 namespace rf {
 namespace {
 
-class MemoryStore final : public KeyValueBackend {
+class MemoryStore final : public CachedBackend {
  public:
-  bool HasKey(std::string_view key) const override { return cache_.Has(key); }
-  int32_t GetInt(std::string_view key, int32_t fallback) const override {
-    return cache_.GetInt(key, fallback);
-  }
-  std::string GetString(std::string_view key, std::string_view fallback) const override {
-    return cache_.GetString(key, fallback);
-  }
-  void SetInt(std::string_view key, int32_t value) override { cache_.Set(key, value); }
-  void SetString(std::string_view key, std::string_view value) override {
-    cache_.Set(key, std::string(value));
-  }
-  void DeleteKey(std::string_view key) override { cache_.Erase(key); }
-  void DeleteAll() override { cache_.EraseAll(); }
   bool Flush() override {
     cache_.MarkFlushed();
     return true;
   }
-  bool Dirty() const override { return cache_.Dirty(); }
-  const std::map<std::string, StoreValue, std::less<>>& Entries() const override { return cache_.Values(); }
-
- private:
-  KvCache cache_;
 };
 
 // Never destroyed: static destruction order at exit is unknown, so the frame loop flushes at quit.

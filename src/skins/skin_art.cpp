@@ -430,70 +430,83 @@ std::string PlainColumnIcon() {
 
 void Draw(uint64_t seed) {
   if (rf::Textures::Has(kCoin)) return;  // once per process
+  // The random draws happen here, in a fixed order; the pixels are painted when first asked for.
   const std::vector<BallPaint> balls = BallPaints(seed);
   for (size_t i = 1; i < balls.size(); ++i) {
     const BallPaint& paint = balls[i];
     const int skin = static_cast<int>(i);
-    rf::Textures::Add(BallTexture(skin),
-                      Paint(256, 128, true, [&](float u, float v) { return paint(SpherePoint(u, v)); }));
-    rf::Textures::Add(BallIcon(skin), BallPicture(paint));
+    rf::Textures::AddPainter(BallTexture(skin), [paint] {
+      return Paint(256, 128, true, [&](float u, float v) { return paint(SpherePoint(u, v)); });
+    });
+    rf::Textures::AddPainter(BallIcon(skin), [paint] { return BallPicture(paint); });
   }
   // The plain ball takes the colour schemes' colours; its picture shows the first scheme's.
-  rf::Textures::Add(BallIcon(0), BallPicture([](const glm::vec3&) { return Hex(0xff5973); }));
+  rf::Textures::AddPainter(BallIcon(0),
+                           [] { return BallPicture([](const glm::vec3&) { return Hex(0xff5973); }); });
 
   const std::vector<MarkPaint> marks = MarkPaints(seed);
   for (size_t i = 0; i < marks.size(); ++i) {
     const MarkPaint& m = marks[i];
     const int entry = static_cast<int>(i);
-    rf::Textures::Add(SplashSprite(entry), Paint(128, 128, false, [&](float x, float y) {
-                        return Rgba(1, 1, 1, m({x - 0.5f, 0.5f - y}));
-                      }));
+    rf::Textures::AddPainter(SplashSprite(entry), [m] {
+      return Paint(128, 128, false, [&](float x, float y) { return Rgba(1, 1, 1, m({x - 0.5f, 0.5f - y})); });
+    });
     const Rgba tint = Mix(Hue(static_cast<float>(i) / kSplashSprites), Hex(0xffffff), 0.4f);
-    rf::Textures::Add(SplashIcon(entry), Paint(96, 96, false, [&](float x, float y) {
-                        return Rgba(glm::vec3(tint), m({(x - 0.5f) * 1.1f, (0.5f - y) * 1.1f}));
-                      }));
+    rf::Textures::AddPainter(SplashIcon(entry), [m, tint] {
+      return Paint(96, 96, false, [&](float x, float y) {
+        return Rgba(glm::vec3(tint), m({(x - 0.5f) * 1.1f, (0.5f - y) * 1.1f}));
+      });
+    });
   }
 
   const std::vector<PatternPaint> patterns = ColumnPatterns();
   for (size_t i = 0; i < patterns.size(); ++i) {
     const PatternPaint& p = patterns[i];
     const int entry = static_cast<int>(i);
-    rf::Textures::Add(ColumnTexture(entry), Paint(128, 128, true, [&](float u, float v) {
-                        const float b = p(u, v);
-                        return Rgba(b, b, b, 1);
-                      }));
+    rf::Textures::AddPainter(ColumnTexture(entry), [p] {
+      return Paint(128, 128, true, [&](float u, float v) {
+        const float b = p(u, v);
+        return Rgba(b, b, b, 1);
+      });
+    });
     const Rgba tint = Mix(Hue(static_cast<float>(i) / kColumnTextures), Hex(0xffffff), 0.35f);
-    rf::Textures::Add(ColumnIcon(entry), ColumnPicture(tint, p));
+    rf::Textures::AddPainter(ColumnIcon(entry), [tint, p] { return ColumnPicture(tint, p); });
   }
-  rf::Textures::Add(PlainColumnIcon(), ColumnPicture(Hex(0xe6e6f2), [](float, float) { return 1.0f; }));
+  rf::Textures::AddPainter(PlainColumnIcon(),
+                           [] { return ColumnPicture(Hex(0xe6e6f2), [](float, float) { return 1.0f; }); });
 
-  rf::Textures::Add(kSelectFrame, Paint(128, 128, false, [](float x, float y) {
-                      // Distance outside a rounded square, then a band 7 % wide inside its edge.
-                      const glm::vec2 q = glm::abs(glm::vec2(x, y) - 0.5f) - glm::vec2(0.36f);
-                      const float d =
-                          glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 0.1f;
-                      return Rgba(1, 1, 1, Smooth(-0.085f, -0.07f, d) * (1 - Smooth(-0.01f, 0.005f, d)));
-                    }));
-  rf::Textures::Add(kCoin, Paint(64, 64, false, [](float x, float y) {
-                      const glm::vec2 q{x - 0.5f, 0.5f - y};
-                      const float r = glm::length(q);
-                      const float edge = 1 - Smooth(0.44f, 0.46f, r);
-                      const float rim = Smooth(0.33f, 0.35f, r);
-                      // Lit from the top left, a darker rim and an embossed ring inside it.
-                      Rgba c = Mix(Hex(0xffd54a), Hex(0xfff2a8), Smooth(0.2f, -0.3f, q.x - q.y));
-                      c = Mix(c, Hex(0xd99a1e), rim);
-                      c = Mix(c, Hex(0xc98a12), 1 - Smooth(0.015f, 0.03f, std::fabs(r - 0.24f)));
-                      return Rgba(glm::vec3(c), edge);
-                    }));
-  rf::Textures::Add(kPadlock, Paint(64, 64, false, [](float x, float y) {
-                      const glm::vec2 q{x - 0.5f, 0.5f - y};
-                      const glm::vec2 body = glm::abs(q - glm::vec2(0, -0.12f)) - glm::vec2(0.26f, 0.2f);
-                      const float inBody = 1 - Smooth(-0.01f, 0.01f, std::max(body.x, body.y));
-                      const float shackle = std::fabs(glm::length(q - glm::vec2(0, 0.1f)) - 0.16f);
-                      const float inShackle = q.y > 0.06f ? 1 - Smooth(0.045f, 0.065f, shackle) : 0.0f;
-                      const float keyhole = 1 - Smooth(0.04f, 0.055f, glm::length(q - glm::vec2(0, -0.1f)));
-                      return Rgba(1, 1, 1, std::max(inBody * (1 - keyhole), inShackle));
-                    }));
+  rf::Textures::AddPainter(kSelectFrame, [] {
+    return Paint(128, 128, false, [](float x, float y) {
+      // Distance outside a rounded square, then a band 7 % wide inside its edge.
+      const glm::vec2 q = glm::abs(glm::vec2(x, y) - 0.5f) - glm::vec2(0.36f);
+      const float d = glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 0.1f;
+      return Rgba(1, 1, 1, Smooth(-0.085f, -0.07f, d) * (1 - Smooth(-0.01f, 0.005f, d)));
+    });
+  });
+  rf::Textures::AddPainter(kCoin, [] {
+    return Paint(64, 64, false, [](float x, float y) {
+      const glm::vec2 q{x - 0.5f, 0.5f - y};
+      const float r = glm::length(q);
+      const float edge = 1 - Smooth(0.44f, 0.46f, r);
+      const float rim = Smooth(0.33f, 0.35f, r);
+      // Lit from the top left, a darker rim and an embossed ring inside it.
+      Rgba c = Mix(Hex(0xffd54a), Hex(0xfff2a8), Smooth(0.2f, -0.3f, q.x - q.y));
+      c = Mix(c, Hex(0xd99a1e), rim);
+      c = Mix(c, Hex(0xc98a12), 1 - Smooth(0.015f, 0.03f, std::fabs(r - 0.24f)));
+      return Rgba(glm::vec3(c), edge);
+    });
+  });
+  rf::Textures::AddPainter(kPadlock, [] {
+    return Paint(64, 64, false, [](float x, float y) {
+      const glm::vec2 q{x - 0.5f, 0.5f - y};
+      const glm::vec2 body = glm::abs(q - glm::vec2(0, -0.12f)) - glm::vec2(0.26f, 0.2f);
+      const float inBody = 1 - Smooth(-0.01f, 0.01f, std::max(body.x, body.y));
+      const float shackle = std::fabs(glm::length(q - glm::vec2(0, 0.1f)) - 0.16f);
+      const float inShackle = q.y > 0.06f ? 1 - Smooth(0.045f, 0.065f, shackle) : 0.0f;
+      const float keyhole = 1 - Smooth(0.04f, 0.055f, glm::length(q - glm::vec2(0, -0.1f)));
+      return Rgba(1, 1, 1, std::max(inBody * (1 - keyhole), inShackle));
+    });
+  });
 }
 
 }  // namespace SkinArt

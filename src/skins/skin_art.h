@@ -1,6 +1,6 @@
 #pragma once
-// The skins' pictures, drawn by code at start-up into the texture library (platform/texture_library.h):
-// ball skin wraps, splash mark sprites, column patterns and the shop's slot pictures. Seeded and
+// The skins' pictures, drawn by code into the texture library (platform/texture_library.h) when first
+// asked for: ball skin wraps, splash mark sprites, column patterns and the shop's slot pictures. Seeded and
 // deterministic, so every build and platform draws the same pixels.
 #include <cstdint>
 #include <string>
@@ -28,7 +28,8 @@ constexpr const char* kSelectFrame = "shop_select";
 constexpr const char* kPadlock = "shop_lock";
 constexpr const char* kCoin = "shop_coin";  // a gold coin, for prices
 
-// Draws every picture into the texture library unless it is already there. Main thread.
+// Registers every picture with the texture library unless it is already there; each is painted
+// when first asked for (Textures::Find). Main thread.
 void Draw(uint64_t seed = kSeed);
 
 }  // namespace SkinArt

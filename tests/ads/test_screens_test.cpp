@@ -24,6 +24,10 @@ TEST_F(AdsTestScreens, PanelsLayOutTheirButtonsAndDriveTheWrapper) {
   ASSERT_EQ(menu->frame.buttons.size(), 16u);
   EXPECT_FLOAT_EQ(menu->scrollContentHeight, 17 * 192.0f);
   EXPECT_EQ(menu->frame.lowerRightLines[1], "Screen 720-1280");
+  // The main menu's list scrolls; the game panel's buttons stand still.
+  EXPECT_TRUE(menu->frame.scrolls);
+  EXPECT_FLOAT_EQ(menu->frame.scrollContentHeight, menu->scrollContentHeight);
+  EXPECT_FALSE(play->frame.scrolls);
 
   rf::LogCapture log;
   EXPECT_TRUE(menu->frame.Press("Show\nSmart Banner"));

@@ -14,15 +14,18 @@
 #include "publisher/halcyra.h"
 #include "state/saved_keys.h"
 
+// The real content of data/; a content error fails the test that asked for it.
+inline GameAssets LoadRealAssets() {
+  GameAssets a;
+  std::string error;
+  if (!LoadGameAssets(RINGFALL_DATA_DIR, a, error)) ADD_FAILURE() << error;
+  return a;
+}
+
 class GameSceneTest : public ::testing::Test {
  protected:
   static GameAssets& Assets() {
-    static GameAssets assets = [] {
-      GameAssets a;
-      std::string error;
-      if (!LoadGameAssets(RINGFALL_DATA_DIR, a, error)) ADD_FAILURE() << error;
-      return a;
-    }();
+    static GameAssets assets = LoadRealAssets();
     return assets;
   }
 

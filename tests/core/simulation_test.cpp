@@ -79,6 +79,26 @@ TEST(Simulation, TheSqliteStoreGivesTheSameRun) {
   std::remove(file.c_str());
 }
 
+// The ball moves only on its vertical line while the tower turns under it: bounces, pushes out
+// of a piece turned into it and touches of gap edges never carry it sideways.
+TEST(Simulation, TheBallNeverLeavesItsVerticalLine) {
+  for (const char* cohort : {"Base", "GAME_REVIVE_MONEY"}) {
+    SimConfig c = Config(12, cohort);
+    c.levels = 8;
+    std::vector<glm::vec3> seen;
+    SimResult r;
+    std::string error;
+    ASSERT_TRUE(RunSimulation(c, r, error, [&](int, int) {
+      if (mc* ball = mc::Instance()) seen.push_back(ball->transform().position());
+    })) << error;
+    ASSERT_GT(seen.size(), 10u) << cohort;
+    for (const glm::vec3& p : seen) {
+      EXPECT_EQ(p.x, seen[0].x) << cohort;
+      EXPECT_EQ(p.z, seen[0].z) << cohort;
+    }
+  }
+}
+
 TEST(Simulation, AHugeLevelCountStillPlays) {
   // levels x frames per level passes the range of int: the run used to end before its first frame.
   SimConfig c = Config(3);

@@ -15,6 +15,7 @@
 
 #include "ads/orv_mediation_wrapper.h"
 #include "analytics/orv_log_event_controller.h"
+#include "core/game_fixture.h"
 #include "core/game_scene.h"
 #include "core/run_setup.h"
 #include "platform/engine.h"
@@ -41,9 +42,7 @@ class StartOrderTest : public ::testing::Test {
   // before the banner's show asks for it.
   static GameAssets& Assets() {
     static GameAssets assets = [] {
-      GameAssets a;
-      std::string error;
-      if (!LoadGameAssets(RINGFALL_DATA_DIR, a, error)) ADD_FAILURE() << error;
+      GameAssets a = LoadRealAssets();
       for (rf::ads::AdKindBehaviour* k :
            {&a.ads.network.banner, &a.ads.network.interstitial, &a.ads.network.rewarded}) {
         k->loadLatencyMinMs = k->loadLatencyMaxMs = 0;

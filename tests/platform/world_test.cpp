@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "managers/base_game_manager.h"
-#include "managers/base_scene_manager.h"
-#include "platform/log.h"
 #include "platform/time.h"
 
 namespace {
@@ -121,15 +118,12 @@ TEST_F(EngineTest, SceneLoadAwakesInExecutionOrderAndKeepsPersistentObjects) {
   EXPECT_FALSE(droppedRef);
   EXPECT_EQ(world.Find("kept"), kept);
 
-  // A scene singleton is found again after a reload.
-  auto* before = BaseSceneManager<First>::Instance();
-  ASSERT_NE(before, nullptr);
+  // A deferred load happens at the end of the frame.
   world.LoadScene("Game");
+  EXPECT_EQ(world.LoadCount(), 1);
   world.Step(0.016f);
-  auto* after = BaseSceneManager<First>::Instance();
-  ASSERT_NE(after, nullptr);
-  EXPECT_EQ(after->gameObject()->name, "first");
   EXPECT_EQ(world.LoadCount(), 2);
+  EXPECT_EQ(world.Find("kept"), kept);
 }
 
 class Sequencer : public rf::Component {
@@ -196,25 +190,6 @@ TEST_F(EngineTest, PhysicsStepsAccumulateGameTime) {
   rf::Time::timeScale = 0;
   world.RunFrames(10, 0.05f);
   EXPECT_EQ(f->steps, 25);
-}
-
-class Manager : public BaseGameManager<Manager> {
-  RF_COMPONENT(Manager)
-  int value = 0;
-};
-
-TEST_F(EngineTest, GameManagersComeFromTheirTemplateAndSurviveLoads) {
-  rf::LogCapture capture;
-  EXPECT_EQ(Manager::GetInstance(), nullptr);
-  EXPECT_TRUE(capture.Contains("Prefab for game manager Manager is not found"));
-  RegisterGameManagerTemplate<Manager>()->value = 7;
-  world.RegisterScene(0, "Game", [](rf::World&) {});
-  Manager* m = Manager::GetInstance();
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->value, 7);
-  EXPECT_EQ(m->gameObject()->transform.parent()->gameObject()->name, "GameManagers");
-  world.LoadSceneNow(0);
-  EXPECT_EQ(Manager::GetInstance(), m);
 }
 
 }  // namespace

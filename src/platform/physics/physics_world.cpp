@@ -35,16 +35,41 @@ float Bounciness(const Collider& a, const Collider& b) {
                     0.0f, 1.0f);
 }
 
-// Takes the speed into the surface out of v and gives back the bounced share of it.
-void Respond(glm::vec3& v, glm::vec3 normal, float bounciness) {
-  const float into = glm::dot(v, normal);
-  if (into < 0.0f) v -= (1.0f + bounciness) * into * normal;
-}
-
 void Freeze(const Rigidbody& rb, glm::vec3& v) {
   if (rb.IsFrozen(kFreezePositionX)) v.x = 0.0f;
   if (rb.IsFrozen(kFreezePositionY)) v.y = 0.0f;
   if (rb.IsFrozen(kFreezePositionZ)) v.z = 0.0f;
+}
+
+// 1 on the axes the body may move along, 0 on its frozen ones.
+glm::vec3 FreeAxes(const Rigidbody& rb) {
+  glm::vec3 axes(1.0f);
+  Freeze(rb, axes);
+  return axes;
+}
+
+// The way along the free axes that opens a gap against normal by one unit per unit moved: the
+// normal itself for a free body; for a held one the normal's free part, lengthened so that it
+// still does (a ball held on its vertical line lifts off a corner straight up, as far as the
+// corner needs). Only for touches that are not from the side (IsSideTouch).
+glm::vec3 Lift(glm::vec3 normal, glm::vec3 freeAxes) {
+  if (freeAxes == glm::vec3(1.0f)) return normal;
+  const glm::vec3 free = normal * freeAxes;
+  return free / glm::dot(free, free);
+}
+
+// Whether a held body goes by a solid it touches or overlaps without meeting it: from the side,
+// or already on its way out (a ball that slid past a corner leaving under it). Never for a free
+// body.
+bool PassesBy(glm::vec3 normal, glm::vec3 velocity, glm::vec3 freeAxes) {
+  if (freeAxes == glm::vec3(1.0f)) return false;
+  return IsSideTouch(normal, freeAxes) || glm::dot(velocity, normal) > 0.0f;
+}
+
+// Takes the speed into the surface out of v and gives back the bounced share of it, along lift.
+void Respond(glm::vec3& v, glm::vec3 normal, glm::vec3 lift, float bounciness) {
+  const float into = glm::dot(v, normal);
+  if (into < 0.0f) v -= (1.0f + bounciness) * into * lift;
 }
 
 bool Finite(glm::vec3 v) {
@@ -320,6 +345,7 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
   }
 
   glm::vec3 offset(0.0f);  // how far the body has moved in this step
+  const glm::vec3 freeAxes = FreeAxes(rb);
   if (!spheres_.empty()) {
     // Everything the spheres can reach this step: no path of length |v| dt leaves this band
     // (a bounce never speeds the body up).
@@ -335,11 +361,12 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
           if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
           const SurfacePoint at = c.shape.Surface(s.centre + offset);
           const float gap = at.distance - s.radius;
-          if (gap >= kContactTolerance) continue;
+          if (gap >= kContactTolerance || PassesBy(at.normal, v, freeAxes)) continue;
           Note(*s.entry, *c.entry, false, 0.0f, at, v);
-          if (gap < 0.0f) offset -= at.normal * gap;
+          const glm::vec3 lift = Lift(at.normal, freeAxes);
+          if (gap < 0.0f) offset -= lift * gap;
           pushed = std::max(pushed, glm::length(offset));
-          Respond(v, at.normal, Bounciness(*s.entry->collider, *c.entry->collider));
+          Respond(v, at.normal, lift, Bounciness(*s.entry->collider, *c.entry->collider));
           Freeze(rb, v);
         }
       // A push that went beyond the sideways reach may have met what the selection left out:
@@ -368,7 +395,7 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
           for (const Candidate& c : candidates_) {
             if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
             const glm::vec3 from = s.centre + offset;
-            const SweepHit h = SweepSphere(c.shape, from, from + path, s.radius, SweepMode::Solid);
+            const SweepHit h = SweepSphere(c.shape, from, from + path, s.radius, SweepMode::Solid, freeAxes);
             if (!h.hit) continue;
             hits_.push_back({&s, &c, h.t, h.surface});
             first = std::min(first, h.t);
@@ -396,7 +423,8 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
       for (const Hit& h : hits_) {
         if (h.t > first + window) continue;
         Note(*h.sphere->entry, *h.other->entry, false, elapsed, h.surface, before);
-        Respond(v, h.surface.normal, Bounciness(*h.sphere->entry->collider, *h.other->entry->collider));
+        Respond(v, h.surface.normal, Lift(h.surface.normal, freeAxes),
+                Bounciness(*h.sphere->entry->collider, *h.other->entry->collider));
         Freeze(rb, v);
       }
     }
@@ -406,7 +434,8 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
       for (const Candidate& c : candidates_) {
         if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
         const SurfacePoint at = c.shape.Surface(s.centre + offset);
-        if (at.distance - s.radius <= kContactSkin) Note(*s.entry, *c.entry, false, 1.0f, at, v);
+        if (at.distance - s.radius <= kContactSkin && !PassesBy(at.normal, v, freeAxes))
+          Note(*s.entry, *c.entry, false, 1.0f, at, v);
       }
   } else {
     offset = v * dt;

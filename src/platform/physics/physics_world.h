@@ -14,6 +14,11 @@
 //   into the surface is reflected by the combined bounciness of the two materials (clamped to
 //   [0, 1]); there is no friction. A ball found overlapping a solid at the start of a step is
 //   pushed out along the shortest way first.
+// - Frozen position axes (Rigidbody::constraints) are never moved: not by gravity, a push or a
+//   bounce. A held body meets a surface along the normal's free part (pushed out and bounced as
+//   far as the touch needs along its free axes); a touch from the side, with less than
+//   kSideTouchShare of the normal free, is no touch at all: the body slides past, unreported,
+//   and so is an overlap it is already moving out of.
 // - A kinematic body does not move and does not respond, and raises no contacts; its spheres
 //   still enter triggers (tested where the body stands).
 // - A pair counts as a trigger pair when either collider isTrigger; it reports entry only and

@@ -16,7 +16,14 @@ constexpr float kApproachCos = 1e-4f;
 
 }  // namespace
 
-SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, float radius, SweepMode mode) {
+bool IsSideTouch(glm::vec3 normal, glm::vec3 freeAxes) {
+  if (freeAxes == glm::vec3(1.0f)) return false;
+  const glm::vec3 free = normal * freeAxes;
+  return glm::dot(free, free) < kSideTouchShare * kSideTouchShare;
+}
+
+SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, float radius, SweepMode mode,
+                     glm::vec3 freeAxes) {
   SweepHit out;
   const glm::vec3 path = to - from;
   const float length = glm::length(path);
@@ -24,8 +31,11 @@ SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, floa
   const glm::vec3 dir = length > 0.0f ? path / length : glm::vec3(0.0f);
   const bool solid = mode == SweepMode::Solid;
   const auto inside = [&](float gap) { return solid ? gap < 0.0f : gap <= 0.0f; };
+  const auto meets = [&](const SurfacePoint& s) {
+    return glm::dot(s.normal, dir) < -kApproachCos && !IsSideTouch(s.normal, freeAxes);
+  };
   const auto stops = [&](float gap, const SurfacePoint& s) {
-    return solid ? gap <= kContactTolerance && glm::dot(s.normal, dir) < -kApproachCos : gap <= 0.0f;
+    return solid ? gap <= kContactTolerance && meets(s) : gap <= 0.0f;
   };
   const float minStep = std::max(radius * kSweepMinStepFraction, 1e-4f);
 
@@ -35,7 +45,7 @@ SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, floa
   if (inside(gap)) {
     // Overlapping at the start: a trigger is entered at once; a solid stops the ball only if it
     // moves further in (moving out, there is nothing of this solid ahead to stop at).
-    out.hit = !solid || (length > 0.0f && glm::dot(s.normal, dir) < -kApproachCos);
+    out.hit = !solid || (length > 0.0f && meets(s));
     out.t = 0.0f;
     out.surface = s;
     return out;
@@ -68,6 +78,8 @@ SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, floa
           sLo = sm;
         }
       }
+      // Into a solid from the side: it passes this one.
+      if (solid && IsSideTouch(sLo.normal, freeAxes)) return out;
       out.hit = true;
       // A solid stops the ball at the last moment outside; a trigger counts from the entry.
       out.t = solid ? lo : hi;

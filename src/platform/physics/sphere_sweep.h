@@ -15,6 +15,9 @@ namespace rf {
 inline constexpr float kContactTolerance = 1e-3f;
 // Smallest advance near a surface, as a fraction of the ball's radius.
 inline constexpr float kSweepMinStepFraction = 0.125f;
+// A body held on some axes meets a surface only where at least this share of the normal's length
+// lies along its free axes; a touch with less is from the side, and the body slides past it.
+inline constexpr float kSideTouchShare = 0.5f;
 
 enum class SweepMode {
   Solid,    // the first touch while moving into the surface (a touch while moving away or along
@@ -28,7 +31,13 @@ struct SweepHit {
   SurfacePoint surface;  // the solid's nearest surface point to the ball's centre at t
 };
 
+// Whether a touch with this surface normal is from the side for a body whose free axes are 1 in
+// freeAxes and frozen ones 0 (never, with all three free).
+bool IsSideTouch(glm::vec3 normal, glm::vec3 freeAxes);
+
 // The first hit of a ball of radius (world units, > 0) whose centre moves from `from` to `to`.
-SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, float radius, SweepMode mode);
+// A solid is not met where the touch is from the side for freeAxes (see IsSideTouch).
+SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, float radius, SweepMode mode,
+                     glm::vec3 freeAxes = glm::vec3(1.0f));
 
 }  // namespace rf

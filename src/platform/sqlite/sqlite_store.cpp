@@ -264,31 +264,6 @@ SqliteStore::~SqliteStore() {
   CloseDb(db_);
 }
 
-bool SqliteStore::HasKey(std::string_view key) const {
-  return cache_.Has(key);
-}
-int32_t SqliteStore::GetInt(std::string_view key, int32_t fallback) const {
-  return cache_.GetInt(key, fallback);
-}
-std::string SqliteStore::GetString(std::string_view key, std::string_view fallback) const {
-  return cache_.GetString(key, fallback);
-}
-void SqliteStore::SetInt(std::string_view key, int32_t value) {
-  cache_.Set(key, value);
-}
-void SqliteStore::SetString(std::string_view key, std::string_view value) {
-  cache_.Set(key, std::string(value));
-}
-void SqliteStore::DeleteKey(std::string_view key) {
-  cache_.Erase(key);
-}
-void SqliteStore::DeleteAll() {
-  cache_.EraseAll();
-}
-bool SqliteStore::Dirty() const {
-  return cache_.Dirty();
-}
-
 bool SqliteStore::Failing() const {
   return !db_ || flushFailing_;
 }

@@ -6,31 +6,21 @@
 #include <memory>
 #include <string>
 
-#include "platform/kv_cache.h"
-#include "platform/store.h"
+#include "platform/cached_backend.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace rf {
 
-class SqliteStore final : public KeyValueBackend {
+class SqliteStore final : public CachedBackend {
  public:
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  bool HasKey(std::string_view key) const override;
-  int32_t GetInt(std::string_view key, int32_t fallback) const override;
-  std::string GetString(std::string_view key, std::string_view fallback) const override;
-  void SetInt(std::string_view key, int32_t value) override;
-  void SetString(std::string_view key, std::string_view value) override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
   bool Flush() override;
-  bool Dirty() const override;
   bool Failing() const override;
-  const std::map<std::string, StoreValue, std::less<>>& Entries() const override { return cache_.Values(); }
 
   // False when no file could be opened: values then live in memory only and Flush fails.
   bool Persistent() const { return db_ != nullptr; }
@@ -47,7 +37,6 @@ class SqliteStore final : public KeyValueBackend {
   std::string path_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> statements_;
-  KvCache cache_;
   bool flushFailing_ = false;  // so a lasting failure is logged once, not every frame
 };
 

@@ -9,7 +9,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/window/dev_panel_state.h"
+#include "platform/window/dev_panel_hooks.h"
 
 namespace rf::window {
 

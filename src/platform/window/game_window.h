@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/window/ad_overlay.h"
-#include "platform/window/dev_panel_state.h"
+#include "platform/window/dev_panel_hooks.h"
 
 namespace rf {
 class World;

@@ -359,6 +359,45 @@ TEST_F(PhysicsTest, HandlersMaySwitchThingsOffMidStep) {
   EXPECT_NEAR(ball->transform.position().y, 1.5f, 2e-3f);
 }
 
+// A ball frozen on its vertical line, by its tangential distance from a piece's radial edge
+// (negative: over the piece). It lands where the piece is under it and on the corner while the
+// touch pushes mostly up; a touch from the side (the corner met far out, or the edge turned into
+// it) lets it fall past, and nothing ever moves it sideways.
+TEST_F(PhysicsTest, AFrozenBallMovesOnlyAlongItsFreeAxis) {
+  struct Case {
+    float edgeDistance, startY;
+    bool lands;
+  };
+  const Case cases[] = {{-0.5f, 5, true}, {0.6f, 5, true}, {0.9f, 5, false}, {0.5f, 0, false}};
+  for (const Case& k : cases) {
+    rf::World w;
+    rf::InstallPhysics(w);
+    rf::GameObject* layer = w.Create("layer");
+    rf::GameObject* piece = layer->CreateChild("piece");
+    piece->AddComponent<rf::RingSectorCollider>()->sector = {5, 12, 150, 210, 1};
+    rf::GameObject* ball = w.Create("ball");
+    const float a = glm::radians(210.0f) + std::asin(k.edgeDistance / kPath);
+    ball->transform.localPosition = {kPath * std::sin(a), k.startY, kPath * std::cos(a)};
+    auto* body = ball->AddComponent<rf::Rigidbody>();
+    body->constraints = rf::kFreezePositionX | rf::kFreezePositionZ | rf::kFreezeRotation;
+    ball->AddComponent<rf::SphereCollider>()->radius = kRadius;
+    auto* probe = ball->AddComponent<Probe>();
+    const glm::vec3 start = ball->transform.position();
+    for (int i = 0; i < 60; ++i) {
+      w.Step(kDt);
+      ASSERT_EQ(ball->transform.position().x, start.x) << "edge " << k.edgeDistance << " frame " << i;
+      ASSERT_EQ(ball->transform.position().z, start.z) << "edge " << k.edgeDistance << " frame " << i;
+      ASSERT_EQ(body->velocity.x, 0.0f);
+      ASSERT_EQ(body->velocity.z, 0.0f);
+    }
+    EXPECT_EQ(probe->contacts.size(), k.lands ? 1u : 0u) << "edge " << k.edgeDistance;
+    if (k.lands)
+      EXPECT_GT(ball->transform.position().y, 1.0f) << "edge " << k.edgeDistance;
+    else
+      EXPECT_LT(ball->transform.position().y, -20.0f) << "edge " << k.edgeDistance;
+  }
+}
+
 // The slab's distance against a brute-force search over its surface, for sectors that wrap
 // through 0, span more than half a turn, and close the ring.
 TEST(SectorSlabDistance, MatchesABruteForceSearch) {

@@ -1,21 +1,23 @@
 #pragma once
-// A developer panel as the window draws it: buttons at pixel rectangles, right-aligned lines in the
-// lower right corner, a one-line output message and an optional scrolling list area. The window
-// knows nothing of who publishes the panel; whoever wires it sets a source that reads the layout
-// each frame and handlers for presses and scrolling. Main thread.
+// A developer panel for one frame: buttons at pixel rectangles, right-aligned lines in the lower right
+// corner, a one-line output message and an optional scrolling list area. Whoever publishes a panel
+// builds one each frame; whatever immediate-mode drawing the build has reads it, and headless runs and
+// tests press its buttons by caption. Main thread.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/color.h"
 
-namespace rf::window {
+namespace rf {
 
 struct DevPanelButton {
   std::string caption;                        // may hold '\n'
   float x = 0, y = 0, width = 0, height = 0;  // framebuffer pixels, origin top-left
   float fontSize = 0;                         // pixels; <= 0: the panel's default
   Color textColor{1, 1, 1};
+  std::function<void()> action;  // run by Press; the window reports presses by caption instead
 };
 
 struct DevPanelState {
@@ -30,13 +32,16 @@ struct DevPanelState {
   float scrollX = 0, scrollY = 0, scrollWidth = 0, scrollHeight = 0;
   float scrollPosition = 0, scrollContentHeight = 0;
   float scrollBarWidth = 0;  // at the area's right edge
+
+  // Runs the action of the first button with this caption; false when there is none.
+  bool Press(std::string_view caption) const {
+    for (const DevPanelButton& b : buttons)
+      if (b.caption == caption) {
+        if (b.action) b.action();
+        return true;
+      }
+    return false;
+  }
 };
 
-// Called once per frame (main thread) while the panel is shown; the layout to draw now.
-using DevPanelSource = std::function<DevPanelState()>;
-// Called (main thread, after the panel was drawn) with the caption of the button pressed.
-using DevPanelPressHandler = std::function<void(const std::string& caption)>;
-// Called (main thread) with how far the list should scroll, pixels (positive: down).
-using DevPanelScrollHandler = std::function<void(float pixels)>;
-
-}  // namespace rf::window
+}  // namespace rf
