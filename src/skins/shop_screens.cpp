@@ -83,6 +83,7 @@ ShopButton* Slot(rf::GameObject& parent, const ShopSlotContent& c, glm::vec2 pos
                            kCentre, pos, {size, size});
   auto* slot = go->AddComponent<ShopButton>();
   slot->iD = c.id;
+  slot->lockChallenge = c.lockChallenge;
   slot->isPlatform = c.kind == ShopSlotContent::Kind::Splash;
   slot->isColumn = c.kind == ShopSlotContent::Kind::Column;
   slot->price = c.price;
