@@ -5,6 +5,7 @@
 
 #include "challenges/challenge_manager.h"
 #include "core/play_fixture.h"
+#include "platform/device_language.h"
 #include "platform/ui/ui_layout.h"
 #include "screens/localization_manager.h"
 #include "screens/pop_up.h"
@@ -271,6 +272,16 @@ TEST_F(ShopTest, SkinConditionsUnlockSlotsFourToEleven) {
   EXPECT_TRUE(SkinAchievementManager::instance->IsChallengeDone(7));
   EXPECT_TRUE(Slot(false, false, 7).IsUnblocked());
   EXPECT_EQ(skins().currentSkin, 7);
+
+  // The conditions speak the player's language, the required value filled in.
+  rf::SetDeviceLanguageOverride(rf::SystemLanguage::Russian);
+  LocalizationManager::GetInstance()->LoadLocalization();
+  Tap(*Slot(false, false, 4).gameObject());
+  EXPECT_EQ(dialog().type->text, "Пройди уровней подряд: 2");
+  EXPECT_EQ(Slot(false, false, 11).GetDescription(), "Пролети этажей за раз: 6");
+  rf::SetDeviceLanguageOverride(rf::SystemLanguage::English);
+  LocalizationManager::GetInstance()->LoadLocalization();
+  EXPECT_EQ(Slot(false, false, 11).GetDescription(), "Cross 6 floors in one shot");
 }
 
 // A slot's lock is the challenge its content names, whatever its number: that challenge unlocks it,
