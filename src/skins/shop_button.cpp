@@ -8,6 +8,7 @@
 #include "screens/ui.h"
 #include "skins/skin_achievement_manager.h"
 #include "skins/skin_manager.h"
+#include "state/saved_keys.h"
 
 namespace {
 
@@ -99,13 +100,17 @@ void ShopButton::ApplySkin() {
   if (!IsUnblocked()) return;
   SkinManager* skins = SkinManager::Instance();
   if (!skins) return;
+  const std::string_view key = isPlatform ? Keys::currentSkinPlatform
+                               : isColumn ? Keys::currentSkinColumn
+                                          : Keys::currentSkin;
+  // Counted when the kept skin changes: re-applying it, or reverting a preview, is no new choice.
+  if (rf::Store::GetInt(key, 0) != iD) ++applications;
   if (isPlatform)
     skins->SetSkinPlatform(iD);
   else if (isColumn)
     skins->SetSkinColumn(iD);
   else
     skins->SetSkin(iD);
-  ++applications;
 }
 
 void ShopButton::PreviewSkin() {

@@ -23,7 +23,8 @@ class ShopButton : public rf::Component {
   bool interactable = true;    // false for slots in a scrolling page
   int32_t lockChallenge = -1;  // catalogue challenge that locks the slot; buying records it done
 
-  // Skins bought and applied through any slot since ResetRunState (the simulation's summary).
+  // Skins bought, and changes of a kept skin (stored by a slot: a tap, a purchase, a page's apply),
+  // through any slot since ResetRunState (the simulation's summary).
   static inline int purchases = 0, applications = 0;
 
   void Start() override;
