@@ -523,16 +523,17 @@ void BuildGameScreens(rf::World& world, mc& ball) {
     if (uiRef) uiRef->CloseShop();
   });
   ui->scrollingSkinShop = FullScreen(*root, "scrollingSkinShop", false);
-  Picture(*ui->scrollingSkinShop, "", {0.04f, 0.03f, 0.1f, 0.85f});
+  // Dark enough that the start screen's words behind it do not read through.
+  Picture(*ui->scrollingSkinShop, "", {0.04f, 0.03f, 0.1f, 0.93f});
   ui->scrollingSplashShop = FullScreen(*root, "scrollingSplashShop", false);
-  Picture(*ui->scrollingSplashShop, "", {0.04f, 0.03f, 0.1f, 0.85f});
+  Picture(*ui->scrollingSplashShop, "", {0.04f, 0.03f, 0.1f, 0.93f});
   ui->ShopUIScrollable = ui->scrollingSkinShop;
   ui->ShopUIScrollableSplashes = ui->scrollingSplashShop;
   // The scrolling shop's tabs (child 1 dims the tab of the hidden page) and its two ways out.
   const auto tab = [&](std::string name, float x, std::string key, bool isSkins) {
     rf::GameObject* t = TextButton(
-        // Below the coin block, which this variant moves 160 units down.
-        *root, std::move(name), kTop, {x, -350}, {300, 96}, std::move(key), palette::kBlue,
+        // Above the coin block, which this variant moves 160 units down, and the strip below it.
+        *root, std::move(name), kTop, {x, -250}, {300, 96}, std::move(key), palette::kBlue,
         [uiRef, isSkins] {
           if (uiRef) uiRef->OpenScrollingShop(isSkins);
         },
