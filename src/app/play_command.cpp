@@ -300,6 +300,12 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
       ball->isGameStarted = true;
       s.started = true;
     }
+    // Ready once the first frame has run (the run started, if asked): input from now on reaches a
+    // playing game, however long the window took to show its first picture.
+    if (frame == 1) {
+      std::printf("ringfall: ready\n");
+      std::fflush(stdout);
+    }
     // The shop opens, starts its screens, then turns to the tab.
     if (!s.o.openShop.empty() && frame == 2 && UI::Instance()) UI::Instance()->OpenShop();
     if (!s.o.openShop.empty() && frame == 4) OpenShopTab(s.o.openShop);
@@ -325,8 +331,6 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
       "ringfall: the developer panels (Dear ImGui) are left out of the browser build: Debian ships no Dear "
       "ImGui sources to compile for it\n");
 #endif
-  std::printf("ringfall: ready\n");
-  std::fflush(stdout);
 #ifdef __EMSCRIPTEN__
   owned.release();  // the page's frames use it until the tab closes
 #endif

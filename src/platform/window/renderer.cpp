@@ -19,8 +19,8 @@ namespace rf::window {
 
 namespace {
 
-constexpr int kMeshInstanceFloats = 16 + 12;   // model matrix, three colours
-constexpr int kSpriteInstanceFloats = 16 + 4;  // model matrix, colour
+constexpr int kMeshInstanceFloats = 16 + 12;       // model matrix, three colours
+constexpr int kSpriteInstanceFloats = 16 + 4 + 4;  // model matrix, colour, atlas rectangle
 
 // Points the per-instance attributes (locations 2 to 5 the matrix, then colours) at offset bytes
 // into the bound instance buffer.
@@ -50,6 +50,17 @@ void PushColor(std::vector<float>& out, const Color& c) {
   out.insert(out.end(), {c.r, c.g, c.b, c.a});
 }
 
+// A scene sprite's place in the atlas in pixels (left, top, right, bottom); zeros for none, which
+// the sprite shader draws as a soft round mark (particles).
+void PushAtlasRect(std::vector<float>& out, const Sprite* s) {
+  if (!s) {
+    out.insert(out.end(), {0, 0, 0, 0});
+    return;
+  }
+  const float x = static_cast<float>(s->x), y = static_cast<float>(s->y);
+  out.insert(out.end(), {x, y, x + static_cast<float>(s->width), y + static_cast<float>(s->height)});
+}
+
 }  // namespace
 
 struct Renderer::GpuMesh {
@@ -67,7 +78,7 @@ struct Renderer::GpuMesh {
 struct Renderer::Programs {
   GLuint mesh = 0, sprite = 0, ui = 0, bright = 0, blur = 0, composite = 0;
   GLint meshViewProj = -1, meshLight = -1, meshCamera = -1, meshFlat = -1;
-  GLint spriteViewProj = -1;
+  GLint spriteViewProj = -1, spriteAtlas = -1;
   GLint uiScreen = -1, uiAtlas = -1, uiSprites = -1;
   GLint brightImage = -1, blurImage = -1, blurStep = -1, compositeGlow = -1;
   ~Programs() {
@@ -114,6 +125,7 @@ bool Renderer::Init(std::string& error, const std::string& artDir) {
   p->meshCamera = glGetUniformLocation(p->mesh, "uCamera");
   p->meshFlat = glGetUniformLocation(p->mesh, "uFlat");
   p->spriteViewProj = glGetUniformLocation(p->sprite, "uViewProj");
+  p->spriteAtlas = glGetUniformLocation(p->sprite, "uSprites");
   p->uiScreen = glGetUniformLocation(p->ui, "uScreen");
   p->uiAtlas = glGetUniformLocation(p->ui, "uAtlas");
   p->uiSprites = glGetUniformLocation(p->ui, "uSprites");
@@ -264,6 +276,7 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
     if (s.image) continue;  // drawn with its picture by the skin pass
     PushMatrix(instanceData_, s.model);
     PushColor(instanceData_, s.color);
+    PushAtlasRect(instanceData_, SceneSprite(s.name));
   }
   // Particles face the camera: the camera's rotation is the inverse of the view's.
   const glm::mat4 facing = glm::inverse(glm::mat4(glm::mat3(scene.camera.view)));
@@ -273,6 +286,7 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
                         glm::scale(glm::mat4(1.0f), glm::vec3(p.size * (0.5f + 0.5f * fade)));
     PushMatrix(instanceData_, m);
     PushColor(instanceData_, {p.color.r, p.color.g, p.color.b, p.color.a * fade});
+    PushAtlasRect(instanceData_, nullptr);
   }
   stats_.prepareMs += MsSince(packStart);
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
@@ -281,9 +295,12 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   glUseProgram(programs_->sprite);
   const glm::mat4 viewProj = scene.camera.projection * scene.camera.view;
   glUniformMatrix4fv(programs_->spriteViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(programs_->spriteAtlas, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glBindVertexArray(quadVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
-  InstanceAttributes(1, kSpriteInstanceFloats, 0);
+  InstanceAttributes(2, kSpriteInstanceFloats, 0);  // the colour, then the atlas rectangle
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

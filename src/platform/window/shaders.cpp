@@ -89,13 +89,16 @@ layout(location = 3) in vec4 aM1;
 layout(location = 4) in vec4 aM2;
 layout(location = 5) in vec4 aM3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aAtlas;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vAtlas;
 void main() {
   mat4 m = mat4(aM0, aM1, aM2, aM3);
   vUv = aCorner;
   vColor = aColor;
+  vAtlas = aAtlas;
   gl_Position = uViewProj * m * vec4(aCorner, 0.0, 1.0);
 }
 )";
@@ -104,13 +107,24 @@ const char* const kSpriteFs = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vAtlas;
+uniform sampler2D uSprites;
 out vec4 fragColor;
 void main() {
-  // A sprite without a picture is a soft round mark (pictures go through kPictureSpriteVs).
-  float r = length(vUv) * 2.0;
-  float a = vColor.a * (1.0 - smoothstep(0.7, 1.0, r));
-  if (a <= 0.003) discard;
-  fragColor = vec4(vColor.rgb, a);
+  vec4 c;
+  if (vAtlas.z > vAtlas.x) {
+    // A picture of the atlas (rows top-down), tinted; the texture library's pictures go
+    // through kPictureSpriteVs.
+    vec2 f = vec2(vUv.x + 0.5, 0.5 - vUv.y);
+    vec2 px = mix(vAtlas.xy, vAtlas.zw, f);
+    c = texture(uSprites, px / vec2(textureSize(uSprites, 0))) * vColor;
+  } else {
+    // No picture (particles): a soft round mark.
+    float r = length(vUv) * 2.0;
+    c = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.7, 1.0, r)));
+  }
+  if (c.a <= 0.003) discard;
+  fragColor = c;
 }
 )";
 
