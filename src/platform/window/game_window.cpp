@@ -225,6 +225,12 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
+#ifdef __EMSCRIPTEN__
+  // An opaque canvas without stencil: the page composites it without blending, and the blended
+  // interface cannot leave the frame see-through onto the page's background.
+  glfwWindowHint(GLFW_ALPHA_BITS, 0);
+  glfwWindowHint(GLFW_STENCIL_BITS, 0);
+#endif
   GLFWmonitor* monitor = nullptr;
   int width = std::max(1, options.width), height = std::max(1, options.height);
   if (options.fullscreen) {
