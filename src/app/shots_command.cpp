@@ -1,5 +1,6 @@
 #include "app/shots_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -8,7 +9,9 @@
 
 #include "app/content_dir.h"
 #include "challenges/challenge_map_manager.h"
+#include "core/base.h"
 #include "core/mc.h"
+#include "core/scene_ids.h"
 #include "platform/device_language.h"
 #include "screens/localization_manager.h"
 #include "screens/pop_up.h"
@@ -46,13 +49,16 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kChannelTolerance = 24;  // levels a channel may differ by before a pixel counts
 
-// One screen: the level it is taken on, what brings the screen up (run once, after the scene
-// settled), and the frames it then runs before the picture.
+// One screen: the level it is taken on, the cohort it needs (empty: the default game), what
+// brings the screen up (run once, after the scene settled), and the frames it then runs before
+// the picture. A picture of the map scene loads that scene instead and has no bringUp.
 struct Shot {
   const char* name;
   int level;
   std::function<void(mc&, UI&)> bringUp;
   int frames;
+  const char* cohort = "";
+  bool map = false;
 };
 
 void Show(rf::GameObject* go) {
@@ -62,6 +68,8 @@ void Show(rf::GameObject* go) {
 std::vector<Shot> Shots() {
   return {
       {"start", 3, [](mc&, UI&) {}, 20},
+      // The first level of a fresh store: the drag hint over the tower, apart from the call to play.
+      {"start_first", 0, [](mc&, UI&) {}, 40},
       {"playing", 3,
        [](mc& ball, UI& ui) {
          ui.Play();
@@ -105,6 +113,11 @@ std::vector<Shot> Shots() {
                                LocalizationManager::Text("TASK_PLATFORMS_DESCR", "30"), 0, 4, 250);
        },
        20},
+      {"shop", 3, [](mc&, UI& ui) { ui.OpenShop(); }, 30},
+      {"shop_scrolling", 3, [](mc&, UI& ui) { ui.OpenShop(); }, 30, "GAME_ACHIV_SKINS"},
+      {"challenges", 3, [](mc&, UI& ui) { ui.OpenChallenges(); }, 30, "GAME_CHALLENGES"},
+      // Stages passed, the current one with the ball landed on it, and locked ones below.
+      {"map", 7, {}, 150, "", true},
   };
 }
 
@@ -134,6 +147,80 @@ void CheckContrast(const char* shot, const rf::window::FrameScene& scene, rf::wi
   }
 }
 
+// Draws one picture into dir/name.png and, with --compare, checks it. False when it could not be
+// drawn or failed a check (said on stderr); fatal is set when nothing more can be drawn.
+bool TakeShot(const CommonOptions& commonIn, const ShotsCommandOptions& o, const Shot& shot,
+              const char* language, const std::string& name, int width, int height,
+              rf::window::Renderer& renderer, bool& fatal) {
+  CommonOptions common = commonIn;
+  if (*shot.cohort) common.cohort = shot.cohort;
+  rf::SetDeviceLanguageOverride(rf::LanguageFromLocale(language));
+  App app;
+  if (!app.Init(common, {.physics = true, .ads = false})) return !(fatal = true);
+  rf::Screen::SetSize(width, height);
+  rf::Store::SetInt(Keys::currentLevel, shot.level);
+  // The map is opened from a game scene, whose tower builder has read the level by then.
+  Base::currentLevel = shot.level;
+  rf::World& world = app.world();
+  ChallengeMapManager::SetStartShowingFlag(false);  // the game scene itself, not the map before it
+  if (!world.LoadSceneNow(shot.map ? kMapSceneIndex : kGameSceneIndex)) return !(fatal = true);
+  rf::window::FrameScene scene;
+  rf::window::ParticleField particles;
+  const auto frame = [&] {
+    world.Step(kStep);
+    rf::window::BuildFrameScene(world, width, height, {-1, -1}, false, scene);
+    particles.Update(scene.emitters, kStep);
+  };
+  for (int i = 0; i < 10; ++i) frame();  // the cover lifts, the tower settles
+  if (!shot.map) {
+    mc* ball = mc::Instance();
+    UI* ui = UI::Instance();
+    if (!ball || !ui) {
+      std::fprintf(stderr, "ringfall: shots: %s: the game scene has no ball or screens\n", name.c_str());
+      return !(fatal = true);
+    }
+    shot.bringUp(*ball, *ui);
+  }
+  for (int i = 0; i < shot.frames; ++i) frame();
+
+  renderer.Render(scene, particles, width, height, nullptr, {});
+  rf::window::RgbImage picture{width, height, {}};
+  renderer.ReadRgb(width, height, picture.pixels);
+  const std::string path = o.dir + "/" + name + ".png";
+  if (!renderer.SaveScreenshot(path, width, height)) return !(fatal = true);
+  std::printf("ringfall: shots: %s\n", path.c_str());
+  if (o.compare.empty()) return true;
+
+  Checked checked;
+  renderer.SetTextsHidden(true);
+  renderer.Render(scene, particles, width, height, nullptr, {});
+  rf::window::RgbImage backdrop{width, height, {}};
+  renderer.ReadRgb(width, height, backdrop.pixels);
+  renderer.SetTextsHidden(false);
+  CheckContrast(name.c_str(), scene, renderer, backdrop, o.minContrast, checked);
+
+  const std::string refPath = o.compare + "/" + name + ".png";
+  rf::window::RgbImage reference;
+  if (!rf::window::LoadPngRgb(refPath, reference)) {
+    std::fprintf(stderr,
+                 "ringfall: shots: %s: no reference %s (look at %s; copy it there once it is right)\n",
+                 name.c_str(), refPath.c_str(), path.c_str());
+    return false;
+  }
+  const float share = rf::window::DifferentShare(picture, reference, kChannelTolerance);
+  if (share > o.tolerance) {
+    std::fprintf(
+        stderr,
+        "ringfall: shots: %s: %.1f %% of the pixels differ from %s (at most %.1f %%); look at %s and "
+        "update the reference if the change is meant\n",
+        name.c_str(), share * 100.0f, refPath.c_str(), o.tolerance * 100.0f, path.c_str());
+    checked.ok = false;
+  }
+  std::printf("ringfall: shots: %s: %.2f %% of pixels differ, lowest label contrast %.1f:1\n", name.c_str(),
+              share * 100.0f, checked.worstContrast);
+  return checked.ok;
+}
+
 }  // namespace
 
 int RunShotsCommand(const CommonOptions& commonIn, const ShotsCommandOptions& o) {
@@ -147,9 +234,13 @@ int RunShotsCommand(const CommonOptions& commonIn, const ShotsCommandOptions& o)
     std::fprintf(stderr, "ringfall: shots: cannot create %s: %s\n", o.dir.c_str(), ec.message().c_str());
     return 1;
   }
+  // Two languages in different scripts, and the shortest and the tallest phone shapes the game
+  // lays out for (9:16 as asked, and 9:21 at the same width): a layout that only fits Latin
+  // letters or one screen shape shows. One framebuffer of the taller size serves both.
+  const int tallHeight = std::max(o.height, (o.width * 21 + 4) / 9);
   rf::window::OffscreenContext context;
   std::string error;
-  if (!context.Open(o.width, o.height, error)) {
+  if (!context.Open(o.width, tallHeight, error)) {
     std::fprintf(stderr, "ringfall: shots: %s; no pictures drawn\n", error.c_str());
     return 77;
   }
@@ -159,76 +250,21 @@ int RunShotsCommand(const CommonOptions& commonIn, const ShotsCommandOptions& o)
     return 1;
   }
   renderer.SetTargetFramebuffer(context.framebuffer());
-  rf::Screen::SetSize(o.width, o.height);
-  bool ok = true;
-  // Two languages in different scripts: a layout that only fits Latin letters shows.
   const std::pair<const char*, const char*> languages[] = {{"en", ""}, {"ja", "_ja"}};
-  for (const auto& [language, suffix] : languages)
-    for (const Shot& shot : Shots()) {
-      rf::SetDeviceLanguageOverride(rf::LanguageFromLocale(language));
-      const std::string name = std::string(shot.name) + suffix;
-      App app;
-      if (!app.Init(common, {.physics = true, .ads = false})) return 1;
-      rf::Screen::SetSize(o.width, o.height);
-      rf::Store::SetInt(Keys::currentLevel, shot.level);
-      rf::World& world = app.world();
-      ChallengeMapManager::SetStartShowingFlag(false);  // the game scene itself, not the map before it
-      if (!world.LoadSceneNow(kGameSceneIndex)) return 1;
-      rf::window::FrameScene scene;
-      rf::window::ParticleField particles;
-      const auto frame = [&] {
-        world.Step(kStep);
-        rf::window::BuildFrameScene(world, o.width, o.height, {-1, -1}, false, scene);
-        particles.Update(scene.emitters, kStep);
-      };
-      for (int i = 0; i < 10; ++i) frame();  // the cover lifts, the tower settles
-      mc* ball = mc::Instance();
-      UI* ui = UI::Instance();
-      if (!ball || !ui) {
-        std::fprintf(stderr, "ringfall: shots: %s: the game scene has no ball or screens\n", name.c_str());
-        return 1;
-      }
-      shot.bringUp(*ball, *ui);
-      for (int i = 0; i < shot.frames; ++i) frame();
-
-      renderer.Render(scene, particles, o.width, o.height, nullptr, {});
-      rf::window::RgbImage picture{o.width, o.height, {}};
-      renderer.ReadRgb(o.width, o.height, picture.pixels);
-      const std::string path = o.dir + "/" + name + ".png";
-      if (!renderer.SaveScreenshot(path, o.width, o.height)) return 1;
-      std::printf("ringfall: shots: %s\n", path.c_str());
-      if (o.compare.empty()) continue;
-
-      Checked checked;
-      renderer.SetTextsHidden(true);
-      renderer.Render(scene, particles, o.width, o.height, nullptr, {});
-      rf::window::RgbImage backdrop{o.width, o.height, {}};
-      renderer.ReadRgb(o.width, o.height, backdrop.pixels);
-      renderer.SetTextsHidden(false);
-      CheckContrast(name.c_str(), scene, renderer, backdrop, o.minContrast, checked);
-
-      const std::string refPath = o.compare + "/" + name + ".png";
-      rf::window::RgbImage reference;
-      if (!rf::window::LoadPngRgb(refPath, reference)) {
-        std::fprintf(stderr,
-                     "ringfall: shots: %s: no reference %s (look at %s; copy it there once it is right)\n",
-                     name.c_str(), refPath.c_str(), path.c_str());
-        checked.ok = false;
-      } else {
-        const float share = rf::window::DifferentShare(picture, reference, kChannelTolerance);
-        if (share > o.tolerance) {
-          std::fprintf(
-              stderr,
-              "ringfall: shots: %s: %.1f %% of the pixels differ from %s (at most %.1f %%); look at %s and "
-              "update the reference if the change is meant\n",
-              name.c_str(), share * 100.0f, refPath.c_str(), o.tolerance * 100.0f, path.c_str());
-          checked.ok = false;
+  const std::pair<int, const char*> heights[] = {{o.height, ""}, {tallHeight, "_tall"}};
+  bool ok = true, fatal = false;
+  for (const auto& [height, shape] : heights) {
+    if (shape[0] && tallHeight == o.height) continue;  // asked for 9:21 or taller already
+    for (const auto& [language, suffix] : languages)
+      for (const Shot& shot : Shots()) {
+        const std::string name = std::string(shot.name) + suffix + shape;
+        ok = TakeShot(common, o, shot, language, name, o.width, height, renderer, fatal) && ok;
+        if (fatal) {
+          rf::SetDeviceLanguageOverride(std::nullopt);
+          return 1;
         }
-        std::printf("ringfall: shots: %s: %.2f %% of pixels differ, lowest label contrast %.1f:1\n",
-                    name.c_str(), share * 100.0f, checked.worstContrast);
       }
-      ok = ok && checked.ok;
-    }
+  }
   rf::SetDeviceLanguageOverride(std::nullopt);
   return ok ? 0 : 1;
 }

@@ -63,6 +63,8 @@ void ChallengeMapStage::SetLock(bool unlocked) {
   for (const rf::Ref<rf::SpriteRenderer>& s : spriteRenderers)
     if (s && !s->gameObject()->CompareTag("MFL")) s->color = tint;
   if (cloudAnimator && isPassed) cloudAnimator->gameObject()->SetActive(false);
+  for (rf::Transform* child : stageTransform->transform.children())
+    if (child->gameObject()->name == kLockChild) child->gameObject()->SetActive(!unlocked);
 }
 
 void ChallengeMapStage::PlayPassEffects() {

@@ -39,6 +39,8 @@ class ChallengeMapStage {
   bool isUnlocked = false;
   bool isPassed = false;
 
+  // A child of the node by this name is shown only while the stage is locked (its padlock).
+  static constexpr const char* kLockChild = "Lock";
   // Stage pitch: stage n lies at height -kStageStep * n.
   static constexpr float kStageStep = 3.5f;
 

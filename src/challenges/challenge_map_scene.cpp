@@ -43,8 +43,9 @@ rf::GameObject* Child(rf::GameObject& parent, std::string name, glm::vec3 at,
   return go;
 }
 
-// A stage: a plate seen at a slant, its shadow (kept beneath), the flag (child 0) and the
-// confetti (child 1). The node is scaled to the plate's shape, so its parts undo that.
+// A stage: a plate seen at a slant, its shadow (kept beneath), the flag (child 0), the confetti
+// (child 1) and the padlock shown while it is locked. The node is scaled to the plate's shape, so
+// its parts undo that.
 void Stage(rf::GameObject& group, int n, int local) {
   const glm::vec3 plate{2.6f, 1.1f, 1};
   rf::GameObject* node =
@@ -63,6 +64,12 @@ void Stage(rf::GameObject& group, int n, int local) {
   rf::GameObject* shadow = Child(*node, "Shadow", {0, -0.14f, 0.05f}, {1.12f, 1.05f, 1});
   shadow->tag = "HMC";
   Sprite(*shadow, "map_stage_shadow", {0.16f, 0.3f, 0.5f, 0.55f}, kGroundOrder + 1);
+  // Nearer the camera than the plate, so it draws over it at the plate's order; "MFL" keeps it
+  // from being greyed with the stage.
+  rf::GameObject* lock =
+      Child(*node, ChallengeMapStage::kLockChild, {0, 0.08f, -0.08f}, {0.5f / plate.x, 0.56f / plate.y, 1});
+  lock->tag = "MFL";
+  Sprite(*lock, "map_lock", rf::Colors::white);
 }
 
 // A loop container: six groups of five stages, each group's child 0 its cloud; child 4 of the
@@ -121,6 +128,9 @@ std::unique_ptr<rf::GameObject> LabelTemplate() {
   text->fontSize = 44;
   text->fontStyle = rf::FontStyle::Bold;
   text->color = kLabelInk;
+  // A light rim keeps the number readable over the sky, the hills and a locked stage alike.
+  text->outlineColor = {1, 1, 1, 0.9f};
+  text->outlineWidth = 4;
   text->alignment = rf::TextAnchor::MiddleCenter;
   text->raycastTarget = false;
   return label;
@@ -131,8 +141,8 @@ void BuildMapScene(rf::World& world, const MapSceneLook& look) {
   auto* map = root->AddComponent<ChallengeMapManager>();
   map->loopPrefab = world.LoadResource("map/loop");
   map->stageNumberPrefab = world.LoadResource("map/stageNumber");
-  for (int i = 0; i < ChallengeMapManager::kStagesPerLoop; ++i)
-    map->passedStageSprites.push_back("map_stage_passed_" + std::to_string(i));
+  // One picture serves every passed stage: the gold plate with its tick.
+  map->passedStageSprites.assign(ChallengeMapManager::kStagesPerLoop, "map_stage_passed");
   map->stageNumberOffset = {-2.3f, 0.1f};
   if (map->loopPrefab) {
     rf::GameObject* first = rf::Instantiate(*map->loopPrefab, &root->transform);
@@ -203,7 +213,10 @@ void BuildMapScene(rf::World& world, const MapSceneLook& look) {
   barRect->anchorMin = barRect->anchorMax = {0.5f, 0};
   barRect->anchoredPosition = {0, 170};
   barRect->sizeDelta = {560, 110};
-  bar->AddComponent<rf::Image>()->color = {0.09f, 0.16f, 0.33f, 0.85f};
+  auto* barImage = bar->AddComponent<rf::Image>();
+  barImage->sprite = "button_pill";
+  barImage->type = rf::ImageType::Sliced;
+  barImage->color = {0.09f, 0.16f, 0.33f, 0.85f};
   bar->AddComponent<MapTapBarPulse>();
   rf::GameObject* label = bar->CreateChild("label");
   auto* labelRect = label->AddComponent<rf::RectTransform>();

@@ -14,6 +14,14 @@ void DragHint::Start() {
   const bool teach = !IsDone() && Base::currentLevel == 0;
   if (label) label->text = LocalizationManager::Text("DRAG_TO_TURN");
   gameObject()->SetActive(teach);
+  FollowMargins();
+}
+
+void DragHint::FollowMargins() {
+  auto* rect = gameObject()->GetComponent<rf::RectTransform>();
+  if (!rect || !margins) return;
+  rect->SetOffsetMin(margins->offsetMin());
+  rect->SetOffsetMax(margins->offsetMax());
 }
 
 void DragHint::Update() {
@@ -30,6 +38,7 @@ void DragHint::Update() {
     gameObject()->SetActive(false);
     return;
   }
+  FollowMargins();  // the screen may have been resized
   elapsed += rf::Time::unscaledDeltaTime;
   if (hand && period > 0) {
     const float phase = std::sin(elapsed / period * 6.2831853f);

@@ -9,11 +9,14 @@ class DragHint : public rf::Component {
   RF_COMPONENT(DragHint)
  public:
   rf::Ref<rf::RectTransform> hand;  // the sweeping hand; its x is animated about handCentreX
-  rf::Ref<rf::Text> label;          // the line under it, from the string table's "DRAG_TO_TURN"
-  float handCentreX = 0;            // anchored x of the hand at the middle of its sweep, pixels
-  float travel = 150;               // pixels either side of the centre
-  float period = 1.6f;              // seconds for one sweep there and back
-  float dismissDistance = 24;       // pixels the held pointer must move sideways to count as a drag
+  rf::Ref<rf::Text> label;          // the line with it, from the string table's "DRAG_TO_TURN"
+  // The start screen's margins rectangle (may be null): the hint's own rectangle keeps its
+  // offsets, so the two lay out alike on every screen shape.
+  rf::Ref<rf::RectTransform> margins;
+  float handCentreX = 0;       // anchored x of the hand at the middle of its sweep, pixels
+  float travel = 150;          // pixels either side of the centre
+  float period = 1.6f;         // seconds for one sweep there and back
+  float dismissDistance = 24;  // pixels the held pointer must move sideways to count as a drag
   float elapsed = 0;
   bool pointerHeld = false;
   glm::vec2 pointerDownAt{0, 0};
@@ -23,4 +26,7 @@ class DragHint : public rf::Component {
 
   // Whether the player has already dragged once on this store (the hint is done).
   static bool IsDone();
+
+ private:
+  void FollowMargins();
 };

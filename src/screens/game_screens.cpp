@@ -18,6 +18,7 @@
 #include "screens/pop_up.h"
 #include "screens/screen_motion.h"
 #include "screens/screen_shot_maker.h"
+#include "screens/store_notice.h"
 #include "screens/trophies_road_manager.h"
 #include "screens/ui.h"
 #include "screens/ui_scaler.h"
@@ -329,14 +330,19 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   rf::GameObject* tap = Widget(*menu, "tapToPlayGroup", kBottom, {0, 440}, {600, 90});
   tap->AddComponent<UiPulse>();
   Localized(*tap, "tapToPlay", kCentre, {0, 0}, {640, 90}, "TAP_TO_PLAY", 50);
-  // The first-run hint sits over the tower, apart from the start screen: it stays until the first drag.
-  rf::GameObject* hint = Widget(*root, "dragHint", kCentre, {0, -40}, {600, 260});
+  // The first-run hint, apart from the start screen (it stays until the first drag) but on the
+  // same margins, so its heights stand on the same line as the controls': its line just under
+  // "tap to play" and above the map button, the hand under it in the middle column, sweeping no
+  // further than the side columns' buttons (x from 170 out).
+  rf::GameObject* hint = FullScreen(*root, "dragHint");
   auto* dragHint = hint->AddComponent<DragHint>();
-  rf::GameObject* hand = Widget(*hint, "hand", kCentre, {0, 40}, {120, 120});
-  Label(*hand, "icon", kCentre, {0, 0}, {120, 120}, rf::icons::kTouch, 96)->fontStyle = rf::FontStyle::Normal;
+  dragHint->margins = menu->GetComponent<rf::RectTransform>();
+  rf::GameObject* hand = Widget(*hint, "hand", kBottom, {0, 290}, {110, 110});
+  Label(*hand, "icon", kCentre, {0, 0}, {110, 110}, rf::icons::kTouch, 88)->fontStyle = rf::FontStyle::Normal;
   dragHint->hand = hand->GetComponent<rf::RectTransform>();
   dragHint->handCentreX = 0;
-  dragHint->label = Label(*hint, "dragHintText", kCentre, {0, -80}, {600, 60}, "", 34);
+  dragHint->travel = 100;
+  dragHint->label = Label(*hint, "dragHintText", kBottom, {0, 385}, {600, 44}, "", 30);
   constexpr float kRow = 45, kRow2 = 175, kButton = 118;
   rf::GameObject* shop =
       IconButton(*menu, "shopButton", kBottom, {-220, kRow}, kButton, palette::kOrange, rf::icons::kShop);
@@ -522,17 +528,18 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ui->ShopUINew = Panel(*root, "ShopUINew", "SHOP", [uiRef] {
     if (uiRef) uiRef->CloseShop();
   });
+  // Dark enough that the start screen under the page does not read through it.
   ui->scrollingSkinShop = FullScreen(*root, "scrollingSkinShop", false);
-  Picture(*ui->scrollingSkinShop, "", {0.04f, 0.03f, 0.1f, 0.85f});
+  Picture(*ui->scrollingSkinShop, "", {0.04f, 0.03f, 0.1f, 0.94f});
   ui->scrollingSplashShop = FullScreen(*root, "scrollingSplashShop", false);
-  Picture(*ui->scrollingSplashShop, "", {0.04f, 0.03f, 0.1f, 0.85f});
+  Picture(*ui->scrollingSplashShop, "", {0.04f, 0.03f, 0.1f, 0.94f});
   ui->ShopUIScrollable = ui->scrollingSkinShop;
   ui->ShopUIScrollableSplashes = ui->scrollingSplashShop;
   // The scrolling shop's tabs (child 1 dims the tab of the hidden page) and its two ways out.
   const auto tab = [&](std::string name, float x, std::string key, bool isSkins) {
     rf::GameObject* t = TextButton(
-        // Below the coin block, which this variant moves 160 units down.
-        *root, std::move(name), kTop, {x, -350}, {300, 96}, std::move(key), palette::kBlue,
+        // Above the coin block, which this variant moves 160 units down (to 345 from the top).
+        *root, std::move(name), kTop, {x, -250}, {300, 96}, std::move(key), palette::kBlue,
         [uiRef, isSkins] {
           if (uiRef) uiRef->OpenScrollingShop(isSkins);
         },
@@ -602,6 +609,29 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   shots->iPhonePlus = target("iPhonePlus", 1242, 2208);
   shots->iPadPro = target("iPadPro", 2048, 2732);
   shots->iPhoneX = target("iPhoneX", 1125, 2436);
+
+  // Progress not saved: a line across the top edge, over everything but clear of every control and
+  // of the heads-up display below it, as wide as the screen allows; it takes no pointer events.
+  rf::GameObject* noticeHolder = root->CreateChild("storeNotice");
+  auto* noticeRect = noticeHolder->AddComponent<rf::RectTransform>();
+  noticeRect->anchorMin = {0, 1};
+  noticeRect->anchorMax = {1, 1};
+  noticeRect->anchoredPosition = {0, -30};
+  noticeRect->sizeDelta = {-32, 50};
+  auto* notice = noticeHolder->AddComponent<StoreNotice>();
+  rf::GameObject* box = FullScreen(*noticeHolder, "box");
+  notice->box = box;
+  notice->background = Picture(*box, "button_pill", {0.08f, 0.06f, 0.16f, 0.88f}, rf::ImageType::Sliced);
+  notice->background->raycastTarget = false;
+  notice->icon = Label(*box, "icon", {0, 0.5f}, {38, 1}, {44, 44}, rf::icons::kWarning, 30);
+  notice->icon->fontStyle = rf::FontStyle::Normal;
+  notice->icon->color = palette::kGold;
+  notice->label = Label(*box, "text", kCentre, {0, 2}, {0, 44}, "", 24);
+  auto* textRect = notice->label->gameObject()->GetComponent<rf::RectTransform>();
+  textRect->anchorMin = {0, 0.5f};
+  textRect->anchorMax = {1, 0.5f};
+  textRect->anchoredPosition = {22, 2};  // clear of the pictogram
+  textRect->sizeDelta = {-84, 44};
 
   rf::GameObject* blocker = FullScreen(*root, "blockingOverlay");
   Picture(*blocker, "", rf::Colors::clear);

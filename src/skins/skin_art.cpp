@@ -88,6 +88,20 @@ float Disc(const glm::vec3& p, const glm::vec3& centre, float radius, float soft
   return 1 - Smooth(radius - soft, radius + soft, angle);
 }
 
+// A disc on the sphere that skips the arc cosine where it is plainly outside: below the cosine of
+// its outer edge (with a margin far above acos's error) Disc is exactly 0, so the pixels stay the
+// same while a wrap of many discs costs a dot product per disc for most samples.
+struct SphereDisc {
+  glm::vec3 centre;
+  float radius, soft, outside;  // outside: dot products below it are beyond the soft edge
+  SphereDisc(const glm::vec3& c, float r, float s) : centre(c), radius(r), soft(s) {
+    outside = std::cos(std::min(kPi, r + s + 0.01f));
+  }
+  float operator()(const glm::vec3& p) const {
+    return glm::dot(p, centre) < outside ? 0.0f : Disc(p, centre, radius, soft);
+  }
+};
+
 glm::vec3 RandomDirection(rf::RandomStream& r) {
   const float z = r.Range(-1.0f, 1.0f), a = r.Range(0.0f, 2 * kPi);
   const float s = std::sqrt(std::max(0.0f, 1 - z * z));
@@ -127,11 +141,11 @@ std::vector<BallPaint> BallPaints(uint64_t seed) {
   // 2: spotted, red with black dots.
   {
     rf::RandomStream r(seed ^ 2);
-    std::vector<glm::vec3> dots;
-    for (int i = 0; i < 14; ++i) dots.push_back(RandomDirection(r));
+    std::vector<SphereDisc> dots;
+    for (int i = 0; i < 14; ++i) dots.emplace_back(RandomDirection(r), 0.28f, 0.02f);
     paints[2] = [dots](const glm::vec3& p) {
       float d = 0;
-      for (const glm::vec3& c : dots) d = std::max(d, Disc(p, c, 0.28f));
+      for (const SphereDisc& dot : dots) d = std::max(d, dot(p));
       return Mix(Hex(0xd62828), Hex(0x1b1b1b), d);
     };
   }
@@ -192,14 +206,17 @@ std::vector<BallPaint> BallPaints(uint64_t seed) {
   // 9: a night sky, deep blue with seeded stars.
   {
     rf::RandomStream r(seed ^ 9);
-    std::vector<std::pair<glm::vec3, float>> stars;
+    std::vector<SphereDisc> stars;
     for (int i = 0; i < 60; ++i) {
       const glm::vec3 dir = RandomDirection(r);
-      stars.emplace_back(dir, r.Range(0.03f, 0.09f));
+      stars.emplace_back(dir, r.Range(0.03f, 0.09f), 0.02f);
     }
     paints[9] = [stars](const glm::vec3& p) {
       Rgba c = Mix(Hex(0x0b132b), Hex(0x3a506b), p.y * 0.5f + 0.5f);
-      for (const auto& [dir, size] : stars) c = Mix(c, Hex(0xfffbe0), Disc(p, dir, size, 0.02f));
+      for (const SphereDisc& star : stars) {
+        const float cover = star(p);
+        if (cover > 0) c = Mix(c, Hex(0xfffbe0), cover);
+      }
       return c;
     };
   }
@@ -426,6 +443,23 @@ std::string ColumnIcon(int entry) {
 }
 std::string PlainColumnIcon() {
   return "shop_column_plain";
+}
+
+std::vector<std::string> Names() {
+  std::vector<std::string> names;
+  for (int i = 1; i < kBallSkins; ++i) names.push_back(BallTexture(i));
+  for (int i = 0; i < kBallSkins; ++i) names.push_back(BallIcon(i));
+  for (int i = 0; i < kSplashSprites; ++i) {
+    names.push_back(SplashSprite(i));
+    names.push_back(SplashIcon(i));
+  }
+  for (int i = 0; i < kColumnTextures; ++i) {
+    names.push_back(ColumnTexture(i));
+    names.push_back(ColumnIcon(i));
+  }
+  names.push_back(PlainColumnIcon());
+  for (const char* mark : {kSelectFrame, kPadlock, kCoin}) names.emplace_back(mark);
+  return names;
 }
 
 void Draw(uint64_t seed) {

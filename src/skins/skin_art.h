@@ -4,6 +4,7 @@
 // deterministic, so every build and platform draws the same pixels.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace SkinArt {
 
@@ -27,6 +28,9 @@ std::string PlainColumnIcon();  // the default column, in the first scheme's col
 constexpr const char* kSelectFrame = "shop_select";
 constexpr const char* kPadlock = "shop_lock";
 constexpr const char* kCoin = "shop_coin";  // a gold coin, for prices
+
+// The name of every picture Draw registers.
+std::vector<std::string> Names();
 
 // Registers every picture with the texture library unless it is already there; each is painted
 // when first asked for (Textures::Find). Main thread.

@@ -120,9 +120,16 @@ TEST_F(ChallengeMap, PassedUnlockedAndLockedStages) {
     const float grey = n <= 7 ? 1.0f : 0.5f;
     EXPECT_FLOAT_EQ(s.spriteRenderers.front()->color.r, grey) << n;
     EXPECT_EQ(s.spriteRenderers.front()->sprite,
-              n < 7 ? "map_stage_passed_" + std::to_string(n) : "map_stage")
+              n < 7 ? map.passedStageSprites[static_cast<size_t>(n) % 30] : "map_stage")
         << n;
+    // Only a locked stage shows its padlock.
+    const rf::GameObject* lock = nullptr;
+    for (rf::Transform* child : s.stageTransform->transform.children())
+      if (child->gameObject()->name == ChallengeMapStage::kLockChild) lock = child->gameObject();
+    ASSERT_NE(lock, nullptr) << n;
+    EXPECT_EQ(lock->activeSelf(), n > 7) << n;
   }
+  EXPECT_NE(map.passedStageSprites[0], "map_stage");
   // A group whose first stage is passed has its cloud cleared; the next group keeps its own.
   EXPECT_FALSE(map.StageAt(0)->cloudAnimator->gameObject()->activeSelf());
   EXPECT_FALSE(map.StageAt(5)->cloudAnimator->gameObject()->activeSelf());

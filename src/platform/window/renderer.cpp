@@ -19,21 +19,30 @@ namespace rf::window {
 
 namespace {
 
-constexpr int kMeshInstanceFloats = 16 + 12;   // model matrix, three colours
-constexpr int kSpriteInstanceFloats = 16 + 4;  // model matrix, colour
+// Per instance: a model matrix, then vectors of four floats. A vertex array turns on as many
+// attributes as its draws point at, so each count is written once, here.
+constexpr int kMeshInstanceVectors = 3;    // three colours
+constexpr int kSpriteInstanceVectors = 2;  // colour, atlas rectangle
+constexpr int kMeshInstanceFloats = 16 + 4 * kMeshInstanceVectors;
+constexpr int kSpriteInstanceFloats = 16 + 4 * kSpriteInstanceVectors;
 
-// Points the per-instance attributes (locations 2 to 5 the matrix, then colours) at offset bytes
-// into the bound instance buffer.
-void InstanceAttributes(int colours, int strideFloats, size_t offsetBytes) {
-  const GLsizei stride = static_cast<GLsizei>(strideFloats * sizeof(float));
-  for (int i = 0; i < 4 + colours; ++i) {
+// Turns on the per-instance attributes (locations 2 to 5 the matrix, then the vectors) of the bound
+// vertex array, once when it is made: the array keeps them, so a draw only moves their offset.
+void EnableInstanceAttributes(int vectors) {
+  for (int i = 0; i < 4 + vectors; ++i) {
     const GLuint loc = static_cast<GLuint>(2 + i);
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(
-        loc, 4, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<const void*>(offsetBytes + static_cast<size_t>(i) * 4 * sizeof(float)));
     glVertexAttribDivisor(loc, 1);
   }
+}
+
+// Points the per-instance attributes at offset bytes into the bound instance buffer.
+void InstanceAttributes(int vectors, size_t offsetBytes) {
+  const GLsizei stride = static_cast<GLsizei>((16 + 4 * vectors) * sizeof(float));
+  for (int i = 0; i < 4 + vectors; ++i)
+    glVertexAttribPointer(
+        static_cast<GLuint>(2 + i), 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<const void*>(offsetBytes + static_cast<size_t>(i) * 4 * sizeof(float)));
 }
 
 using Clock = std::chrono::steady_clock;
@@ -48,6 +57,17 @@ void PushMatrix(std::vector<float>& out, const glm::mat4& m) {
 
 void PushColor(std::vector<float>& out, const Color& c) {
   out.insert(out.end(), {c.r, c.g, c.b, c.a});
+}
+
+// A scene sprite's place in the atlas in pixels (left, top, right, bottom); zeros for none, which
+// the sprite shader draws as a soft round mark (particles).
+void PushAtlasRect(std::vector<float>& out, const Sprite* s) {
+  if (!s) {
+    out.insert(out.end(), {0, 0, 0, 0});
+    return;
+  }
+  const float x = static_cast<float>(s->x), y = static_cast<float>(s->y);
+  out.insert(out.end(), {x, y, x + static_cast<float>(s->width), y + static_cast<float>(s->height)});
 }
 
 }  // namespace
@@ -67,7 +87,7 @@ struct Renderer::GpuMesh {
 struct Renderer::Programs {
   GLuint mesh = 0, sprite = 0, ui = 0, bright = 0, blur = 0, composite = 0;
   GLint meshViewProj = -1, meshLight = -1, meshCamera = -1, meshFlat = -1;
-  GLint spriteViewProj = -1;
+  GLint spriteViewProj = -1, spriteAtlas = -1;
   GLint uiScreen = -1, uiAtlas = -1, uiSprites = -1;
   GLint brightImage = -1, blurImage = -1, blurStep = -1, compositeGlow = -1;
   ~Programs() {
@@ -114,6 +134,7 @@ bool Renderer::Init(std::string& error, const std::string& artDir) {
   p->meshCamera = glGetUniformLocation(p->mesh, "uCamera");
   p->meshFlat = glGetUniformLocation(p->mesh, "uFlat");
   p->spriteViewProj = glGetUniformLocation(p->sprite, "uViewProj");
+  p->spriteAtlas = glGetUniformLocation(p->sprite, "uSprites");
   p->uiScreen = glGetUniformLocation(p->ui, "uScreen");
   p->uiAtlas = glGetUniformLocation(p->ui, "uAtlas");
   p->uiSprites = glGetUniformLocation(p->ui, "uSprites");
@@ -136,6 +157,7 @@ bool Renderer::Init(std::string& error, const std::string& artDir) {
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  EnableInstanceAttributes(kSpriteInstanceVectors);
   glGenBuffers(1, &quadIbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
@@ -202,6 +224,7 @@ Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(sizeof(glm::vec3)));
+  EnableInstanceAttributes(kMeshInstanceVectors);
   glGenBuffers(1, &slot->ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
@@ -234,7 +257,7 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
   glUseProgram(programs_->mesh);
   const glm::mat4 viewProj = camera.projection * camera.view;
   glUniformMatrix4fv(programs_->meshViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  const glm::vec3 light = glm::normalize(glm::vec3(0.25f, 1.0f, -0.45f));
+  const glm::vec3 light = shaders::ToonLight();
   glUniform3fv(programs_->meshLight, 1, glm::value_ptr(light));
   glUniform3fv(programs_->meshCamera, 1, glm::value_ptr(camera.position));
   size_t offset = 0;
@@ -244,7 +267,7 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
     GpuMesh& gpu = MeshFor(b.mesh);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    InstanceAttributes(3, kMeshInstanceFloats, offset * kMeshInstanceFloats * sizeof(float));
+    InstanceAttributes(kMeshInstanceVectors, offset * kMeshInstanceFloats * sizeof(float));
     glUniform1i(programs_->meshFlat, gpu.flat ? 1 : 0);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
@@ -264,6 +287,7 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
     if (s.image) continue;  // drawn with its picture by the skin pass
     PushMatrix(instanceData_, s.model);
     PushColor(instanceData_, s.color);
+    PushAtlasRect(instanceData_, SceneSprite(s.name));
   }
   // Particles face the camera: the camera's rotation is the inverse of the view's.
   const glm::mat4 facing = glm::inverse(glm::mat4(glm::mat3(scene.camera.view)));
@@ -273,6 +297,7 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
                         glm::scale(glm::mat4(1.0f), glm::vec3(p.size * (0.5f + 0.5f * fade)));
     PushMatrix(instanceData_, m);
     PushColor(instanceData_, {p.color.r, p.color.g, p.color.b, p.color.a * fade});
+    PushAtlasRect(instanceData_, nullptr);
   }
   stats_.prepareMs += MsSince(packStart);
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
@@ -281,9 +306,12 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   glUseProgram(programs_->sprite);
   const glm::mat4 viewProj = scene.camera.projection * scene.camera.view;
   glUniformMatrix4fv(programs_->spriteViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(programs_->spriteAtlas, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glBindVertexArray(quadVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
-  InstanceAttributes(1, kSpriteInstanceFloats, 0);
+  InstanceAttributes(kSpriteInstanceVectors, 0);  // the colour, then the atlas rectangle
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

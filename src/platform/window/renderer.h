@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render_target.h"
@@ -84,6 +85,9 @@ class Renderer {
                 glm::vec2 offset = glm::vec2(0.0f));
   // Loads the interface's pictures and sends them to their texture (renderer_interface.cpp).
   void InitSprites(const std::string& artDir);
+  // The atlas picture a scene sprite names, or nullptr (warned once per name while the atlas is
+  // loaded: the sprite then draws as a soft round mark).
+  const Sprite* SceneSprite(std::string_view name);
   // An Image: its sprite as the item says (plain, sliced, filled), or a plain rectangle.
   void AddImage(const UiItem& item);
   // Draws the interface vertices gathered so far and clears them (a picture of the texture

@@ -42,6 +42,18 @@ void Renderer::InitSprites(const std::string& artDir) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+const Sprite* Renderer::SceneSprite(std::string_view name) {
+  if (name.empty()) return nullptr;
+  if (const Sprite* s = sprites_.Find(name)) return s;
+  if (sprites_.loaded()) {
+    static std::set<std::string, std::less<>> warned;  // once per name, not once per frame
+    if (warned.insert(std::string(name)).second)
+      Debug::LogWarning("window: no picture \"" + std::string(name) +
+                        "\" in the atlas; the sprite is drawn as a soft round mark");
+  }
+  return nullptr;
+}
+
 void Renderer::AddImage(const UiItem& item) {
   if (item.color.a <= 0) return;
   const bool named = item.sprite && !item.sprite->empty();

@@ -1,6 +1,35 @@
 #include "platform/window/shaders.h"
 
+#include <glm/geometric.hpp>
+
 namespace rf::window::shaders {
+
+// Pieces several programs share, joined into their sources at compile time so each rule is written
+// once: the normal through a model matrix, the toon bands, and a quad corner from gl_VertexID.
+
+// Normals through the inverse transpose of rotation x scale: the same rotation, scale inverted.
+#define RF_GLSL_MODEL_NORMAL                                                                      \
+  "vec3 ModelNormal(mat4 m, vec3 n) {\n"                                                          \
+  "  vec3 s = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));\n" \
+  "  return mat3(m) * (n / max(s, vec3(1e-8)));\n"                                                \
+  "}\n"
+
+// Toon bands: lit faces in the main colour, the rest in the mid colour, both times tint, and a hard
+// highlight. n and v normalised; light is uLight.
+#define RF_GLSL_TOON                                                                                    \
+  "vec3 Toon(vec3 n, vec3 v, vec3 light, vec3 mainColor, vec3 midColor, vec3 specColor, vec3 tint) {\n" \
+  "  float ndl = dot(n, light);\n"                                                                      \
+  "  vec3 c = tint * mix(midColor, mainColor, smoothstep(0.5, 0.62, ndl));\n"                           \
+  "  float specular = smoothstep(0.965, 0.985, dot(n, normalize(light + v)));\n"                        \
+  "  return mix(c, specColor, specular * 0.6);\n"                                                       \
+  "}\n"
+
+// Corner of a two-triangle quad (vertices 0 to 5) in [0, 1]^2, counter-clockwise from bottom left.
+#define RF_GLSL_QUAD_CORNER                                                           \
+  "vec2 QuadCorner() {\n"                                                             \
+  "  return vec2(float(gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4),\n"  \
+  "              float(gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5));\n" \
+  "}\n"
 
 const char* const kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -18,13 +47,12 @@ out vec3 vNormal;
 flat out vec4 vMain;
 flat out vec4 vMid;
 flat out vec4 vSpec;
+)" RF_GLSL_MODEL_NORMAL R"(
 void main() {
   mat4 m = mat4(aM0, aM1, aM2, aM3);
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  // Normals through the inverse transpose of rotation x scale: the same rotation, scale inverted.
-  vec3 s = vec3(dot(aM0.xyz, aM0.xyz), dot(aM1.xyz, aM1.xyz), dot(aM2.xyz, aM2.xyz));
-  vNormal = mat3(m) * (aNormal / max(s, vec3(1e-8)));
+  vNormal = ModelNormal(m, aNormal);
   vMain = aMain;
   vMid = aMid;
   vSpec = aSpec;
@@ -43,18 +71,14 @@ uniform vec3 uLight;
 uniform vec3 uCamera;
 uniform int uFlat;
 out vec4 fragColor;
+)" RF_GLSL_TOON R"(
 void main() {
   vec3 n = uFlat == 1 ? cross(dFdx(vWorld), dFdy(vWorld)) : vNormal;
   vec3 v = uCamera - vWorld;
   if (uFlat == 1 && dot(n, v) < 0.0) n = -n;
   n = normalize(n);
   v = normalize(v);
-  // Toon bands: lit faces in the main colour, the rest in the mid colour, a hard highlight.
-  float ndl = dot(n, uLight);
-  vec3 c = mix(vMid.rgb, vMain.rgb, smoothstep(0.5, 0.62, ndl));
-  float specular = smoothstep(0.965, 0.985, dot(n, normalize(uLight + v)));
-  c = mix(c, vSpec.rgb, specular * 0.6);
-  fragColor = vec4(c, vMain.a);
+  fragColor = vec4(Toon(n, v, uLight, vMain.rgb, vMid.rgb, vSpec.rgb, vec3(1.0)), vMain.a);
 }
 )";
 
@@ -65,13 +89,16 @@ layout(location = 3) in vec4 aM1;
 layout(location = 4) in vec4 aM2;
 layout(location = 5) in vec4 aM3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aAtlas;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vAtlas;
 void main() {
   mat4 m = mat4(aM0, aM1, aM2, aM3);
   vUv = aCorner;
   vColor = aColor;
+  vAtlas = aAtlas;
   gl_Position = uViewProj * m * vec4(aCorner, 0.0, 1.0);
 }
 )";
@@ -80,13 +107,24 @@ const char* const kSpriteFs = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vAtlas;
+uniform sampler2D uSprites;
 out vec4 fragColor;
 void main() {
-  // No sprite images ship with the game: every sprite is a soft round mark.
-  float r = length(vUv) * 2.0;
-  float a = vColor.a * (1.0 - smoothstep(0.7, 1.0, r));
-  if (a <= 0.003) discard;
-  fragColor = vec4(vColor.rgb, a);
+  vec4 c;
+  if (vAtlas.z > vAtlas.x) {
+    // A picture of the atlas (rows top-down), tinted; the texture library's pictures go
+    // through kPictureSpriteVs.
+    vec2 f = vec2(vUv.x + 0.5, 0.5 - vUv.y);
+    vec2 px = mix(vAtlas.xy, vAtlas.zw, f);
+    c = texture(uSprites, px / vec2(textureSize(uSprites, 0))) * vColor;
+  } else {
+    // No picture (particles): a soft round mark.
+    float r = length(vUv) * 2.0;
+    c = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.7, 1.0, r)));
+  }
+  if (c.a <= 0.003) discard;
+  fragColor = c;
 }
 )";
 
@@ -132,6 +170,106 @@ void main() {
   fragColor = vec4(vColor.rgb, a);
 }
 )";
+
+const char* const kTexturedMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec3 vObject;
+out vec3 vWorld;
+out vec3 vNormal;
+)" RF_GLSL_MODEL_NORMAL R"(
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vObject = aPos;
+  vWorld = w.xyz;
+  vNormal = ModelNormal(uModel, aNormal);
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kTexturedMeshFs = R"(#version 300 es
+precision highp float;
+in vec3 vObject;
+in vec3 vWorld;
+in vec3 vNormal;
+uniform sampler2D uTexture;
+uniform int uWrap;
+uniform float uTiles;
+uniform float uTileHeight;
+uniform vec4 uMain;
+uniform vec4 uMid;
+uniform vec4 uSpec;
+uniform vec3 uLight;
+uniform vec3 uCamera;
+out vec4 fragColor;
+const float PI = 3.14159265;
+)" RF_GLSL_TOON R"(
+void main() {
+  vec2 uv;
+  if (uWrap == 0) {
+    vec3 p = normalize(vObject);
+    uv = vec2(fract(atan(p.z, p.x) / (2.0 * PI)), acos(clamp(p.y, -1.0, 1.0)) / PI);
+  } else {
+    uv = vec2(atan(vObject.z, vObject.x) / (2.0 * PI) * uTiles, -vWorld.y / uTileHeight);
+  }
+  // Gradients from a copy of u shifted by half a turn as well: at the wrap's seam u jumps by one,
+  // which would otherwise pick the smallest mip level along a visible line.
+  vec2 dx = dFdx(uv), dy = dFdy(uv);
+  float sx = dFdx(fract(uv.x + 0.5)), sy = dFdy(fract(uv.x + 0.5));
+  if (abs(sx) < abs(dx.x)) dx.x = sx;
+  if (abs(sy) < abs(dy.x)) dy.x = sy;
+  vec3 tex = textureGrad(uTexture, uv, dx, dy).rgb;
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uCamera - vWorld);
+  fragColor = vec4(Toon(n, v, uLight, uMain.rgb, uMid.rgb, uSpec.rgb, tex), 1.0);
+}
+)";
+
+const char* const kPictureSpriteVs = R"(#version 300 es
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vUv;
+)" RF_GLSL_QUAD_CORNER R"(
+void main() {
+  vec2 corner = QuadCorner() - 0.5;
+  vUv = vec2(corner.x + 0.5, 0.5 - corner.y);
+  gl_Position = uViewProj * uModel * vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kPictureImageVs = R"(#version 300 es
+uniform vec4 uRect;
+uniform vec2 uScreen;
+uniform float uFill;
+out vec2 vUv;
+)" RF_GLSL_QUAD_CORNER R"(
+void main() {
+  vec2 c = QuadCorner();
+  c.x *= uFill;
+  vUv = vec2(c.x, 1.0 - c.y);
+  vec2 p = mix(uRect.xy, uRect.zw, c);
+  gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPictureFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTexture, vUv) * uColor;
+  if (c.a <= 0.003) discard;
+  fragColor = c;
+}
+)";
+
+#undef RF_GLSL_MODEL_NORMAL
+#undef RF_GLSL_TOON
+#undef RF_GLSL_QUAD_CORNER
 
 const char* const kFullscreenVs = R"(#version 300 es
 out vec2 vUv;
@@ -197,6 +335,10 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 }
 
 }  // namespace
+
+glm::vec3 ToonLight() {
+  return glm::normalize(glm::vec3(0.25f, 1.0f, -0.45f));
+}
 
 GLuint Link(const char* vs, const char* fs, std::string& error) {
   GLuint v = Compile(GL_VERTEX_SHADER, vs, error);

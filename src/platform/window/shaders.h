@@ -3,6 +3,8 @@
 // GLES 3.0 context on the calling thread. Main thread.
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "platform/window/gles.h"
 
 namespace rf::window::shaders {
@@ -18,12 +20,27 @@ extern const char* const kSpriteFs;
 // texture, distance-field edge; see ui_mesh.h); uniforms uScreen (pixels), uAtlas (glyphs), uSprites.
 extern const char* const kUiVs;
 extern const char* const kUiFs;
+// Meshes with a texture wrapped round them, in the toon bands of uniforms uMain, uMid, uSpec:
+// uWrap 0 the sphere (longitude across, north pole at the top), 1 the column (uTiles pictures round
+// it, square tiles up it, uTileHeight world units tall); uniforms uModel, uViewProj, uTexture, uLight,
+// uCamera.
+extern const char* const kTexturedMeshVs;
+extern const char* const kTexturedMeshFs;
+// Pictures from the texture library, drawn by kPictureFs (uTexture times uColor): sprites in the
+// world (a unit quad through uModel, uViewProj) and interface images (uRect in pixels on a uScreen,
+// the share uFill of it from the left).
+extern const char* const kPictureSpriteVs;
+extern const char* const kPictureImageVs;
+extern const char* const kPictureFs;
 // Full-screen triangle from gl_VertexID, and the glow passes drawn with it: bright parts kept,
 // blur along uStep, composite added onto the picture.
 extern const char* const kFullscreenVs;
 extern const char* const kBrightFs;
 extern const char* const kBlurFs;
 extern const char* const kCompositeFs;
+
+// The unit vector towards the light of the toon bands (uLight), in world space.
+glm::vec3 ToonLight();
 
 // Compiles and links a program from vertex and fragment sources; 0 with error on a GL failure.
 // The caller owns the program (glDeleteProgram).

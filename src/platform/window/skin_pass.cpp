@@ -5,156 +5,12 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/log.h"
 #include "platform/window/geometry.h"
+#include "platform/window/shaders.h"
 
 namespace rf::window {
 
 namespace {
-
-constexpr const char* kTexturedMeshVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-out vec3 vObject;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vObject = aPos;
-  vWorld = w.xyz;
-  vec3 s = vec3(dot(uModel[0].xyz, uModel[0].xyz), dot(uModel[1].xyz, uModel[1].xyz),
-                dot(uModel[2].xyz, uModel[2].xyz));
-  vNormal = mat3(uModel) * (aNormal / max(s, vec3(1e-8)));
-  gl_Position = uViewProj * w;
-}
-)";
-
-// uWrap 0: the sphere, longitude across and the north pole at the top; 1: the column, uTiles
-// pictures round it and square tiles up it.
-constexpr const char* kTexturedMeshFs = R"(#version 300 es
-precision highp float;
-in vec3 vObject;
-in vec3 vWorld;
-in vec3 vNormal;
-uniform sampler2D uTexture;
-uniform int uWrap;
-uniform float uTiles;
-uniform float uTileHeight;
-uniform vec4 uMain;
-uniform vec4 uMid;
-uniform vec4 uSpec;
-uniform vec3 uLight;
-uniform vec3 uCamera;
-out vec4 fragColor;
-const float PI = 3.14159265;
-void main() {
-  vec2 uv;
-  if (uWrap == 0) {
-    vec3 p = normalize(vObject);
-    uv = vec2(fract(atan(p.z, p.x) / (2.0 * PI)), acos(clamp(p.y, -1.0, 1.0)) / PI);
-  } else {
-    uv = vec2(atan(vObject.z, vObject.x) / (2.0 * PI) * uTiles, -vWorld.y / uTileHeight);
-  }
-  // Gradients from a copy of u shifted by half a turn as well: at the wrap's seam u jumps by one,
-  // which would otherwise pick the smallest mip level along a visible line.
-  vec2 dx = dFdx(uv), dy = dFdy(uv);
-  float sx = dFdx(fract(uv.x + 0.5)), sy = dFdy(fract(uv.x + 0.5));
-  if (abs(sx) < abs(dx.x)) dx.x = sx;
-  if (abs(sy) < abs(dy.x)) dy.x = sy;
-  vec3 tex = textureGrad(uTexture, uv, dx, dy).rgb;
-  vec3 n = normalize(vNormal);
-  vec3 v = normalize(uCamera - vWorld);
-  float ndl = dot(n, uLight);
-  vec3 band = mix(uMid.rgb, uMain.rgb, smoothstep(0.5, 0.62, ndl));
-  float specular = smoothstep(0.965, 0.985, dot(n, normalize(uLight + v)));
-  vec3 c = mix(tex * band, uSpec.rgb, specular * 0.6);
-  fragColor = vec4(c, 1.0);
-}
-)";
-
-constexpr const char* kSpriteVs = R"(#version 300 es
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-out vec2 vUv;
-void main() {
-  vec2 corner = vec2(float(gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4),
-                     float(gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5)) - 0.5;
-  vUv = vec2(corner.x + 0.5, 0.5 - corner.y);
-  gl_Position = uViewProj * uModel * vec4(corner, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kImageVs = R"(#version 300 es
-uniform vec4 uRect;
-uniform vec2 uScreen;
-uniform float uFill;
-out vec2 vUv;
-void main() {
-  vec2 c = vec2(float(gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4),
-                float(gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5));
-  c.x *= uFill;
-  vUv = vec2(c.x, 1.0 - c.y);
-  vec2 p = mix(uRect.xy, uRect.zw, c);
-  gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kPictureFs = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() {
-  vec4 c = texture(uTexture, vUv) * uColor;
-  if (c.a <= 0.003) discard;
-  fragColor = c;
-}
-)";
-
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("skin shader compile failed: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-  const GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) {
-    glDeleteShader(v);
-    return 0;
-  }
-  const GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("skin shader link failed: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
 
 void SetColor(GLint location, const Color& c) {
   glUniform4f(location, c.r, c.g, c.b, c.a);
@@ -196,9 +52,9 @@ SkinPass::~SkinPass() {
 
 bool SkinPass::Init(std::string& error) {
   auto g = std::make_unique<Gpu>();
-  if (!(g->mesh = Link(kTexturedMeshVs, kTexturedMeshFs, error))) return false;
-  if (!(g->sprite = Link(kSpriteVs, kPictureFs, error))) return false;
-  if (!(g->image = Link(kImageVs, kPictureFs, error))) return false;
+  if (!(g->mesh = shaders::Link(shaders::kTexturedMeshVs, shaders::kTexturedMeshFs, error))) return false;
+  if (!(g->sprite = shaders::Link(shaders::kPictureSpriteVs, shaders::kPictureFs, error))) return false;
+  if (!(g->image = shaders::Link(shaders::kPictureImageVs, shaders::kPictureFs, error))) return false;
   g->meshModel = glGetUniformLocation(g->mesh, "uModel");
   g->meshViewProj = glGetUniformLocation(g->mesh, "uViewProj");
   g->meshTexture = glGetUniformLocation(g->mesh, "uTexture");
@@ -277,7 +133,7 @@ void SkinPass::DrawMeshes(const std::vector<TexturedInstance>& meshes, const Cam
   glUseProgram(gpu_->mesh);
   const glm::mat4 viewProj = camera.projection * camera.view;
   glUniformMatrix4fv(gpu_->meshViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  const glm::vec3 light = glm::normalize(glm::vec3(0.25f, 1.0f, -0.45f));  // the toon pass's light
+  const glm::vec3 light = shaders::ToonLight();
   glUniform3fv(gpu_->meshLight, 1, glm::value_ptr(light));
   glUniform3fv(gpu_->meshCamera, 1, glm::value_ptr(camera.position));
   glUniform1i(gpu_->meshTexture, 0);
