@@ -168,6 +168,8 @@ class World {
   std::vector<Component*> registry_;  // every attached component, sorted by (order, creation)
   bool registryDirty_ = false;
   std::vector<Component*> stepLists_[3];  // FixedUpdate, Update and LateUpdate, in registry order
+  size_t listedCount_ = 0;                // registry entries the step lists were made from
+  bool stepListsStale_ = true;            // entries were removed since: the lists are made anew
   bool compactPending_ = false;
   std::vector<Component*> pendingStart_;
   // Reused between calls so that copying a template allocates only the copy itself.
