@@ -3,6 +3,8 @@
 // off) one notice goes to standard error and the game starts with a fresh store kept in memory.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
+  // The start-up split the benchmark reports: the program and its data are in by now.
+  (Module['ringfall'] = Module['ringfall'] || {})['preRunMs'] = performance.now();
   FS.mkdir('/save');
   var notice = function(why) {
     err('warning: saved progress is not available in this browser (' + why +

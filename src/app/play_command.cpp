@@ -248,6 +248,9 @@ struct PlaySession {
 
 int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   const auto start = std::chrono::steady_clock::now();
+#ifdef __EMSCRIPTEN__
+  rf::window::web::PublishTime("mainMs");  // the page's start-up split: download and compile before this
+#endif
   auto owned = std::make_unique<PlaySession>();
   PlaySession& s = *owned;
   s.o = o;
@@ -278,10 +281,16 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   w.artDir = ArtDirFor(common.contentDir);
   std::string error;
   s.setupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+#ifdef __EMSCRIPTEN__
+  rf::window::web::PublishTime("setupMs");
+#endif
   if (!s.window.Open(w, error)) {
     std::fprintf(stderr, "ringfall: %s\n", error.c_str());
     return 1;
   }
+#ifdef __EMSCRIPTEN__
+  rf::window::web::PublishTime("windowMs");
+#endif
   if (!s.window.figures().sound) std::fprintf(stderr, "ringfall: no sound device; sound is off\n");
   // The card's close control closes the ad as the player would; the game hears it from the SDK.
   s.window.SetAdOverlay(AdOverlayFromSdk, [] { rf::ads::AdDisplay::CloseFullScreen(); });
@@ -291,6 +300,9 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
                        [&s](float pixels) { s.panels->Scroll(pixels); });
   if (s.o.skipMap || s.o.startRun) ChallengeMapManager::SetStartShowingFlag(false);
   if (!s.app.world().LoadSceneNow(kGameSceneIndex)) return 1;
+#ifdef __EMSCRIPTEN__
+  rf::window::web::PublishTime("sceneMs");
+#endif
 
   s.window.SetFrameHook([&s](int frame) {
     rf::ads::Network::Pump();  // the SDK's events, where it has no thread of its own
@@ -299,6 +311,12 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
     if (s.o.startRun && !s.started && ball) {
       ball->isGameStarted = true;
       s.started = true;
+    }
+    // Ready once the first frame has run (the run started, if asked): input from now on reaches a
+    // playing game, however long the window took to show its first picture.
+    if (frame == 1) {
+      std::printf("ringfall: ready\n");
+      std::fflush(stdout);
     }
     // The shop opens, starts its screens, then turns to the tab.
     if (!s.o.openShop.empty() && frame == 2 && UI::Instance()) UI::Instance()->OpenShop();
@@ -325,8 +343,6 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
       "ringfall: the developer panels (Dear ImGui) are left out of the browser build: Debian ships no Dear "
       "ImGui sources to compile for it\n");
 #endif
-  std::printf("ringfall: ready\n");
-  std::fflush(stdout);
 #ifdef __EMSCRIPTEN__
   owned.release();  // the page's frames use it until the tab closes
 #endif

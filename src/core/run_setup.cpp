@@ -15,11 +15,13 @@
 #include "sandbox/analytics_sdk.h"
 #include "sandbox/remote_settings.h"
 #include "sandbox/social_sdk.h"
+#include "screens/store_notice.h"
 #include "skins/shop_button.h"
 #include "state/saved_keys.h"
 
 void ResetRunState() {
   mc::score = 0;
+  StoreNotice::shownThisRun = false;
   ShopButton::purchases = ShopButton::applications = 0;
   mc::needOpenChallenges = mc::needOpenChallengePopUp = false;
   Base::currentLevel = 0;

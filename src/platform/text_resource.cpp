@@ -1,8 +1,8 @@
 #include "platform/text_resource.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "platform/json_document.h"
 
 namespace rf::TextResources {
 namespace {
@@ -31,10 +31,11 @@ void Clear() {
   Table().clear();
 }
 
-bool Load(std::string_view name, std::string& text, std::string& source) {
+bool Load(std::string_view name, std::string& text, std::string& source, std::string& problem) {
   auto it = Table().find(name);
   if (it == Table().end()) {
     source = "resource " + std::string(name);
+    problem = "is not registered";
     return false;
   }
   if (it->second.inMemory) {
@@ -43,12 +44,7 @@ bool Load(std::string_view name, std::string& text, std::string& source) {
     return true;
   }
   source = it->second.pathOrText;
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  text = buf.str();
-  return true;
+  return ReadDocumentFile(source, kMaxTextResourceBytes, text, problem);
 }
 
 }  // namespace rf::TextResources

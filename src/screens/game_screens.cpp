@@ -20,6 +20,7 @@
 #include "screens/screen_motion.h"
 #include "screens/screen_shot_maker.h"
 #include "screens/screen_transitions.h"
+#include "screens/store_notice.h"
 #include "screens/trophies_road_manager.h"
 #include "screens/ui.h"
 #include "screens/ui_scaler.h"
@@ -664,6 +665,28 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   rf::GameObject* flights = FullScreen(*root, "coinFlights");
   for (CoinCounterRoll* roll : {counterRoll, blockRoll})
     roll->flightLayer = flights->GetComponent<rf::RectTransform>();
+  // Progress not saved: a line across the top edge, over everything but clear of every control and
+  // of the heads-up display below it, as wide as the screen allows; it takes no pointer events.
+  rf::GameObject* noticeHolder = root->CreateChild("storeNotice");
+  auto* noticeRect = noticeHolder->AddComponent<rf::RectTransform>();
+  noticeRect->anchorMin = {0, 1};
+  noticeRect->anchorMax = {1, 1};
+  noticeRect->anchoredPosition = {0, -30};
+  noticeRect->sizeDelta = {-32, 50};
+  auto* notice = noticeHolder->AddComponent<StoreNotice>();
+  rf::GameObject* box = FullScreen(*noticeHolder, "box");
+  notice->box = box;
+  notice->background = Picture(*box, "button_pill", {0.08f, 0.06f, 0.16f, 0.88f}, rf::ImageType::Sliced);
+  notice->background->raycastTarget = false;
+  notice->icon = Label(*box, "icon", {0, 0.5f}, {38, 1}, {44, 44}, rf::icons::kWarning, 30);
+  notice->icon->fontStyle = rf::FontStyle::Normal;
+  notice->icon->color = palette::kGold;
+  notice->label = Label(*box, "text", kCentre, {0, 2}, {0, 44}, "", 24);
+  auto* textRect = notice->label->gameObject()->GetComponent<rf::RectTransform>();
+  textRect->anchorMin = {0, 0.5f};
+  textRect->anchorMax = {1, 0.5f};
+  textRect->anchoredPosition = {22, 2};  // clear of the pictogram
+  textRect->sizeDelta = {-84, 44};
 
   rf::GameObject* blocker = FullScreen(*root, "blockingOverlay");
   Picture(*blocker, "", rf::Colors::clear);

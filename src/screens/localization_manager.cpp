@@ -100,6 +100,7 @@ LocalizationTable ParseLocalizationTable(std::string_view text, int language) {
       table.problems.push_back(where + "empty key");
       continue;
     }
+    if (!rf::IsValidUtf8(fields[0])) continue;  // said above with the line; no text is asked for by it
     const auto usable = [&](size_t f) {
       return f < fields.size() && !fields[f].empty() && rf::IsValidUtf8(fields[f]);
     };
@@ -135,13 +136,14 @@ int32_t LocalizationManager::LanguageIndex(rf::SystemLanguage language) {
 }
 
 void LocalizationManager::LoadLocalization() {
-  std::string text, source;
-  const bool read = rf::TextResources::Load(kResourceName, text, source);
+  std::string text, source, problem;
+  const bool read = rf::TextResources::Load(kResourceName, text, source, problem);
   localization.emplace();
   currentLanguage = LanguageIndex(rf::DeviceLanguage());
   rf::Store::SetInt(Keys::currentLanguage, currentLanguage);
   if (!read) {
-    rf::Debug::LogError(source + ": cannot read the string table; texts show \"" + kNotFound + "\"");
+    rf::Debug::LogError(source + ": cannot read the string table (" + problem + "); texts show \"" +
+                        kNotFound + "\"");
     return;
   }
   LocalizationTable table = ParseLocalizationTable(text, currentLanguage);

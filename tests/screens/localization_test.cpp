@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -199,6 +202,9 @@ TEST_F(LocalizationTest, FaultyTablesLogOneLineAndFallBackToEnglish) {
        "resource Localization: line 3: key X repeated; the first one stands (and 1 more); those rows show "
        "their English text",
        "да"},
+      // A key that is not UTF-8 names no text the game asks for: its row is left out.
+      {good + "X,yes,ja,si,si,sim,はい,是,oui,да\n\xD0X,yes,ja,si,si,sim,はい,是,oui,да\n",
+       "resource Localization: line 3: invalid UTF-8 at byte 1; those rows show their English text", "да"},
   };
   rf::SetDeviceLanguageOverride(rf::SystemLanguage::Russian);
   for (const auto& c : cases) {
@@ -210,15 +216,37 @@ TEST_F(LocalizationTest, FaultyTablesLogOneLineAndFallBackToEnglish) {
     EXPECT_EQ(log.Lines()[0].text, c.error);
     EXPECT_EQ(Manager().GetString("X"), c.russian);
     EXPECT_EQ(Manager().GetString("OK"), "ОК");
+    for (const auto& [key, text] : *Manager().localization)
+      EXPECT_TRUE(rf::IsValidUtf8(key) && rf::IsValidUtf8(text)) << c.table;
   }
 }
 
-TEST_F(LocalizationTest, MissingResourceShowsNotFound) {
-  rf::TextResources::RegisterFile(LocalizationManager::kResourceName, "/nonexistent/localization.csv");
-  rf::LogCapture log;
-  EXPECT_EQ(Manager().GetString("OK"), "String not found!");
-  EXPECT_TRUE(log.Contains(
-      "/nonexistent/localization.csv: cannot read the string table; texts show \"String not found!\""));
+TEST_F(LocalizationTest, AnUnreadableOrOversizedTableShowsNotFoundAndSaysWhy) {
+  const std::string big = ::testing::TempDir() + "/big_localization_" + std::to_string(getpid()) + ".csv";
+  {
+    std::ofstream out(big, std::ios::binary);
+    const std::string row = "OK,OK,OK,OK,OK,OK,OK,OK,OK,OK\n";
+    for (size_t n = 0; n <= rf::TextResources::kMaxTextResourceBytes; n += row.size()) out << row;
+  }
+  struct Case {
+    std::string path, reason;
+  };
+  const Case cases[] = {
+      {"/nonexistent/localization.csv", "cannot be read"},
+      {big, "more than the limit of " + std::to_string(rf::TextResources::kMaxTextResourceBytes)},
+  };
+  for (const Case& c : cases) {
+    rf::TextResources::RegisterFile(LocalizationManager::kResourceName, c.path);
+    Manager().localization.reset();
+    rf::LogCapture log;
+    EXPECT_EQ(Manager().GetString("OK"), "String not found!") << c.path;
+    ASSERT_EQ(log.Lines().size(), 1u) << c.path;
+    const std::string line = log.Lines()[0].text;
+    EXPECT_EQ(line.rfind(c.path + ": cannot read the string table (", 0), 0u) << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_NE(line.find("; texts show \"String not found!\""), std::string::npos) << line;
+  }
+  std::remove(big.c_str());
 }
 
 TEST_F(LocalizationTest, LocalizedTextFillsItsWidgetOnEveryEnable) {

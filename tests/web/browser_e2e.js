@@ -22,7 +22,14 @@ async function launch() {
     '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
   // Chromium refuses to run as root with its sandbox on; only then is it turned off.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  if (bench) args.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
+  // The benchmark draws WebGL2 with the desktop build's software renderer (Mesa's llvmpipe through
+  // ANGLE's EGL backend) in the GPU process, so the two frame rates compare like with like; the
+  // test keeps SwiftShader, which starts everywhere.
+  if (bench) {
+    args.splice(args.indexOf('--disable-gpu'), 1);
+    args.push('--disable-gpu-vsync', '--disable-frame-rate-limit', '--ignore-gpu-blocklist');
+    if (!process.env.RF_WEB_BENCH_SWIFTSHADER) args.push('--use-gl=angle', '--use-angle=gl-egl');
+  }
   try {
     return await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args, timeout: 30000 });
   } catch (e) {
@@ -206,19 +213,28 @@ async function main() {
   console.log('browser test passed');
 }
 
-// The page's figures: first frame, frames per second at level 90 (no frame-rate cap), memory. The
-// canvas has the desktop bench's size (720 x 1280 pixels).
+// The page's figures: first frame (and where its time went), frames per second at level 90 (no
+// frame-rate cap), memory. The canvas has the desktop bench's size (720 x 1280 pixels).
 async function runBench(browser) {
   const context = await browser.newContext({ viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1 });
   const page = await context.newPage();
   const loadMs = await openGame(page, url + '?level=90&skip-map&fixed-step=0.0166667', []);
+  const renderer = await page.evaluate(() => {
+    const gl = document.createElement('canvas').getContext('webgl2');
+    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '?';
+  });
   const a = await state(page);
   const t0 = Date.now();
-  await page.waitForTimeout(5000);
+  await page.waitForTimeout(Number(process.env.RF_WEB_BENCH_SECONDS || 5) * 1000);
   const b = await state(page);
   const fps = (b.frame - a.frame) / ((Date.now() - t0) / 1000);
   const mem = await page.evaluate(() => ({ wasm: Module.HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
-  console.log(`web first frame: ${Math.round(a.firstFrameMs)} ms after the page request (ready line after ${loadMs} ms)`);
+  const ms = (v) => Math.round(v);
+  console.log(`web renderer: ${renderer}`);
+  console.log(`web first frame: ${ms(a.firstFrameMs)} ms after the page request (program and data in at ${ms(a.preRunMs)}, ` +
+    `main at ${ms(a.mainMs)}; then content and store ${ms(a.setupMs - a.mainMs)}, window ${ms(a.windowMs - a.setupMs)}, ` +
+    `scene load ${ms(a.sceneMs - a.windowMs)}, to the first frame ${ms(a.firstFrameMs - a.sceneMs)}; ready line after ${loadMs} ms)`);
   console.log(`web frames/s at level 90: ${fps.toFixed(1)}`);
   console.log(`web tab memory: WebAssembly heap ${(mem.wasm / 1048576).toFixed(1)} MB, JavaScript heap ${(mem.js / 1048576).toFixed(1)} MB`);
   await browser.close();

@@ -20,5 +20,6 @@ inline constexpr const char* kCheck = "\uE5CA";
 inline constexpr const char* kMap = "\uE55B";
 inline constexpr const char* kTouch = "\uE913";
 inline constexpr const char* kGift = "\uE8F6";
+inline constexpr const char* kWarning = "\uE002";
 
 }  // namespace rf::icons

@@ -22,6 +22,7 @@
 #include "platform/window/frame_scene.h"
 #include "platform/window/main_loop.h"
 #include "platform/window/particles.h"
+#include "platform/window/pointer_latch.h"
 #include "platform/window/renderer.h"
 #include "platform/window/sound.h"
 #include "platform/world.h"
@@ -111,20 +112,16 @@ struct GameWindow::Impl {
   std::unique_ptr<DevPanel> panel;  // made the first time the panel is shown
   bool panelShown = false;
   bool panelFailed = false;
-  float wheel = 0;            // wheel steps since the last frame
-  bool pressLatched = false;  // a press since the last frame (it may already be released)
+  float wheel = 0;  // wheel steps since the last frame
   std::function<void(int)> frameHook;
   Clock::time_point openStart;
   int fbWidth = 0, fbHeight = 0;
   // The device as the callbacks see it; copied into the game's feed unless an ad card has it.
-  bool pointerDown = false;
-  glm::vec2 pointer{0, 0};
-  glm::vec2 pointerWindow{0, 0};  // the same in window coordinates, origin top-left
+  PointerLatch pointer;
+  PointerLatch::View view;  // the pointer as this frame sees it
   bool overlay = false;
   bool upsideDown = false;
   bool glfwUp = false;
-  bool downSeen = false;     // a frame has seen the pointer down since the press
-  bool releaseLate = false;  // a release that waits for a frame to see its press
   // The frame loop's state between frames (the browser calls Frame from its animation frames).
   World* world = nullptr;
   Clock::time_point last, loopStart;
@@ -157,8 +154,8 @@ struct GameWindow::Impl {
 #endif
     const double sx = ww > 0 ? static_cast<double>(fbWidth) / ww : 1.0;
     const double sy = wh > 0 ? static_cast<double>(fbHeight) / wh : 1.0;
-    pointer = {static_cast<float>(x * sx), static_cast<float>(fbHeight - y * sy)};
-    pointerWindow = {static_cast<float>(x), static_cast<float>(y)};
+    pointer.Move({static_cast<float>(x * sx), static_cast<float>(fbHeight - y * sy)},
+                 {static_cast<float>(x), static_cast<float>(y)});
   }
 
   void InstallCallbacks() {
@@ -167,26 +164,22 @@ struct GameWindow::Impl {
     // The page's mouse and touch events, in CSS pixels; the canvas size is followed every frame.
     web::InstallPointer([this](bool down, double x, double y) {
       SetPointer(x, y);
-      if (down) releaseLate = false;
-      if (down && !pointerDown) pressLatched = true, downSeen = false;
-      // A tap quicker than a frame (a page's frames can be slow) still reaches the game: its
-      // release waits for the end of the next frame.
-      if (!down && pointerDown && !downSeen) {
-        releaseLate = true;
-        return;
-      }
-      pointerDown = down;
+      if (down)
+        pointer.Press();
+      else
+        pointer.Release();
     });
 #else
     glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) { Of(w).SetPointer(x, y); });
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
       if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+      // Where the pointer is comes from the move events, in their order: asking the system now
+      // would give where it is after every event still queued (a whole drag, on a slow frame).
       Impl& self = Of(w);
-      double x = 0, y = 0;
-      glfwGetCursorPos(w, &x, &y);
-      self.SetPointer(x, y);
-      self.pointerDown = action == GLFW_PRESS;
-      if (self.pointerDown) self.pressLatched = true;
+      if (action == GLFW_PRESS)
+        self.pointer.Press();
+      else
+        self.pointer.Release();
     });
 #endif
     glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
@@ -232,6 +225,12 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
+#ifdef __EMSCRIPTEN__
+  // An opaque canvas without stencil: the page composites it without blending, and the blended
+  // interface cannot leave the frame see-through onto the page's background.
+  glfwWindowHint(GLFW_ALPHA_BITS, 0);
+  glfwWindowHint(GLFW_STENCIL_BITS, 0);
+#endif
   GLFWmonitor* monitor = nullptr;
   int width = std::max(1, options.width), height = std::max(1, options.height);
   if (options.fullscreen) {
@@ -302,8 +301,6 @@ void GameWindow::DrawDevPanel(float dt) {
   Impl& m = *impl_;
   const float wheel = m.wheel;
   m.wheel = 0;
-  const bool latched = m.pressLatched;
-  m.pressLatched = false;
   if (!m.panelShown || !m.panelSource || m.panelFailed) return;
   if (!m.panel) {
     m.panel = std::make_unique<DevPanel>();
@@ -318,9 +315,8 @@ void GameWindow::DrawDevPanel(float dt) {
   glfwGetWindowSize(m.window, &ww, &wh);
   const DevPanelState state = m.panelSource();
   DevPanelInput input;
-  input.pointer = m.pointerWindow;
-  // A click quicker than a frame still reaches the panel: down this frame, up the next.
-  input.pointerDown = m.pointerDown || latched;
+  input.pointer = m.view.window;
+  input.pointerDown = m.view.down;
   input.wheel = wheel;
   input.dt = dt;
   float scroll = 0;
@@ -367,31 +363,30 @@ bool GameWindow::Frame() {
   if (haveAds) ads = m.adSource();
   const AdOverlayHits& hits = m.adLayout.hits;
   InputFeed& feed = Input::Feed();
+  m.view = m.pointer.Frame();
+  const PointerLatch::View& p = m.view;
   // A press that starts on a panel button belongs to the panel until it is released.
   const bool panelOn = m.panelShown && m.panelSource && m.panel && m.panel->ready();
-  if (m.pointerDown && !m.wasDown) m.panelHasPointer = panelOn && m.panel->Covers(m.pointerWindow);
-  if (!m.pointerDown) m.panelHasPointer = false;
-  m.wasDown = m.pointerDown;
+  if (p.down && !m.wasDown) m.panelHasPointer = panelOn && m.panel->Covers(p.window);
+  if (!p.down) m.panelHasPointer = false;
+  m.wasDown = p.down;
   if (m.panelHasPointer) {
     m.cardHadPointer = true;  // the card must not read the end of this press as its own
     feed.pointerDown = false;
   } else if (haveAds && ads.fullScreenShown) {
     // The card owns the pointer: a press on its close control closes it; the game sees none.
-    if (m.pointerDown && !m.cardHadPointer && hits.cardShown && hits.close.size().x > 0) {
+    if (p.down && !m.cardHadPointer && hits.cardShown && hits.close.size().x > 0) {
       const UiRect& c = hits.close;
-      if (m.pointer.x >= c.min.x && m.pointer.x <= c.max.x && m.pointer.y >= c.min.y &&
-          m.pointer.y <= c.max.y && m.adClose)
+      if (p.at.x >= c.min.x && p.at.x <= c.max.x && p.at.y >= c.min.y && p.at.y <= c.max.y && m.adClose)
         m.adClose();
     }
-    m.cardHadPointer = m.pointerDown;
+    m.cardHadPointer = p.down;
     feed.pointerDown = false;
   } else {
     m.cardHadPointer = false;
-    feed.pointerDown = m.pointerDown;
+    feed.pointerDown = p.down;
   }
-  feed.pointer = m.pointer;
-  m.downSeen = m.downSeen || m.pointerDown;
-  if (m.releaseLate) m.pointerDown = m.releaseLate = false;
+  feed.pointer = p.at;
   feed.gravity = m.upsideDown ? glm::vec3(0, 1, 0) : glm::vec3(0, -1, 0);
 
   const float dt =

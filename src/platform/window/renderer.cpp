@@ -19,21 +19,30 @@ namespace rf::window {
 
 namespace {
 
-constexpr int kMeshInstanceFloats = 16 + 12;       // model matrix, three colours
-constexpr int kSpriteInstanceFloats = 16 + 4 + 4;  // model matrix, colour, atlas rectangle
+// Per instance: a model matrix, then vectors of four floats. A vertex array turns on as many
+// attributes as its draws point at, so each count is written once, here.
+constexpr int kMeshInstanceVectors = 3;    // three colours
+constexpr int kSpriteInstanceVectors = 2;  // colour, atlas rectangle
+constexpr int kMeshInstanceFloats = 16 + 4 * kMeshInstanceVectors;
+constexpr int kSpriteInstanceFloats = 16 + 4 * kSpriteInstanceVectors;
 
-// Points the per-instance attributes (locations 2 to 5 the matrix, then colours) at offset bytes
-// into the bound instance buffer.
-void InstanceAttributes(int colours, int strideFloats, size_t offsetBytes) {
-  const GLsizei stride = static_cast<GLsizei>(strideFloats * sizeof(float));
-  for (int i = 0; i < 4 + colours; ++i) {
+// Turns on the per-instance attributes (locations 2 to 5 the matrix, then the vectors) of the bound
+// vertex array, once when it is made: the array keeps them, so a draw only moves their offset.
+void EnableInstanceAttributes(int vectors) {
+  for (int i = 0; i < 4 + vectors; ++i) {
     const GLuint loc = static_cast<GLuint>(2 + i);
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(
-        loc, 4, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<const void*>(offsetBytes + static_cast<size_t>(i) * 4 * sizeof(float)));
     glVertexAttribDivisor(loc, 1);
   }
+}
+
+// Points the per-instance attributes at offset bytes into the bound instance buffer.
+void InstanceAttributes(int vectors, size_t offsetBytes) {
+  const GLsizei stride = static_cast<GLsizei>((16 + 4 * vectors) * sizeof(float));
+  for (int i = 0; i < 4 + vectors; ++i)
+    glVertexAttribPointer(
+        static_cast<GLuint>(2 + i), 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<const void*>(offsetBytes + static_cast<size_t>(i) * 4 * sizeof(float)));
 }
 
 using Clock = std::chrono::steady_clock;
@@ -148,6 +157,7 @@ bool Renderer::Init(std::string& error, const std::string& artDir) {
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  EnableInstanceAttributes(kSpriteInstanceVectors);
   glGenBuffers(1, &quadIbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
@@ -214,6 +224,7 @@ Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(sizeof(glm::vec3)));
+  EnableInstanceAttributes(kMeshInstanceVectors);
   glGenBuffers(1, &slot->ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
@@ -256,7 +267,7 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
     GpuMesh& gpu = MeshFor(b.mesh);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    InstanceAttributes(3, kMeshInstanceFloats, offset * kMeshInstanceFloats * sizeof(float));
+    InstanceAttributes(kMeshInstanceVectors, offset * kMeshInstanceFloats * sizeof(float));
     glUniform1i(programs_->meshFlat, gpu.flat ? 1 : 0);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
@@ -300,7 +311,7 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glBindVertexArray(quadVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
-  InstanceAttributes(2, kSpriteInstanceFloats, 0);  // the colour, then the atlas rectangle
+  InstanceAttributes(kSpriteInstanceVectors, 0);  // the colour, then the atlas rectangle
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

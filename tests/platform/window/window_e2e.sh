@@ -51,8 +51,10 @@ xvfb-run -a -s "-screen 0 1280x1400x24" bash -c '
   wait $pid
 ' >"$WORK/drag.log" 2>&1 &
 drag=$!
+# Its length in frames of a fixed step, not in seconds: a loaded machine's slow frames would leave a
+# few seconds without a bounce.
 ALSOFT_CONF="$WORK/muted.conf" xvfb-run -a -s "-screen 0 1280x1400x24" \
-  "$RINGFALL" play --data-dir "$WORK/data-muted" --seconds 3 --start-run --sound off \
+  "$RINGFALL" play --data-dir "$WORK/data-muted" --frames 300 --fixed-step 0.0166667 --start-run --sound off \
   >"$WORK/muted.out" 2>"$WORK/muted.err" </dev/null
 muted_status=$?
 # A fresh store opens on the challenge map, the ball landed on its first stage by frame 120.
