@@ -155,7 +155,9 @@ void BuildGrid(UI& ui, const ShopContent& content) {
       {"branchesTab", "SHOP_COLUMNS", ShopSlotContent::Kind::Column, SkinArt::ColumnIcon(1),
        &choose->menuBranches, &choose->branchesTransform, &SkinChoose::OpenBranches},
   };
-  rf::GameObject* strip = Box(shop, "tabs", kTop, {0, -230}, {660, 120});
+  // Placed from the centre like the panel's frame, so they stay on it on any screen shape, and low
+  // enough to clear the coin count at the top right.
+  rf::GameObject* strip = Box(shop, "tabs", kCentre, {0, 365}, {660, 120});
   for (int i = 0; i < 3; ++i) {
     const Tab& t = tabs[i];
     rf::GameObject* tab =
@@ -172,7 +174,7 @@ void BuildGrid(UI& ui, const ShopContent& content) {
     *t.tab = tab->GetComponent<rf::RectTransform>();
 
     // The grid of this kind: three across, from the top.
-    rf::GameObject* grid = Box(shop, std::string(t.name) + "Grid", kCentre, {0, 0}, {660, 780});
+    rf::GameObject* grid = Box(shop, std::string(t.name) + "Grid", kCentre, {0, -90}, {660, 780});
     *t.grid = grid;
     rf::GameObject* marker = Box(*grid, "selectBg", kCentre, {0, 0}, {190, 190});
     Fill(*marker, SkinArt::kSelectFrame, kGold)->raycastTarget = false;
