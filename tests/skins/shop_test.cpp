@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -296,7 +298,9 @@ TEST(ShopContentTest, RealFileLoadsAndBrokenSlotsAreRefused) {
       {R"({"kind": "column", "id": 40, "price": 5, "image": "shop_column_0"})",
        "shop.json: slots[0] (column 40): id: no column skin has this number"},
   };
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "shop_content_test";
+  // Named by process: test runs of other checkouts share the temporary folder.
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("shop_content_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
     std::ofstream(dir / "shop.json") << R"({"slots": [)" << c.slot << "]}";
@@ -304,6 +308,7 @@ TEST(ShopContentTest, RealFileLoadsAndBrokenSlotsAreRefused) {
     EXPECT_FALSE(LoadShopContent(dir.string(), out, error));
     EXPECT_EQ(error, c.error);
   }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
