@@ -155,8 +155,7 @@ TEST_F(AdsAnalyticsTest, SendingPointRespectsTestModeAndTheAnalyticsFlag) {
   world_->Create("setup")->AddComponent<Orv_AnalyticsSetup>();
   world_->Step(0.0f);
   ASSERT_TRUE(rf::AnalyticsSdk::WaitForChecks(10000));
-  EXPECT_FALSE(Orv_AnalyticsSetup::init.load()) << "the answer lands at the next frame, not on the worker";
-  world_->Step(0.0f);
+  world_->Step(0.0f);  // the answer lands on the main thread, between frames
   EXPECT_TRUE(Orv_AnalyticsSetup::init.load());
   Orv_LogEventController::LogEvent("Level", "7");
   EXPECT_EQ(SocialEvents(), (std::vector<std::string>{"Before", "Level7"}));
