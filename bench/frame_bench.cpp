@@ -25,12 +25,18 @@ void StartGame(rf::World& world) {
   world.RunFrames(60, 1.0f / 60);
 }
 
+// One measured frame; kept out of line so that a profiler can count it alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(rf::World& world) {
+  world.Step(1.0f / 60);
+}
+
 // Game logic and physics of one frame: the ball bounces, the tower is read, the screens update.
 void BM_GameFrame(benchmark::State& state) {
   RunSetup run(GameSceneRun(static_cast<int>(state.range(0))));
   rf::World world;
   StartGame(world);
-  for (auto _ : state) world.Step(1.0f / 60);
+  for (auto _ : state) MeasuredFrame(world);
   state.counters["layers"] = static_cast<double>(Base::Instance()->platforms.size());
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(30)->Arg(90)->ArgName("level")->Unit(benchmark::kMicrosecond);

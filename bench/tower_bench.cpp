@@ -22,10 +22,15 @@ struct GameWorld {
   rf::World world;
 };
 
+// One measured load, out of line for a profiler (--toggle-collect='*MeasuredLoad*').
+[[gnu::noinline]] void MeasuredLoad(rf::World& world) {
+  world.LoadSceneNow(kGameSceneIndex);
+}
+
 void BM_GameSceneLoad(benchmark::State& state) {
   GameWorld g(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    g.world.LoadSceneNow(kGameSceneIndex);
+    MeasuredLoad(g.world);
     benchmark::DoNotOptimize(Base::Instance());
   }
   state.counters["layers"] = static_cast<double>(Base::Instance()->platforms.size());

@@ -90,6 +90,13 @@ void AutoplayBot::Tap(glm::vec2 point) {
   tapFrames_ = 2;
 }
 
+void AutoplayBot::Drag(glm::vec2 from, glm::vec2 to, int frames) {
+  dragFrom_ = from;
+  dragTo_ = to;
+  dragFrames_ = std::max(1, frames);
+  dragStep_ = 0;
+}
+
 void AutoplayBot::Release(rf::InputFeed& feed) {
   // The pointer lifts where it last was: a release without movement never flings.
   feed.pointerDown = false;
@@ -97,6 +104,24 @@ void AutoplayBot::Release(rf::InputFeed& feed) {
 }
 
 void AutoplayBot::Drive(rf::InputFeed& feed) {
+  if (dragFrames_ > 0) {
+    if (holding_) {
+      Release(feed);
+      return;
+    }
+    // Frames 0 to dragFrames_ held, moving from the start to the end; the next one lifts there.
+    if (dragStep_ <= dragFrames_) {
+      const float t = static_cast<float>(dragStep_) / static_cast<float>(dragFrames_);
+      feed.pointer = dragFrom_ + (dragTo_ - dragFrom_) * t;
+      feed.pointerDown = true;
+      ++dragStep_;
+    } else {
+      feed.pointer = dragTo_;
+      feed.pointerDown = false;
+      dragFrames_ = 0;
+    }
+    return;
+  }
   if (tapFrames_ > 0) {
     if (holding_) {
       Release(feed);

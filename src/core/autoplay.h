@@ -36,7 +36,11 @@ class AutoplayBot {
   // Taps the control under a screen point: press this frame, release the next. Used by the
   // flow around the tower (start, revive, restart, dialogs), which the caller decides.
   void Tap(glm::vec2 point);
-  bool Busy() const { return tapFrames_ > 0; }
+  // Drags the pointer from one screen point to another in even steps over `frames` frames (at least
+  // 1) with the pointer held, then releases it where it ended. Used by the flow around the tower
+  // (the scrolling shop's strip), which the caller decides.
+  void Drag(glm::vec2 from, glm::vec2 to, int frames);
+  bool Busy() const { return tapFrames_ > 0 || dragFrames_ > 0; }
 
  private:
   void Turn(rf::InputFeed& feed);
@@ -53,4 +57,6 @@ class AutoplayBot {
   float x_ = 0;
   int tapFrames_ = 0;
   glm::vec2 tapAt_{0, 0};
+  int dragFrames_ = 0, dragStep_ = 0;
+  glm::vec2 dragFrom_{0, 0}, dragTo_{0, 0};
 };

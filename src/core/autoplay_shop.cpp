@@ -1,5 +1,6 @@
 #include "core/autoplay_shop.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/mc.h"
@@ -8,10 +9,13 @@
 #include "screens/pop_up.h"
 #include "screens/ui.h"
 #include "skins/shop_button.h"
+#include "skins/side_scroll_panel.h"
 
 namespace {
 
 constexpr float kVisitChance = 0.3f;  // per scene load, on the start screen
+constexpr int kMostSlotsPerDrag = 3;  // a drag that stays well inside the screen's width
+constexpr int kDragFrames = 8;
 
 bool Visible(const rf::Ref<rf::GameObject>& go) {
   return go && go->activeInHierarchy();
@@ -46,6 +50,67 @@ bool AutoplayShop::TapSlot(AutoplayBot& bot, rf::RandomStream& rng) {
   return true;
 }
 
+// The scrolling shop, one step a call: a page, a slot to aim at, drags until it is focused, then
+// buy and apply, or leave.
+bool AutoplayShop::Scroll(AutoplayBot& bot, rf::RandomStream& rng) {
+  UI& ui = *UI::Instance();
+  const bool skinsPage = Visible(ui.scrollingSkinShop);
+  SideScrollPanel* page =
+      (skinsPage ? ui.scrollingSkinShop : ui.scrollingSplashShop)->GetComponent<SideScrollPanel>();
+  if (step_ == Step::Leave || !page || page->Buttons().empty()) {
+    step_ = Step::Leave;
+    return Tap(bot, "shopPlayButton") || Tap(bot, "shopCloseButton") || true;
+  }
+  if (!tabPicked_) {
+    tabPicked_ = true;
+    if (rng.Value() < 0.5f && Tap(bot, skinsPage ? "splashShopTab" : "skinShopTab")) return true;
+  }
+  if (!page->IsSettled()) return true;  // the strip only takes a drag once it has come to rest
+  const std::vector<rf::Ref<ShopButton>>& slots = page->Buttons();
+  if (target_ < 0) {
+    // A locked slot it can afford, else (now and then) an owned one not applied yet.
+    const mc* ball = mc::Instance();
+    const int coins = ball ? ball->currency : 0;
+    std::vector<int> affordable, owned;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const ShopButton* slot = slots[i].get();
+      if (!slot) continue;
+      if (!slot->IsUnblocked() && slot->price <= coins) affordable.push_back(static_cast<int>(i));
+      if (slot->IsUnblocked() && slot->AppliedSkin() != slot->iD) owned.push_back(static_cast<int>(i));
+    }
+    const std::vector<int>& pick = !affordable.empty() ? affordable : owned;
+    if (pick.empty() || (affordable.empty() && rng.Value() < 0.5f)) {
+      step_ = Step::Leave;
+      return Tap(bot, "shopCloseButton") || Tap(bot, "shopPlayButton") || true;
+    }
+    target_ = pick[static_cast<size_t>(rng.Range(0, static_cast<int>(pick.size())))];
+  }
+  const int focused = page->AppliedItemIndex();
+  ShopButton* centre =
+      focused >= 0 && focused < static_cast<int>(slots.size()) ? slots[focused].get() : nullptr;
+  auto* rect = centre ? centre->gameObject()->GetComponent<rf::RectTransform>() : nullptr;
+  if (!rect) {
+    step_ = Step::Leave;
+    return true;
+  }
+  if (focused != target_) {
+    // The strip moves twice as far as the finger: half a slot's spacing of pointer per slot.
+    const int slotsToGo = std::clamp(target_ - focused, -kMostSlotsPerDrag, kMostSlotsPerDrag);
+    const rf::Canvas* canvas = rf::CanvasOf(*page->gameObject());
+    const float pixelsPerUnit = canvas && canvas->scaleFactor > 0 ? canvas->scaleFactor : 1.0f;
+    const glm::vec2 from = rf::ScreenRectOf(*rect).center();
+    const float dx = -0.5f * SideScrollPanel::kSlotSpacing * static_cast<float>(slotsToGo) * pixelsPerUnit;
+    bot.Drag(from, from + glm::vec2(dx, 0), kDragFrames);
+    return true;
+  }
+  if (!centre->IsUnblocked()) {
+    step_ = Step::Leave;  // bought or not, the next step leaves
+    return Tap(bot, "buy") || true;
+  }
+  step_ = Step::Leave;
+  return Tap(bot, "shopPlayButton") || true;
+}
+
 bool AutoplayShop::Decide(AutoplayBot& bot, rf::RandomStream& rng, int sceneLoads) {
   UI* ui = UI::Instance();
   if (!ui) return false;
@@ -60,6 +125,7 @@ bool AutoplayShop::Decide(AutoplayBot& bot, rf::RandomStream& rng, int sceneLoad
       if (rng.Value() >= kVisitChance) return false;
       tabPicked_ = false;
       idle_ = 0;
+      target_ = -1;
       if (!Tap(bot, "shopButton")) return false;
       step_ = Step::Opened;
       return true;
@@ -67,13 +133,11 @@ bool AutoplayShop::Decide(AutoplayBot& bot, rf::RandomStream& rng, int sceneLoad
   }
   if (!grid && !scrolling) {  // the shop closed
     step_ = Step::Closed;
+    target_ = -1;
     return false;
   }
-  if (++idle_ > 12) step_ = Step::Leave;  // never stay stuck inside
-  if (scrolling) {
-    step_ = Step::Leave;
-    return Tap(bot, "shopPlayButton") || true;
-  }
+  if (++idle_ > (scrolling ? 40 : 12)) step_ = Step::Leave;  // never stay stuck inside
+  if (scrolling) return Scroll(bot, rng);
   switch (step_) {
     case Step::Opened:
       if (!tabPicked_) {

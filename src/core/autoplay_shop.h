@@ -1,8 +1,10 @@
 #pragma once
-// The autoplay bot's visits to the shop: now and then, on the start screen, it opens the grid
-// shop, picks a tab, buys a locked skin it can afford through the purchase dialog (which applies
-// it) or applies one it owns, and closes the shop. In the scrolling-shop variant it looks and
-// leaves. Taps go through the bot, so they are recorded like any other input.
+// The autoplay bot's visits to the shop: now and then, on the start screen, it opens the shop and
+// picks a tab or page. In the grid shop it buys a locked skin it can afford through the purchase
+// dialog (which applies it) or applies one it owns, and closes the shop. On the scrolling pages it
+// drags the strip to such a slot, buys it with the page's buy control when locked, and leaves with
+// the apply control (or, with nothing to do, with the close control, which reverts the preview).
+// Taps and drags go through the bot, so they are recorded like any other input.
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -27,10 +29,12 @@ class AutoplayShop {
   enum class Step { Closed, Opened, Offer, Leave };
   bool Tap(AutoplayBot& bot, std::string_view name);
   bool TapSlot(AutoplayBot& bot, rf::RandomStream& rng);
+  bool Scroll(AutoplayBot& bot, rf::RandomStream& rng);
 
   Finder find_;
   Step step_ = Step::Closed;
   int visitedLoad_ = -1;
   bool tabPicked_ = false;
   int idle_ = 0;
+  int target_ = -1;  // the scrolling page's slot it is bringing to the centre, -1 before choosing
 };

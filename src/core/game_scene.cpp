@@ -474,7 +474,7 @@ bool LoadGameAssets(const std::string& dataDir, GameAssets& assets, std::string&
     m->SetTexture("_Texture", SkinArt::BallTexture(i));
     assets.ballSkinMats.push_back(std::move(m));
   }
-  if (!LoadShopContent(dataDir, assets.shop, error)) return false;
+  if (!LoadShopContent(dataDir, static_cast<int>(assets.challenges.size()), assets.shop, error)) return false;
   assets.mcRef = MakeMaterial("mcRef", {1, 0.35f, 0.45f, 1}, {1, 0.6f, 0.65f, 1}, {1, 1, 1, 1});
   assets.platformRef =
       MakeMaterial("platformRef", {0.95f, 0.55f, 0.2f, 1}, {1, 0.7f, 0.35f, 1}, {1, 1, 1, 1});

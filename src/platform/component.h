@@ -75,6 +75,10 @@ class Component : public Object {
   bool onEnableCalled_ = false;  // OnEnable ran and no OnDisable since
   bool registered_ = false;
   uint64_t order_ = 0;  // creation order, for stable stepping
+  // ExecutionOrder() and Steps(), read once when registered: both are fixed per class, and the
+  // registry is sorted and split by them at every structure change.
+  int executionOrder_ = 0;
+  uint32_t steps_ = 0;
 };
 
 namespace detail {

@@ -2,13 +2,16 @@
 // Identity of engine objects and safe references to them.
 // Every GameObject and Component is an Object. A Ref<T> reads as none once its target is
 // destroyed, so a stale reference is never followed.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/assert.h"
+#include "platform/object_pool.h"
 
 namespace rf {
 
@@ -28,6 +31,15 @@ class Object {
   Object(const Object& other);
   Object& operator=(const Object&) = delete;
   virtual ~Object();
+
+  // Objects come from recycled blocks (platform/object_pool.h): scene loads make and free hundreds.
+  static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { ObjectPool::Free(block, size); }
+  // Over-aligned kinds (none today) keep the heap's aligned forms.
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(block, align);
+  }
 
   // Unique for the life of the process.
   uint64_t InstanceId() const { return id_; }

@@ -25,6 +25,10 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, CopyMap& map
   go->transform.localScale = src.transform.localScale;
   if (!src.activeSelf()) go->SetActive(false);  // not yet in a world: no lifecycle
   map.emplace_back(&src, go.get());
+  go->components_.reserve(src.components_.size());
+  const size_t childCount = src.transform.children().size();
+  go->transform.children_.reserve(childCount);
+  go->ownedChildren_.reserve(childCount);
   for (const auto& c : src.components()) {
     if (c->IsDestroying()) continue;
     std::unique_ptr<Component> copy = c->Clone();
@@ -99,7 +103,9 @@ GameObject* World::Create(std::string name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-  CopyMap map;
+  // Nothing below calls game code until the copy is registered, so the scratch lists are free.
+  CopyMap& map = copyScratch_;
+  map.clear();
   std::unique_ptr<GameObject> copy;
   {
     RefCopyLog log;
@@ -122,8 +128,10 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
   } else {
     TakeRoot(std::move(copy));
   }
-  std::vector<Component*> comps;
+  std::vector<Component*>& comps = componentScratch_;
+  comps.clear();
   CollectTree(raw, comps);
+  registry_.reserve(registry_.size() + comps.size());
   for (Component* c : comps) Register(c);
   if (!loading_) AwakeTree(raw);
   return raw;
@@ -188,6 +196,8 @@ void World::Register(Component* c) {
   if (c->registered_) return;
   c->registered_ = true;
   c->order_ = nextOrder_++;
+  c->executionOrder_ = c->ExecutionOrder();
+  c->steps_ = c->Steps();
   ++structureVersion_;
   registry_.push_back(c);
   registryDirty_ = true;
@@ -216,20 +226,24 @@ void World::CollectTree(GameObject* root, std::vector<Component*>& out) {
   for (Transform* child : root->transform.children()) CollectTree(child->gameObject(), out);
 }
 
+void World::CollectActiveTree(GameObject* go, std::vector<Component*>& out) {
+  if (!go->activeSelf_) return;
+  for (auto& c : go->components_) out.push_back(c.get());
+  for (Transform* child : go->transform.children()) CollectActiveTree(child->gameObject(), out);
+}
+
 void World::AwakeTree(GameObject* root) {
   if (!root->activeInHierarchy()) return;
-  std::vector<Component*> comps;
-  // Active part of the tree only; inactive branches awake when they are switched on.
-  std::vector<GameObject*> stack{root};
-  while (!stack.empty()) {
-    GameObject* go = stack.back();
-    stack.pop_back();
-    if (!go->activeSelf_) continue;
-    for (auto& c : go->components_) comps.push_back(c.get());
-    const auto& kids = go->transform.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
-  }
+  // Awake may copy or switch on objects, which awakes trees of their own: one list per depth.
+  if (awakeDepth_ == awakeScratch_.size())
+    awakeScratch_.push_back(std::make_unique<std::vector<Component*>>());
+  std::vector<Component*>& comps = *awakeScratch_[awakeDepth_];
+  comps.clear();
+  // Active part of the tree only, depth first; inactive branches awake when they are switched on.
+  CollectActiveTree(root, comps);
+  ++awakeDepth_;
   for (Component* c : comps) AwakeAndEnable(c);
+  --awakeDepth_;
 }
 
 void World::OnActivityChanged(GameObject* root, bool nowActive) {
@@ -263,16 +277,27 @@ void World::RunPendingStarts() {
   pendingStart_.clear();
 }
 
+void World::SortByExecutionOrder(std::vector<Component*>::iterator begin,
+                                 std::vector<Component*>::iterator end) {
+  // The range is in creation order already; nearly all share one execution order.
+  auto byOrder = [](const Component* a, const Component* b) {
+    return a->executionOrder_ < b->executionOrder_;
+  };
+  if (!std::is_sorted(begin, end, byOrder)) std::stable_sort(begin, end, byOrder);
+}
+
 void World::SortRegistry() {
   if (!registryDirty_) return;
-  std::stable_sort(registry_.begin(), registry_.end(), [](Component* a, Component* b) {
-    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-    return oa != ob ? oa < ob : a->order_ < b->order_;
-  });
+  // Components join at the end in creation order, so the list is a sorted run and a new tail.
+  const auto tail = std::is_sorted_until(registry_.begin(), registry_.end(), RunsBefore);
+  if (tail != registry_.end()) {
+    SortByExecutionOrder(tail, registry_.end());
+    std::inplace_merge(registry_.begin(), tail, registry_.end(), RunsBefore);
+  }
   // Most components have no frame step at all: each step walks only those that have it.
   for (auto& list : stepLists_) list.clear();
   for (Component* c : registry_) {
-    const uint32_t steps = c->Steps();
+    const uint32_t steps = c->steps_;
     if (steps & kStepFixedUpdate) stepLists_[0].push_back(c);
     if (steps & kStepUpdate) stepLists_[1].push_back(c);
     if (steps & kStepLateUpdate) stepLists_[2].push_back(c);
@@ -406,10 +431,7 @@ bool World::LoadSceneNow(int buildIndex) {
   loading_ = false;
   // The scene's creation steps run in execution order, then creation order.
   std::vector<Component*> fresh(registry_.begin() + static_cast<std::ptrdiff_t>(firstNew), registry_.end());
-  std::stable_sort(fresh.begin(), fresh.end(), [](Component* a, Component* b) {
-    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-    return oa != ob ? oa < ob : a->order_ < b->order_;
-  });
+  SortByExecutionOrder(fresh.begin(), fresh.end());
   for (Component* c : fresh)
     if (c->registered_ && c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
   return true;

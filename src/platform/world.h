@@ -128,9 +128,18 @@ class World {
   void Register(Component* c);
   void AwakeAndEnable(Component* c);
   void AwakeTree(GameObject* root);
+  static void CollectActiveTree(GameObject* go, std::vector<Component*>& out);
   void CollectTree(GameObject* root, std::vector<Component*>& out);
   void RunPendingStarts();
   void SortRegistry();
+  // Sorts a range in creation order into registry order.
+  static void SortByExecutionOrder(std::vector<Component*>::iterator begin,
+                                   std::vector<Component*>::iterator end);
+  // Strict order of the registry: execution order, then creation.
+  static bool RunsBefore(const Component* a, const Component* b) {
+    return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_
+                                                    : a->order_ < b->order_;
+  }
   // Calls step on each live, started, enabled component of stepLists_[list]; components added
   // during the pass wait for the next one.
   void RunStep(int list, void (Component::*step)());
@@ -150,6 +159,11 @@ class World {
   std::vector<Component*> stepLists_[3];  // FixedUpdate, Update and LateUpdate, in registry order
   bool compactPending_ = false;
   std::vector<Component*> pendingStart_;
+  // Reused between calls so that copying a template allocates only the copy itself.
+  CopyMap copyScratch_;
+  std::vector<Component*> componentScratch_;
+  std::vector<std::unique_ptr<std::vector<Component*>>> awakeScratch_;  // one per nesting depth
+  size_t awakeDepth_ = 0;
   std::vector<Object*> pendingDestroy_;
   std::vector<std::shared_ptr<CoroutineState>> coroutines_;
   bool loading_ = false;

@@ -220,11 +220,13 @@ popUp* Dialog(rf::GameObject& parent, std::string name, DialogKind kind) {
   rf::GameObject* buy = Widget(*holder, "BuyButton", kCentre, {0, -70}, {300, 100}, false);
   Picture(*buy, "button_pill", palette::kOrange, rf::ImageType::Sliced);
   Picture(*Widget(*buy, "icon", kCentre, {-100, 2}, {60, 60}), "coin");
-  Localized(*buy, "label", kCentre, {0, 4}, {120, 90}, "BUY", 30);
-  Label(*buy, "price", kCentre, {95, 4}, {100, 90}, "", 30);
+  // Room for the longest word for "buy" on one line between the coin and the price.
+  Localized(*buy, "label", kCentre, {-2, 4}, {180, 90}, "BUY", 30);
+  Label(*buy, "price", kCentre, {108, 4}, {80, 90}, "", 30);
   rf::GameObject* cover = FullScreen(*buy, "cover", false);
   Picture(*cover, "button_pill", {0, 0, 0, 0.45f}, rf::ImageType::Sliced);
-  Localized(*cover, "notEnough", kBottom, {0, -34}, {380, 40}, "NOT_ENOUGH_COINS", 24);
+  // Just above the control, clear of the back button below it.
+  Localized(*cover, "notEnough", kTop, {0, 26}, {380, 40}, "NOT_ENOUGH_COINS", 24);
   dialog->BuyButton = Press(*buy, [self] {
     if (self) self->BuySkin();
   });

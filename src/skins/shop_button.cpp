@@ -8,6 +8,7 @@
 #include "screens/ui.h"
 #include "skins/skin_achievement_manager.h"
 #include "skins/skin_manager.h"
+#include "state/saved_keys.h"
 
 namespace {
 
@@ -28,8 +29,12 @@ int Counter(int i) {
              : 0;
 }
 
-bool ConditionSlot(int iD) {
-  return Variant() == GAME_NEW_SKIN_CONDITIONS && iD >= 4 && iD <= 11;
+// The skin condition that holds the lock instead of the catalogue: in the new-conditions variant,
+// challenges 3 to 10 are answered by conditions 4 to 11. 0 for none.
+int Condition(int lockChallenge) {
+  return Variant() == GAME_NEW_SKIN_CONDITIONS && lockChallenge >= 3 && lockChallenge <= 10
+             ? lockChallenge + 1
+             : 0;
 }
 
 void Show(rf::GameObject* go, bool on) {
@@ -43,13 +48,14 @@ void ShopButton::Start() {
   if (iD > 0) {
     if (t.ChildCount() > 4) progressionBarImage = t.GetChild(4)->gameObject()->GetComponent<rf::Image>();
     if (t.ChildCount() > 5) priceBlock = t.GetChild(5)->gameObject();
-    const ChallengeManager::ChallengeTask* entry = Entry(iD - 1);
-    const int counter = Counter(iD - 1);
+    const ChallengeManager::ChallengeTask* entry = Entry(lockChallenge);
+    const int counter = Counter(lockChallenge);
     if (!IsUnblocked() && entry && counter < entry->value && progressionBarImage) {
       float fill = entry->value > 0 ? static_cast<float>(counter) / static_cast<float>(entry->value) : 0.0f;
-      if (Variant() == GAME_NEW_SKIN_CONDITIONS && iD > 3) {
+      if (Variant() == GAME_NEW_SKIN_CONDITIONS && lockChallenge > 2) {
+        // Progress of the condition behind the lock; 0 past the conditions.
         SkinAchievementManager* conditions = SkinAchievementManager::instance.get();
-        fill = conditions ? conditions->GetProgressValue(iD) : 0.0f;
+        fill = conditions ? conditions->GetProgressValue(lockChallenge + 1) : 0.0f;
       }
       progressionBarImage->SetFillAmount(fill);
       Show(progressionBarImage->gameObject(), true);
@@ -85,22 +91,26 @@ void ShopButton::Update() {
 }
 
 bool ShopButton::IsUnblocked() const {
-  if (iD == 0) return true;
+  if (iD == 0 || lockChallenge < 0) return true;
   ChallengeManager* c = ChallengeManager::GetInstance();
-  return c && c->isChallengeDone(iD - 1);
+  return c && c->isChallengeDone(lockChallenge);
 }
 
 void ShopButton::ApplySkin() {
   if (!IsUnblocked()) return;
   SkinManager* skins = SkinManager::Instance();
   if (!skins) return;
+  const std::string_view key = isPlatform ? Keys::currentSkinPlatform
+                               : isColumn ? Keys::currentSkinColumn
+                                          : Keys::currentSkin;
+  // Counted when the kept skin changes: re-applying it, or reverting a preview, is no new choice.
+  if (rf::Store::GetInt(key, 0) != iD) ++applications;
   if (isPlatform)
     skins->SetSkinPlatform(iD);
   else if (isColumn)
     skins->SetSkinColumn(iD);
   else
     skins->SetSkin(iD);
-  ++applications;
 }
 
 void ShopButton::PreviewSkin() {
@@ -116,13 +126,13 @@ void ShopButton::Clicked() {
   if (!interactable) return;
   if (!IsUnblocked()) {
     std::string description, counter;
-    if (ConditionSlot(iD)) {
+    if (const int condition = Condition(lockChallenge)) {
       SkinAchievementManager* conditions = SkinAchievementManager::instance.get();
-      description = conditions ? conditions->GetDescription(iD).value_or("") : "";
-      counter = conditions ? conditions->GetCounterString(iD).value_or("") : "";
-    } else if (const ChallengeManager::ChallengeTask* entry = Entry(iD - 1)) {
+      description = conditions ? conditions->GetDescription(condition).value_or("") : "";
+      counter = conditions ? conditions->GetCounterString(condition).value_or("") : "";
+    } else if (const ChallengeManager::ChallengeTask* entry = Entry(lockChallenge)) {
       description = GetDescription();
-      counter = std::to_string(Counter(iD - 1)) + "/" + std::to_string(entry->value);
+      counter = std::to_string(Counter(lockChallenge)) + "/" + std::to_string(entry->value);
     }
     UI* ui = UI::Instance();
     if (ui && ui->popUp) ui->popUp->ShowPopUp(this, description, counter, -1, -1, price);
@@ -134,19 +144,20 @@ void ShopButton::Clicked() {
 void ShopButton::BuySkin() {
   // The purchase is kept as the lock's challenge done: without that entry nothing could be kept,
   // so no coins are taken.
-  if (iD > 0 && !ConditionSlot(iD) && !Entry(iD - 1)) {
-    rf::Debug::LogError("Shop slot " + std::to_string(iD) + " has no challenge " + std::to_string(iD - 1) +
-                        " to keep the purchase in; nothing is bought");
+  if (iD > 0 && !Condition(lockChallenge) && !Entry(lockChallenge)) {
+    rf::Debug::LogError("Shop slot " + std::to_string(iD) + " has no challenge " +
+                        std::to_string(lockChallenge) + " to keep the purchase in; nothing is bought");
     return;
   }
   ++purchases;
   if (mc* ball = mc::Instance()) ball->AddMoney(-price);
-  if (ChallengeManager* c = ChallengeManager::GetInstance()) c->SetChallengeStatus(iD - 1, true);
+  if (ChallengeManager* c = ChallengeManager::GetInstance(); c && lockChallenge >= 0)
+    c->SetChallengeStatus(lockChallenge, true);
   // Where a skin condition holds the lock, the purchase completes the condition too: otherwise
   // the coins would be spent and the slot stay locked.
-  if (ConditionSlot(iD))
+  if (const int condition = Condition(lockChallenge))
     if (SkinAchievementManager* conditions = SkinAchievementManager::instance.get())
-      conditions->SetChallengeStatus(iD, true);
+      conditions->SetChallengeStatus(condition, true);
   if (overlay) Show(overlay->gameObject(), false);
   if (progressionBarImage) Show(progressionBarImage->gameObject(), false);
   Show(priceBlock.get(), false);
@@ -154,11 +165,11 @@ void ShopButton::BuySkin() {
 }
 
 std::string ShopButton::GetDescription() const {
-  if (ConditionSlot(iD)) {
+  if (const int condition = Condition(lockChallenge)) {
     SkinAchievementManager* conditions = SkinAchievementManager::instance.get();
-    return conditions ? conditions->GetDescription(iD).value_or("") : "";
+    return conditions ? conditions->GetDescription(condition).value_or("") : "";
   }
-  const ChallengeManager::ChallengeTask* entry = Entry(iD - 1);
+  const ChallengeManager::ChallengeTask* entry = Entry(lockChallenge);
   if (!entry) return "";
   LocalizationManager* strings = LocalizationManager::GetInstance();
   return strings ? strings->GetString(entry->description, std::to_string(entry->value))
@@ -166,7 +177,7 @@ std::string ShopButton::GetDescription() const {
 }
 
 std::string ShopButton::GetStats() const {
-  const ChallengeManager::ChallengeTask* entry = Entry(iD - 1);
+  const ChallengeManager::ChallengeTask* entry = Entry(lockChallenge);
   if (!entry) return "";
-  return std::to_string(Counter(iD - 1)) + " / " + std::to_string(entry->value);
+  return std::to_string(Counter(lockChallenge)) + " / " + std::to_string(entry->value);
 }

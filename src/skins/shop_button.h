@@ -1,7 +1,7 @@
 #pragma once
 // One slot of the shop: a skin of one kind, locked until its catalogue challenge is done or the
 // player buys it. A tap on a locked grid slot opens the purchase dialog; on an unlocked one it
-// applies the skin. Slot n >= 1 is locked by challenge n - 1.
+// applies the skin. The lock comes with the slot's content (data/shop.json); slot 0 has none.
 #include <cstdint>
 #include <string>
 
@@ -20,9 +20,11 @@ class ShopButton : public rf::Component {
   bool isPlatform = false;           // sells a splash skin
   bool isColumn = false;             // sells a column skin (a ball skin when neither)
   int32_t price = 0;
-  bool interactable = true;  // false for slots in a scrolling page
+  bool interactable = true;    // false for slots in a scrolling page
+  int32_t lockChallenge = -1;  // catalogue challenge that locks the slot; buying records it done
 
-  // Skins bought and applied through any slot since ResetRunState (the simulation's summary).
+  // Skins bought, and changes of a kept skin (stored by a slot: a tap, a purchase, a page's apply),
+  // through any slot since ResetRunState (the simulation's summary).
   static inline int purchases = 0, applications = 0;
 
   void Start() override;

@@ -1,6 +1,7 @@
 #include "skins/shop_content.h"
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -50,7 +51,7 @@ const char* KindName(ShopSlotContent::Kind kind) {
   return "";
 }
 
-bool LoadShopContent(const std::string& dataDir, ShopContent& out, std::string& error) {
+bool LoadShopContent(const std::string& dataDir, int challengeCount, ShopContent& out, std::string& error) {
   const std::string file = "shop.json";
   std::ifstream in(dataDir + "/" + file);
   if (!in) {
@@ -71,6 +72,7 @@ bool LoadShopContent(const std::string& dataDir, ShopContent& out, std::string& 
   }
   ShopContent content;
   std::set<std::pair<int, int>> seen;
+  std::map<int, std::pair<int, std::string>> locks;  // number -> its lock and the slot that set it
   for (size_t i = 0; i < slots->size(); ++i) {
     const json& j = (*slots)[i];
     std::string where = file + ": slots[" + std::to_string(i) + "]";
@@ -99,6 +101,29 @@ bool LoadShopContent(const std::string& dataDir, ShopContent& out, std::string& 
     if (!seen.insert({static_cast<int>(slot.kind), slot.id}).second) {
       error = where + ": id: listed twice for this kind";
       return false;
+    }
+    const auto lock = j.find("challenge");
+    if (slot.id == 0) {
+      if (lock != j.end()) {
+        error = where + ": challenge: the default skin has no lock";
+        return false;
+      }
+    } else {
+      if (lock == j.end() || !lock->is_number_integer() || lock->get<int64_t>() < 0 ||
+          lock->get<int64_t>() >= challengeCount) {
+        error = where + ": challenge: expected the number of a catalogue challenge, 0 to " +
+                std::to_string(challengeCount - 1);
+        return false;
+      }
+      slot.lockChallenge = lock->get<int32_t>();
+      // One number, one lock: buying either kind records the same challenge as done.
+      const auto [other, added] = locks.try_emplace(slot.id, slot.lockChallenge, kindName);
+      if (!added && other->second.first != slot.lockChallenge) {
+        error = where + ": challenge: " + std::to_string(slot.lockChallenge) + " differs from the " +
+                other->second.second + " " + std::to_string(slot.id) + " slot's " +
+                std::to_string(other->second.first);
+        return false;
+      }
     }
     const auto price = j.find("price");
     if (price == j.end() || !price->is_number_integer() || price->get<int64_t>() < 0 ||

@@ -61,16 +61,24 @@ rf::Text* Words(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm:
   return t;
 }
 
-// A button with a coloured face and a caption from the string table.
-rf::Button* Action(rf::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                   rf::Color color, const std::string& key, std::function<void()> onClick) {
-  rf::GameObject* go = Box(parent, std::move(name), anchor, pos, size);
-  Fill(*go, "", color);
-  Words(*go, "label", kCentre, {0, 0}, size, key, 34);
-  auto* button = go->AddComponent<rf::Button>();
-  button->onClick.AddListener(std::move(onClick));
-  return button;
-}
+// The scrolling page's buy control: the focused slot's price beside a coin, dimmed while the page
+// holds the control disabled (the coins fall short of the price, which the coin count above shows).
+class PageBuyLook : public rf::Component {
+  RF_COMPONENT(PageBuyLook)
+
+  rf::Ref<SideScrollPanel> page;
+  rf::Ref<rf::Text> price;
+  rf::Ref<rf::GameObject> cover;
+
+  void Update() override {
+    if (!page || !page->buyButton) return;
+    const int focused = page->AppliedItemIndex();
+    const auto& slots = page->Buttons();
+    if (price && focused >= 0 && focused < static_cast<int>(slots.size()) && slots[focused])
+      price->text = std::to_string(slots[focused]->price);
+    if (cover) cover->SetActive(!page->buyButton->interactable);
+  }
+};
 
 void PlayClick() {
   if (UI* ui = UI::Instance(); ui && ui->click) ui->click->Play();
@@ -83,6 +91,7 @@ ShopButton* Slot(rf::GameObject& parent, const ShopSlotContent& c, glm::vec2 pos
                            kCentre, pos, {size, size});
   auto* slot = go->AddComponent<ShopButton>();
   slot->iD = c.id;
+  slot->lockChallenge = c.lockChallenge;
   slot->isPlatform = c.kind == ShopSlotContent::Kind::Splash;
   slot->isColumn = c.kind == ShopSlotContent::Kind::Column;
   slot->price = c.price;
@@ -146,7 +155,9 @@ void BuildGrid(UI& ui, const ShopContent& content) {
       {"branchesTab", "SHOP_COLUMNS", ShopSlotContent::Kind::Column, SkinArt::ColumnIcon(1),
        &choose->menuBranches, &choose->branchesTransform, &SkinChoose::OpenBranches},
   };
-  rf::GameObject* strip = Box(shop, "tabs", kTop, {0, -230}, {660, 120});
+  // Placed from the centre like the panel's frame, so they stay on it on any screen shape, and low
+  // enough to clear the coin count at the top right.
+  rf::GameObject* strip = Box(shop, "tabs", kCentre, {0, 365}, {660, 120});
   for (int i = 0; i < 3; ++i) {
     const Tab& t = tabs[i];
     rf::GameObject* tab =
@@ -163,7 +174,7 @@ void BuildGrid(UI& ui, const ShopContent& content) {
     *t.tab = tab->GetComponent<rf::RectTransform>();
 
     // The grid of this kind: three across, from the top.
-    rf::GameObject* grid = Box(shop, std::string(t.name) + "Grid", kCentre, {0, 0}, {660, 780});
+    rf::GameObject* grid = Box(shop, std::string(t.name) + "Grid", kCentre, {0, -90}, {660, 780});
     *t.grid = grid;
     rf::GameObject* marker = Box(*grid, "selectBg", kCentre, {0, 0}, {190, 190});
     Fill(*marker, SkinArt::kSelectFrame, kGold)->raycastTarget = false;
@@ -201,7 +212,7 @@ void BuildPage(UI& ui, rf::GameObject& page, SkinType type, ShopSlotContent::Kin
 
   // Description: child 0 the statistics row (its child 2 the text), child 2 the description.
   rf::GameObject* description = Box(page, "description", kCentre, {0, -50}, {620, 130});
-  Fill(*description, "", {0.1f, 0.11f, 0.2f, 0.92f});
+  Fill(*description, "panel", {0.16f, 0.18f, 0.3f, 0.96f})->type = rf::ImageType::Sliced;
   rf::GameObject* stats = Box(*description, "stats", kBottom, {0, 28}, {620, 44});
   Box(*stats, "spacer", kCentre, {0, 0}, {0, 0});
   Fill(*Box(*stats, "progressIcon", kCentre, {-120, 0}, {34, 34}), SkinArt::kPadlock, kGold)->raycastTarget =
@@ -214,7 +225,23 @@ void BuildPage(UI& ui, rf::GameObject& page, SkinType type, ShopSlotContent::Kin
   panel->descriptionTransform = description;
 
   rf::Ref<SideScrollPanel> self(panel);
-  panel->buyButton = Action(page, "buy", kBottom, {0, 470}, {300, 96}, {0.95f, 0.7f, 0.2f, 1}, "BUY", [self] {
+  rf::GameObject* buy = Box(page, "buy", kBottom, {0, 470}, {360, 100});
+  Fill(*buy, "button_pill", {0.95f, 0.6f, 0.15f, 1})->type = rf::ImageType::Sliced;
+  Fill(*Box(*buy, "coin", kCentre, {-120, 2}, {56, 56}), SkinArt::kCoin, rf::Colors::white)->raycastTarget =
+      false;
+  Words(*buy, "label", kCentre, {-10, 4}, {170, 90}, "BUY", 32);
+  rf::Text* price = Caption(*buy, "price", kCentre, {112, 4}, {100, 90}, "", 32);
+  rf::GameObject* cover = Box(*buy, "cover", kCentre, {0, 0}, {360, 100});
+  rf::Image* shade = Fill(*cover, "button_pill", {0, 0, 0, 0.55f});
+  shade->type = rf::ImageType::Sliced;
+  shade->raycastTarget = false;
+  cover->SetActive(false);
+  auto* look = buy->AddComponent<PageBuyLook>();
+  look->page = panel;
+  look->price = price;
+  look->cover = cover;
+  panel->buyButton = buy->AddComponent<rf::Button>();
+  panel->buyButton->onClick.AddListener([self] {
     if (!self || !self->buyButton || !self->buyButton->interactable) return;
     PlayClick();
     self->BuyItem();

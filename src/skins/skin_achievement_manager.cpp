@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/saturate.h"
+#include "screens/localization_manager.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -11,19 +12,20 @@ namespace {
 struct Condition {
   const char* name;
   int required;
-  const char* description;
   bool counted;  // has a counter text and a progress value
 };
 
+// Each description is the string table's "SKIN_COND_" row of the member name, its "XXX" the
+// required value.
 constexpr std::array<Condition, 8> kConditions = {{
-    {"TwoLevelsWitoutFail", 2, "Pass 2 levels in a row", true},
-    {"TenAccelerators", 10, "Use 10 accelerators", true},
-    {"BonusLevelWithoutTouch", 1, "Finish Bonus level without touching", false},
-    {"OneBounceOnly", 1, "Finish level with only 1 bounce on each stage", false},
-    {"FiveBonusLevels", 5, "Complete 5 Bonus levels", true},
-    {"ThirtyLevel", 30, "Complete 30 levels", true},
-    {"UpsideDown", 1, "Pass any level with upside-down phone", false},
-    {"SixFloors", 6, "Cross 6 floors in one shot", false},
+    {"TwoLevelsWitoutFail", 2, true},
+    {"TenAccelerators", 10, true},
+    {"BonusLevelWithoutTouch", 1, false},
+    {"OneBounceOnly", 1, false},
+    {"FiveBonusLevels", 5, true},
+    {"ThirtyLevel", 30, true},
+    {"UpsideDown", 1, false},
+    {"SixFloors", 6, false},
 }};
 
 const Condition* Find(int index) {
@@ -70,7 +72,7 @@ void SkinAchievementManager::ResetData() {
 std::optional<std::string> SkinAchievementManager::GetDescription(int challengeIndex) const {
   const Condition* c = Find(challengeIndex);
   if (!c) return std::nullopt;
-  return std::string(c->description);
+  return LocalizationManager::Text(std::string("SKIN_COND_") + c->name, std::to_string(c->required));
 }
 
 std::optional<std::string> SkinAchievementManager::GetCounterString(int challengeIndex) const {

@@ -30,6 +30,7 @@ class SkinAchievementManager : public rf::Component {
   void DecreaseValue(SkinChallenge skinChallenge);
   void ResetValue(SkinChallenge skinChallenge);
   void ResetData();
+  // The condition's text in the player's language ("Pass 2 levels in a row"); none outside 4 to 11.
   std::optional<std::string> GetDescription(int challengeIndex) const;
   std::optional<std::string> GetCounterString(int challengeIndex) const;
   float GetProgressValue(int challengeIndex) const;

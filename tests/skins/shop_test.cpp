@@ -7,6 +7,7 @@
 
 #include "challenges/challenge_manager.h"
 #include "core/play_fixture.h"
+#include "platform/device_language.h"
 #include "platform/ui/ui_layout.h"
 #include "screens/localization_manager.h"
 #include "screens/pop_up.h"
@@ -273,6 +274,39 @@ TEST_F(ShopTest, SkinConditionsUnlockSlotsFourToEleven) {
   EXPECT_TRUE(SkinAchievementManager::instance->IsChallengeDone(7));
   EXPECT_TRUE(Slot(false, false, 7).IsUnblocked());
   EXPECT_EQ(skins().currentSkin, 7);
+
+  // The conditions speak the player's language, the required value filled in.
+  rf::SetDeviceLanguageOverride(rf::SystemLanguage::Russian);
+  LocalizationManager::GetInstance()->LoadLocalization();
+  Tap(*Slot(false, false, 4).gameObject());
+  EXPECT_EQ(dialog().type->text, "Пройди уровней подряд: 2");
+  EXPECT_EQ(Slot(false, false, 11).GetDescription(), "Пролети этажей за раз: 6");
+  rf::SetDeviceLanguageOverride(rf::SystemLanguage::English);
+  LocalizationManager::GetInstance()->LoadLocalization();
+  EXPECT_EQ(Slot(false, false, 11).GetDescription(), "Cross 6 floors in one shot");
+}
+
+// A slot's lock is the challenge its content names, whatever its number: that challenge unlocks it,
+// and buying it records that challenge done.
+TEST_F(ShopTest, TheLockIsTheChallengeTheSlotNames) {
+  Open();
+  ShopButton& slot = Slot(false, false, 3);
+  slot.lockChallenge = 15;
+  ChallengeManager& catalogue = *ChallengeManager::GetInstance();
+  catalogue.SetChallengeStatus(2, true);
+  EXPECT_FALSE(slot.IsUnblocked());
+  catalogue.SetChallengeStatus(15, true);
+  EXPECT_TRUE(slot.IsUnblocked());
+
+  ShopButton& other = Slot(false, false, 4);
+  other.lockChallenge = 16;
+  Coins(other.price);
+  Tap(*ui().shopButton);
+  Tap(*other.gameObject());
+  Tap(*dialog().BuyButton->gameObject());
+  EXPECT_EQ(rf::Store::GetInt("challengeDone16", 0), 1);
+  EXPECT_EQ(rf::Store::GetInt("challengeDone3", 0), 0);
+  EXPECT_EQ(skins().currentSkin, 4);
 }
 
 // Slot records are checked at load: the error names the file, the slot and the problem.
@@ -280,32 +314,46 @@ TEST(ShopContentTest, RealFileLoadsAndBrokenSlotsAreRefused) {
   SkinArt::Draw();
   ShopContent real;
   std::string error;
-  ASSERT_TRUE(LoadShopContent(RINGFALL_DATA_DIR, real, error)) << error;
+  ASSERT_TRUE(LoadShopContent(RINGFALL_DATA_DIR, 19, real, error)) << error;
   EXPECT_EQ(real.slots.size(), 30u);
+  for (const ShopSlotContent& slot : real.slots) EXPECT_EQ(slot.lockChallenge, slot.id - 1) << slot.id;
 
   struct Case {
-    const char* slot;
+    const char* slots;
     const char* error;
   };
   const Case cases[] = {
-      {R"({"kind": "ball", "id": 3, "price": -5, "image": "shop_ball_3"})",
+      {R"({"kind": "ball", "id": 3, "challenge": 2, "price": -5, "image": "shop_ball_3"})",
        "shop.json: slots[0] (ball 3): price: expected a whole number of coins, 0 or more"},
-      {R"({"kind": "hat", "id": 3, "price": 5, "image": "shop_ball_3"})",
+      {R"({"kind": "hat", "id": 3, "challenge": 2, "price": 5, "image": "shop_ball_3"})",
        "shop.json: slots[0] (hat 3): kind: expected \"ball\", \"splash\" or \"column\""},
-      {R"({"kind": "ball", "id": 3, "price": 5})", "shop.json: slots[0] (ball 3): image: missing"},
-      {R"({"kind": "ball", "id": 3, "price": 5, "image": "nothing"})",
+      {R"({"kind": "ball", "id": 3, "challenge": 2, "price": 5})",
+       "shop.json: slots[0] (ball 3): image: missing"},
+      {R"({"kind": "ball", "id": 3, "challenge": 2, "price": 5, "image": "nothing"})",
        "shop.json: slots[0] (ball 3): image: no picture named \"nothing\""},
-      {R"({"kind": "column", "id": 40, "price": 5, "image": "shop_column_0"})",
+      {R"({"kind": "column", "id": 40, "challenge": 2, "price": 5, "image": "shop_column_0"})",
        "shop.json: slots[0] (column 40): id: no column skin has this number"},
+      // The lock: required past the default skin, a catalogue challenge, one per number.
+      {R"({"kind": "ball", "id": 3, "price": 5, "image": "shop_ball_3"})",
+       "shop.json: slots[0] (ball 3): challenge: expected the number of a catalogue challenge, 0 to 18"},
+      {R"({"kind": "ball", "id": 3, "challenge": 19, "price": 5, "image": "shop_ball_3"})",
+       "shop.json: slots[0] (ball 3): challenge: expected the number of a catalogue challenge, 0 to 18"},
+      {R"({"kind": "ball", "id": 3, "challenge": "2", "price": 5, "image": "shop_ball_3"})",
+       "shop.json: slots[0] (ball 3): challenge: expected the number of a catalogue challenge, 0 to 18"},
+      {R"({"kind": "ball", "id": 0, "challenge": 0, "price": 0, "image": "shop_ball_0"})",
+       "shop.json: slots[0] (ball 0): challenge: the default skin has no lock"},
+      {R"({"kind": "splash", "id": 12, "challenge": 11, "price": 5, "image": "shop_splash_1"},
+          {"kind": "column", "id": 12, "challenge": 12, "price": 5, "image": "shop_column_0"})",
+       "shop.json: slots[1] (column 12): challenge: 12 differs from the splash 12 slot's 11"},
   };
   // Named by process: test runs of other checkouts share the temporary folder.
   const std::filesystem::path dir =
       std::filesystem::path(testing::TempDir()) / ("shop_content_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
-    std::ofstream(dir / "shop.json") << R"({"slots": [)" << c.slot << "]}";
+    std::ofstream(dir / "shop.json") << R"({"slots": [)" << c.slots << "]}";
     ShopContent out;
-    EXPECT_FALSE(LoadShopContent(dir.string(), out, error));
+    EXPECT_FALSE(LoadShopContent(dir.string(), 19, out, error));
     EXPECT_EQ(error, c.error);
   }
   std::filesystem::remove_all(dir);
