@@ -69,3 +69,20 @@ function(rf_setup_target target)
     endif()
   endif()
 endfunction()
+
+# Precompiled headers: the standard and third-party headers that most of our files include (JSON,
+# fmt, glm, and GoogleTest, CLI11 or Google Benchmark where a target uses them) are parsed once per
+# target instead of once per file, which is most of a build's time. Our own headers stay out, so a
+# change to one rebuilds only its includers. Native builds only: the browser build compiles every
+# file on its own includes, so a file that leans on a header it does not include still fails there.
+option(RINGFALL_PCH "Precompile the common standard and third-party headers (native builds)" ON)
+set(RF_PCH_COMMON <algorithm> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory> <mutex>
+  <optional> <string> <string_view> <vector> <fmt/format.h> <nlohmann/json.hpp> <glm/vec3.hpp>
+  <glm/gtc/quaternion.hpp>)
+
+# rf_precompile(<target> [<header>...]): the common headers and these, precompiled for target.
+function(rf_precompile target)
+  if(RINGFALL_PCH AND NOT EMSCRIPTEN)
+    target_precompile_headers(${target} PRIVATE ${RF_PCH_COMMON} ${ARGN})
+  endif()
+endfunction()

@@ -34,16 +34,6 @@ void LoadCallback::failed(const std::string& message) {
   rf::Debug::Log(mediation + " onAdError " + message);
 }
 
-void LoadCallback::onAdError(Sender, const rf::ads::EventArgs&) {
-  failed("");
-}
-void LoadCallback::onAdError(Sender, const rf::ads::AdFailedToLoadEventArgs& a) {
-  failed(a.message);
-}
-void LoadCallback::onAdError(Sender, const rf::ads::AdErrorEventArgs& a) {
-  failed(a.message);
-}
-
 void LoadCallback::onAdClosed(Sender, const rf::ads::EventArgs&) {
   Wrapper::Load(mediation, false);
   rf::Debug::Log(mediation + " onAdClosed");
@@ -78,7 +68,7 @@ void BannerLoadCallback::onAdLoaded(Sender, const rf::ads::EventArgs&) {
   if (loaded) loaded();
 }
 
-void BannerLoadCallback::failed() {
+void BannerLoadCallback::failed(const std::string&) {
   if (type == BANNER) {
     Wrapper::incError("banner");
     rf::Debug::Log("Banner onAdError");
@@ -86,16 +76,6 @@ void BannerLoadCallback::failed() {
     Wrapper::incError("loading_banner");
     rf::Debug::Log("LoadingBanner onAdError");
   }
-}
-
-void BannerLoadCallback::onAdError(Sender, const rf::ads::EventArgs&) {
-  failed();
-}
-void BannerLoadCallback::onAdError(Sender, const rf::ads::AdFailedToLoadEventArgs&) {
-  failed();
-}
-void BannerLoadCallback::onAdError(Sender, const rf::ads::AdErrorEventArgs&) {
-  failed();
 }
 
 void BannerLoadCallback::onAdClosed(Sender, const rf::ads::EventArgs&) {
@@ -133,15 +113,6 @@ void ShowInterCallback::failed(const std::string& message) {
   rf::Debug::Log("Inter onAdError " + message);
 }
 
-void ShowInterCallback::onAdError(Sender, const rf::ads::EventArgs&) {
-  failed("");
-}
-void ShowInterCallback::onAdError(Sender, const rf::ads::AdFailedToLoadEventArgs& a) {
-  failed(a.message);
-}
-void ShowInterCallback::onAdError(Sender, const rf::ads::AdErrorEventArgs& a) {
-  failed(a.message);
-}
 void ShowInterCallback::onAdLeftApplication(Sender, const rf::ads::EventArgs&) {
   rf::Debug::Log("Inter onAdLeftApplication");
 }
@@ -173,15 +144,6 @@ void ShowRewardCallback::failed(const std::string& message) {
   rf::Debug::Log("Reward onAdError " + message);
 }
 
-void ShowRewardCallback::onAdError(Sender, const rf::ads::EventArgs&) {
-  failed("");
-}
-void ShowRewardCallback::onAdError(Sender, const rf::ads::AdFailedToLoadEventArgs& a) {
-  failed(a.message);
-}
-void ShowRewardCallback::onAdError(Sender, const rf::ads::AdErrorEventArgs& a) {
-  failed(a.message);
-}
 void ShowRewardCallback::onAdLeftApplication(Sender, const rf::ads::EventArgs&) {
   rf::Debug::Log("Reward onAdLeftApplication");
 }

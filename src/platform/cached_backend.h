@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/kv_cache.h"
+#include "platform/log.h"
 #include "platform/store.h"
 
 namespace rf {
@@ -26,7 +27,22 @@ class CachedBackend : public KeyValueBackend {
   const std::map<std::string, StoreValue, std::less<>>& Entries() const final { return cache_.Values(); }
 
  protected:
-  KvCache cache_;  // the values and the changes not yet made permanent
+  // Ends a flush that failed: logs error the first time in a row, so a lasting failure is said once
+  // and not every frame. Returns false.
+  bool FlushFailed(const std::string& error) {
+    if (!flushFailing_) Debug::LogError(error);
+    flushFailing_ = true;
+    return false;
+  }
+  // Ends a flush that made every pending change permanent. Returns true.
+  bool FlushSucceeded() {
+    cache_.MarkFlushed();
+    flushFailing_ = false;
+    return true;
+  }
+
+  KvCache cache_;              // the values and the changes not yet made permanent
+  bool flushFailing_ = false;  // the last flush failed and said so
 };
 
 }  // namespace rf

@@ -122,14 +122,9 @@ bool FileStore::Flush() {
   if (!why.empty()) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    if (!flushFailing_) {
-      Debug::LogError(fmt::format("Store \"{}\" could not be written ({}); will retry", path_, why));
-      flushFailing_ = true;
-    }
-    return false;
+    return FlushFailed(fmt::format("Store \"{}\" could not be written ({}); will retry", path_, why));
   }
-  cache_.MarkFlushed();
-  flushFailing_ = false;
+  FlushSucceeded();
   if (onWritten_) onWritten_();
   return true;
 }

@@ -34,7 +34,6 @@ class FileStore final : public CachedBackend {
   std::string path_;
   WrittenHook onWritten_;
   bool persistent_ = true;
-  bool flushFailing_ = false;  // so a lasting failure is logged once, not every frame
 };
 
 // Opens the store file at path (creating its parent directories; a missing file is an empty

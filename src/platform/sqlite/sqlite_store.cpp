@@ -270,13 +270,8 @@ bool SqliteStore::Failing() const {
 
 bool SqliteStore::Flush() {
   if (!cache_.Dirty()) return true;
-  if (!db_) {
-    if (!flushFailing_) {
-      Debug::LogError(fmt::format("Store \"{}\" is not open; saved values are kept in memory only", path_));
-      flushFailing_ = true;
-    }
-    return false;
-  }
+  if (!db_)
+    return FlushFailed(fmt::format("Store \"{}\" is not open; saved values are kept in memory only", path_));
   Statements& st = *statements_;
   bool ok = RunToEnd(st.begin.get());
   if (ok && cache_.PendingEraseAll()) ok = RunToEnd(st.eraseAll.get());
@@ -301,15 +296,9 @@ bool SqliteStore::Flush() {
   if (!ok) {
     std::string why = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) RunToEnd(st.rollback.get());
-    if (!flushFailing_) {
-      Debug::LogError(fmt::format("Store \"{}\" could not be written ({}); will retry", path_, why));
-      flushFailing_ = true;
-    }
-    return false;
+    return FlushFailed(fmt::format("Store \"{}\" could not be written ({}); will retry", path_, why));
   }
-  cache_.MarkFlushed();
-  flushFailing_ = false;
-  return true;
+  return FlushSucceeded();
 }
 
 std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path) {

@@ -37,7 +37,6 @@ class SqliteStore final : public CachedBackend {
   std::string path_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> statements_;
-  bool flushFailing_ = false;  // so a lasting failure is logged once, not every frame
 };
 
 // Opens (creating it and its parent directories when missing) the store file at path. A file
