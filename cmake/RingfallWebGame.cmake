@@ -59,6 +59,8 @@ target_compile_definitions(ringfall PRIVATE RINGFALL_DATA_DIR="/content" RINGFAL
 target_link_options(ringfall PRIVATE
   -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  # Said outright rather than left to the optimisation level: no run-time checks in a page for players.
+  "$<$<NOT:$<CONFIG:Debug>>:-sASSERTIONS=0;-sSAFE_HEAP=0>"
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
   ${RF_WEB_PRELOAD})
 set_target_properties(ringfall PROPERTIES SUFFIX ".js"

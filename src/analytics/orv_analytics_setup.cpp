@@ -1,5 +1,6 @@
 #include "analytics/orv_analytics_setup.h"
 
+#include "platform/dispatcher.h"
 #include "sandbox/analytics_sdk.h"
 #include "sandbox/system_bridge.h"
 
@@ -13,14 +14,18 @@ void Orv_AnalyticsSetup::Awake() {
 
 void Orv_AnalyticsSetup::Start() {
   if (instance.get() != this) return;
-  // Captures nothing of this object: the answer may come after it is gone.
+  // Captures nothing of this object: the answer may come after it is gone. It answers on a worker
+  // thread at any moment; handed to the main thread, it lands between two frames, so whether the
+  // events of a frame reach the analytics SDK never depends on thread timing.
   rf::AnalyticsSdk::CheckAndFixDependenciesAsync([](rf::AnalyticsSdk::DependencyStatus status) {
-    if (status == rf::AnalyticsSdk::DependencyStatus::Available) {
-      init.store(true);
-    } else {
-      rf::Debug::LogError("Could not resolve all analytics dependencies: " +
-                          std::string(rf::AnalyticsSdk::DependencyStatusName(status)));
-    }
+    rf::MainThreadDispatcher::Enqueue([status] {
+      if (status == rf::AnalyticsSdk::DependencyStatus::Available) {
+        init.store(true);
+      } else {
+        rf::Debug::LogError("Could not resolve all analytics dependencies: " +
+                            std::string(rf::AnalyticsSdk::DependencyStatusName(status)));
+      }
+    });
   });
 }
 

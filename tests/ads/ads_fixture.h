@@ -19,6 +19,7 @@
 #include "platform/engine.h"
 #include "sandbox/ads_sdk/ad_network.h"
 #include "sandbox/ads_sdk/wall_clock.h"
+#include "sandbox/analytics_sdk.h"
 #include "sandbox/remote_settings.h"
 
 namespace adstest {
@@ -119,6 +120,10 @@ class AdsTest : public ::testing::Test {
   // Lets the SDK thread and the main-thread queue run until both are empty.
   static void Settle() {
     for (int i = 0; i < 1000; ++i) {
+      // The remote settings fetch and the analytics check answer (and log) from workers of their
+      // own: a test that captures the log after settling must not catch their lines.
+      ASSERT_TRUE(rf::RemoteSettings::WaitForFetch(20000)) << "the remote settings fetch did not end";
+      ASSERT_TRUE(rf::AnalyticsSdk::WaitForChecks(20000)) << "the analytics check did not end";
       ASSERT_TRUE(rf::ads::Network::WaitIdle(20000)) << "the ads SDK did not settle";
       if (rf::MainThreadDispatcher::Pending() == 0) return;
       rf::MainThreadDispatcher::Drain();

@@ -2,6 +2,8 @@
 // test mode and rate-me.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -22,9 +24,8 @@ class AdsPolicyTest : public AdsWorldTest {
  protected:
   void SetUp() override {
     AdsWorldTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("ads_policy_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("ads_policy_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     remote_ = (dir_ / "remote.json").string();
     rf::RemoteSettings::SetSourcePath((dir_ / "missing.json").string());

@@ -155,6 +155,7 @@ TEST_F(AdsAnalyticsTest, SendingPointRespectsTestModeAndTheAnalyticsFlag) {
   world_->Create("setup")->AddComponent<Orv_AnalyticsSetup>();
   world_->Step(0.0f);
   ASSERT_TRUE(rf::AnalyticsSdk::WaitForChecks(10000));
+  world_->Step(0.0f);  // the answer lands on the main thread, between frames
   EXPECT_TRUE(Orv_AnalyticsSetup::init.load());
   Orv_LogEventController::LogEvent("Level", "7");
   EXPECT_EQ(SocialEvents(), (std::vector<std::string>{"Before", "Level7"}));
@@ -170,6 +171,7 @@ TEST_F(AdsAnalyticsTest, FailedDependencyCheckLeavesAnalyticsOff) {
   world_->Create("setup")->AddComponent<Orv_AnalyticsSetup>();
   world_->Step(0.0f);
   ASSERT_TRUE(rf::AnalyticsSdk::WaitForChecks(10000));
+  world_->Step(0.0f);
   EXPECT_FALSE(Orv_AnalyticsSetup::init.load());
   EXPECT_TRUE(log.Contains("Could not resolve all analytics dependencies: UnavailableMissing"));
   Orv_AnalyticsSetup::analysticEvent("x");

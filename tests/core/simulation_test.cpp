@@ -194,7 +194,8 @@ TEST(Simulation, BadRecordingsAreRefusedWithTheFileNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 120));
-    const std::string path = dir + "/bad_recording.json";
+    // Named by process: test runs of other checkouts share the temporary folder.
+    const std::string path = dir + "/bad_recording_" + std::to_string(getpid()) + ".json";
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(c.text.c_str(), f);
     std::fclose(f);
@@ -205,6 +206,7 @@ TEST(Simulation, BadRecordingsAreRefusedWithTheFileNamed) {
     EXPECT_FALSE(ReadRecording(path, config, events, frames, digest, error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    std::remove(path.c_str());
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -344,7 +346,9 @@ TEST(ShopContentTest, RealFileLoadsAndBrokenSlotsAreRefused) {
           {"kind": "column", "id": 12, "challenge": 12, "price": 5, "image": "shop_column_0"})",
        "shop.json: slots[1] (column 12): challenge: 12 differs from the splash 12 slot's 11"},
   };
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "shop_content_test";
+  // Named by process: test runs of other checkouts share the temporary folder.
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("shop_content_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
     std::ofstream(dir / "shop.json") << R"({"slots": [)" << c.slots << "]}";
@@ -352,6 +356,7 @@ TEST(ShopContentTest, RealFileLoadsAndBrokenSlotsAreRefused) {
     EXPECT_FALSE(LoadShopContent(dir.string(), 19, out, error));
     EXPECT_EQ(error, c.error);
   }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -213,6 +213,35 @@ async function main() {
   console.log('browser test passed');
 }
 
+// Proportional set sizes (MB) of the page's renderer process and the browser's GPU process, from
+// /proc: what the tab costs the machine, shared libraries counted by their share.
+function processMemory() {
+  const fs = require('fs');
+  const out = { renderer: 0, gpu: 0 };
+  const root = process.pid;  // the browser is this program's child (through Debian's wrapper script)
+  const parent = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      parent.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const below = (pid) => { for (let p = pid; p > 1; p = parent.get(p) || 0) if (p === root) return true; return false; };
+  for (const pid of parent.keys()) {
+    if (!below(pid)) continue;
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      // The browser's own interface has a renderer too; of the others the page's is the largest (the
+      // rest is a spare kept for the next tab).
+      const kind = cmd.includes('--type=gpu-process') ? 'gpu'
+        : cmd.includes('--type=renderer') && !cmd.includes('--top-chrome-webui') ? 'renderer' : '';
+      const pss = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+      if (kind && pss) out[kind] = Math.max(out[kind], Number(pss[1]) / 1024);
+    } catch (e) { /* gone meanwhile */ }
+  }
+  return out;
+}
+
 // The page's figures: first frame (and where its time went), frames per second at level 90 (no
 // frame-rate cap), memory. The canvas has the desktop bench's size (720 x 1280 pixels).
 async function runBench(browser) {
@@ -230,13 +259,15 @@ async function runBench(browser) {
   const b = await state(page);
   const fps = (b.frame - a.frame) / ((Date.now() - t0) / 1000);
   const mem = await page.evaluate(() => ({ wasm: Module.HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
+  const processes = processMemory();
   const ms = (v) => Math.round(v);
   console.log(`web renderer: ${renderer}`);
   console.log(`web first frame: ${ms(a.firstFrameMs)} ms after the page request (program and data in at ${ms(a.preRunMs)}, ` +
     `main at ${ms(a.mainMs)}; then content and store ${ms(a.setupMs - a.mainMs)}, window ${ms(a.windowMs - a.setupMs)}, ` +
     `scene load ${ms(a.sceneMs - a.windowMs)}, to the first frame ${ms(a.firstFrameMs - a.sceneMs)}; ready line after ${loadMs} ms)`);
   console.log(`web frames/s at level 90: ${fps.toFixed(1)}`);
-  console.log(`web tab memory: WebAssembly heap ${(mem.wasm / 1048576).toFixed(1)} MB, JavaScript heap ${(mem.js / 1048576).toFixed(1)} MB`);
+  console.log(`web tab memory: WebAssembly heap ${(mem.wasm / 1048576).toFixed(1)} MB, JavaScript heap ${(mem.js / 1048576).toFixed(1)} MB; ` +
+    `proportional set size of the tab's process ${processes.renderer.toFixed(1)} MB, of the GPU process ${processes.gpu.toFixed(1)} MB`);
   await browser.close();
 }
 
