@@ -1,6 +1,6 @@
 // Fuzz target: the content loaders. The first byte picks a file of data/ (a tower file, the colour
-// schemes, the ads file); the rest replaces it in a scratch copy of the content. Every input must
-// load or give one error naming the file, never crash or hang.
+// schemes, the ads file, the shop's slots); the rest replaces it in a scratch copy of the content. Every
+// input must load or give one error naming the file, never crash or hang.
 #include <unistd.h>
 
 #include <array>
@@ -15,6 +15,8 @@
 #include "core/color_content.h"
 #include "core/content.h"
 #include "platform/log.h"
+#include "skins/shop_content.h"
+#include "skins/skin_art.h"
 
 #ifndef RINGFALL_DATA_DIR
 #define RINGFALL_DATA_DIR "data"
@@ -24,13 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, 7> kFiles = {"tower/counts.json",
-                                               "tower/platforms.json",
-                                               "tower/objects.json",
-                                               "tower/tutorials.json",
-                                               "tower/tasks.json",
-                                               "colors.json",
-                                               "ads.json"};
+constexpr std::array<const char*, 8> kFiles = {
+    "tower/counts.json", "tower/platforms.json", "tower/objects.json", "tower/tutorials.json",
+    "tower/tasks.json",  "colors.json",          "ads.json",           "shop.json"};
 
 // A scratch copy of the shipped content, made once per process and removed at its end.
 struct ScratchCopy {
@@ -69,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (std::string_view(file) == "ads.json") {
     (void)LoadAdsFile(target.string());
+  } else if (std::string_view(file) == "shop.json") {
+    SkinArt::Draw();  // the pictures the slots name
+    ShopContent shop;
+    if (!LoadShopContent(dir.string(), 19, shop, error) && error.find("shop.json") == std::string::npos)
+      __builtin_trap();
   } else if (std::string_view(file) == "colors.json") {
     rf::ColorSchemesContent colors;
     if (!rf::LoadColorSchemes(dir.string(), nullptr, colors, error) &&

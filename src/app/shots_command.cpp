@@ -98,6 +98,14 @@ std::vector<Shot> Shots() {
          ui.WheelofFortune();
        },
        75},
+      // The prize won: its coins on their way from the plate to the counter, the number rolling.
+      {"wheel_prize", 3,
+       [](mc&, UI& ui) {
+         ui.Play();
+         ui.WheelofFortune();
+         ui.Spin();
+       },
+       262},
       {"road", 2,
        [](mc& ball, UI& ui) {
          ui.Play();

@@ -1,10 +1,10 @@
 #pragma once
 // `ringfall shots DIR`: pictures of every screen (start, the first level's start with its drag
-// hint, playing, death with the revive offer, win, wheel, trophies road, dialog, the shop's two
-// kinds, challenges, the challenge map), in English and in Japanese, at the size asked (9:16 by
-// default) and at 9:21 of the same width, drawn off-screen with no display, written as
-// DIR/<screen>[_ja][_tall].png; with --compare REFDIR each is compared to its committed reference,
-// and the contrast of every label against what is behind it is checked.
+// hint, playing, death with the revive offer, win, wheel, its prize's coin burst, trophies road,
+// dialog, the shop's two kinds, challenges, the challenge map), in English and in Japanese, at the
+// size asked (9:16 by default) and at 9:21 of the same width, drawn off-screen with no display,
+// written as DIR/<screen>[_ja][_tall].png; with --compare REFDIR each is compared to its committed
+// reference, and the contrast of every label against what is behind it is checked.
 #include <string>
 
 #include <CLI/CLI.hpp>

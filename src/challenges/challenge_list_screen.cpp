@@ -19,7 +19,10 @@ const rf::Color kPanel{0.07f, 0.09f, 0.18f, 1};
 const rf::Color kTile{0.18f, 0.27f, 0.52f, 1};
 const rf::Color kBadge{0.33f, 0.52f, 0.95f, 1};
 constexpr float kHeader = 200, kFooter = 220;
-constexpr float kTileWidth = 300, kTileHeight = 200, kRowStep = 230;
+// Two columns fit the narrowest canvas the game lays out for (about 628 units wide at 9:21).
+constexpr float kTileWidth = 280, kTileHeight = 200, kRowStep = 224, kColumnGap = 24;
+// Readable on the tiles and the panel alike: white bold text with a dark rim.
+const rf::Color kInk{0.05f, 0.06f, 0.16f, 0.9f};
 constexpr int kColumns = 2;
 
 rf::RectTransform* Rect(rf::GameObject& go, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
@@ -43,20 +46,43 @@ rf::Text* Words(rf::GameObject& parent, std::string name, glm::vec2 pos, glm::ve
   t->color = rf::Colors::white;
   t->alignment = alignment;
   t->raycastTarget = false;
+  // Large words get a rim; small ones stay crisp and read on the dark tiles as they are.
+  if (fontSize >= 30) {
+    t->outlineColor = kInk;
+    t->outlineWidth = std::max(2.0f, static_cast<float>(fontSize) * 0.07f);
+  }
   return t;
+}
+
+rf::Image* Picture(rf::GameObject& go, std::string sprite, rf::Color color, rf::ImageType type) {
+  auto* image = go.AddComponent<rf::Image>();
+  image->sprite = std::move(sprite);
+  image->color = color;
+  image->type = type;
+  return image;
+}
+
+// A band across the whole width of the screen, at the top or the bottom edge.
+rf::RectTransform* Band(rf::GameObject& go, float anchorY, float height) {
+  auto* r = go.AddComponent<rf::RectTransform>();
+  r->anchorMin = {0, anchorY};
+  r->anchorMax = {1, anchorY};
+  r->pivot = {0.5f, anchorY};
+  r->sizeDelta = {0, height};
+  return r;
 }
 
 // A task's button: its own image, child 0 the number's badge, child 1 the number, then the
 // task's description.
 rf::GameObject* TaskButton(rf::GameObject& content, int id, const TaskDescr& task) {
   rf::GameObject* go = content.CreateChild("task" + std::to_string(id));
-  const float x = (static_cast<float>(id % kColumns) - 0.5f * (kColumns - 1)) * (kTileWidth + 30);
+  const float x = (static_cast<float>(id % kColumns) - 0.5f * (kColumns - 1)) * (kTileWidth + kColumnGap);
   const float y = -(kRowStep * 0.5f + kRowStep * static_cast<float>(id / kColumns));
   Rect(*go, {0.5f, 1}, {x, y}, {kTileWidth, kTileHeight});
-  go->AddComponent<rf::Image>()->color = kTile;
+  Picture(*go, "slot", kTile, rf::ImageType::Sliced);
   rf::GameObject* badge = go->CreateChild("badge");
   Rect(*badge, {0.5f, 0.5f}, {0, 38}, {96, 96});
-  badge->AddComponent<rf::Image>()->color = kBadge;
+  Picture(*badge, "badge", kBadge, rf::ImageType::Simple);
   Words(*go, "number", {0, 38}, {96, 96}, std::to_string(id + 1), 56);
   std::string description = LocalizationManager::Text(task.description);
   description = ReplaceAll(description, "XXX", std::to_string(task.value));
@@ -85,10 +111,27 @@ void BuildChallengeList(rf::GameObject& screen) {
   rf::Ref<ChallengeUI> listRef(list);
   screen.AddComponent<rf::Image>()->color = {kPanel.r, kPanel.g, kPanel.b, 0.97f};
 
+  // The page's frame (when it has one) fills the room between the header and the footer, so the
+  // list sits on it at every screen width; the page's own title gives way to the list's.
+  rf::GameObject* pageClose = nullptr;
+  for (rf::Transform* child : screen.transform.children()) {
+    rf::GameObject* part = child->gameObject();
+    if (part->name == "ribbon") part->SetActive(false);
+    if (part->name == "backButton") pageClose = part;
+    if (auto* frame = part->name == "frame" ? part->GetComponent<rf::RectTransform>() : nullptr) {
+      frame->anchorMin = {0, 0};
+      frame->anchorMax = {1, 1};
+      frame->pivot = {0.5f, 0.5f};
+      frame->SetOffsetMin({12, kFooter - 24});
+      frame->SetOffsetMax({-12, -(kHeader - 24)});
+    }
+  }
   // The viewport takes the list's own presses; the content scrolls inside it.
   const float viewportHeight = 1280 - kHeader - kFooter;
   rf::GameObject* viewport = screen.CreateChild("list");
-  Rect(*viewport, {0.5f, 0.5f}, {0, (kFooter - kHeader) * 0.5f}, {720, viewportHeight});
+  // Under the header on every screen shape (a taller one has room to spare below the list).
+  auto* viewportRect = Band(*viewport, 1, viewportHeight);
+  viewportRect->anchoredPosition = {0, -kHeader};
   auto* events = viewport->AddComponent<rf::PointerEvents>();
   events->onPointerDown = [listRef] {
     if (listRef) listRef->OnPointerDown();
@@ -101,7 +144,8 @@ void BuildChallengeList(rf::GameObject& screen) {
   const int count = tasks ? static_cast<int>(tasks->taskList.size()) : 0;
   const int rows = (count + kColumns - 1) / kColumns;
   const float height = kRowStep * static_cast<float>(rows) + 40;
-  list->skinHolder = Rect(*content, {0.5f, 1}, {0, 0}, {720, height}, {0.5f, 1});
+  list->skinHolder =
+      Rect(*content, {0.5f, 1}, {0, 0}, {kColumns * (kTileWidth + kColumnGap), height}, {0.5f, 1});
   for (int i = 0; i < count; ++i)
     list->skins.emplace_back(TaskButton(*content, i, tasks->taskList[static_cast<size_t>(i)]));
   list->minScroll = 0;
@@ -109,17 +153,27 @@ void BuildChallengeList(rf::GameObject& screen) {
 
   // Header and footer bands, drawn over the content that scrolls out of the viewport.
   rf::GameObject* header = screen.CreateChild("header");
-  Rect(*header, {0.5f, 1}, {0, 0}, {720, kHeader}, {0.5f, 1});
+  Band(*header, 1, kHeader);
   header->AddComponent<rf::Image>()->color = kPanel;
-  Words(*header, "title", {0, -10}, {680, 100}, LocalizationManager::Text("CHALLENGES"), 46);
+  // The title on a ribbon, as on the other pages.
+  rf::GameObject* ribbon = header->CreateChild("ribbon");
+  Rect(*ribbon, {0.5f, 0.5f}, {40, -10}, {420, 104});  // clear of the page's close control at the left
+  Picture(*ribbon, "button_pill", {0.47f, 0.3f, 0.86f, 1}, rf::ImageType::Sliced);
+  Words(*ribbon, "title", {0, 4}, {390, 96}, LocalizationManager::Text("CHALLENGES"), 44);
   rf::GameObject* footer = screen.CreateChild("footer");
-  Rect(*footer, {0.5f, 0}, {0, 0}, {720, kFooter}, {0.5f, 0});
+  Band(*footer, 0, kFooter);
   footer->AddComponent<rf::Image>()->color = kPanel;
   // The close control sits in the footer, above the banner's strip.
   rf::GameObject* close = footer->CreateChild("closeChallenges");
-  Rect(*close, {0.5f, 0.5f}, {0, 55}, {260, 84});
-  close->AddComponent<rf::Image>()->color = {0.8f, 0.3f, 0.3f, 1};
-  Words(*close, "label", {0, 0}, {260, 84}, LocalizationManager::Text("BACK"), 32);
+  Rect(*close, {0.5f, 0.5f}, {0, 55}, {280, 96});
+  Picture(*close, "button_pill", {0.86f, 0.22f, 0.3f, 1}, rf::ImageType::Sliced);
+  Words(*close, "label", {0, 4}, {260, 84}, LocalizationManager::Text("BACK"), 34);
+  // The page's own close control comes after the header, so it is drawn over it (re-parenting
+  // appends it to the page's children again).
+  if (pageClose) {
+    pageClose->transform.SetParent(&header->transform, false);
+    pageClose->transform.SetParent(&screen.transform, false);
+  }
   close->AddComponent<rf::Button>()->onClick.AddListener([] {
     if (UI* ui = UI::Instance()) {
       if (ui->click) ui->click->Play();

@@ -13,11 +13,13 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "screens/coin_burst.h"
 #include "screens/drag_hint.h"
 #include "screens/localized_text.h"
 #include "screens/pop_up.h"
 #include "screens/screen_motion.h"
 #include "screens/screen_shot_maker.h"
+#include "screens/screen_transitions.h"
 #include "screens/store_notice.h"
 #include "screens/trophies_road_manager.h"
 #include "screens/ui.h"
@@ -249,6 +251,45 @@ rf::GameObject* Panel(rf::GameObject& parent, std::string name, std::string titl
   return page;
 }
 
+// The direct child of parent named name, or nullptr.
+rf::GameObject* Part(const rf::GameObject* parent, std::string_view name) {
+  if (!parent) return nullptr;
+  for (const rf::Transform* child : parent->transform.children())
+    if (child->gameObject()->name == name) return child->gameObject();
+  return nullptr;
+}
+
+// How each screen comes and goes: the whole fades, the parts named here grow into place (never a
+// part whose scale something else moves, like a pulsing button).
+void AddTransitions(rf::GameObject& root, UI& ui, mc& ball) {
+  auto* t = root.AddComponent<ScreenTransitions>();
+  rf::GameObject* menu = ui.MM.get();
+  t->Add(menu,
+         {Part(menu, "title"), ui.shopButton.get(), ui.challengeButton.get(), ui.settingsButton.get(),
+          ui.gcButton.get(), ui.mapButton.get(), ui.rateMeButton.get()},
+         0.8f);
+  rf::GameObject* restart = ball.restartMenu.get();
+  t->Add(restart, {Part(restart, "restartPercentage"), Part(restart, "newRecord")}, 0.7f);
+  t->Add(ui.reviveBlock.get(), {ui.reviveBlock.get()}, 0.6f);
+  t->Add(ui.reviveBlockCoins.get(), {ui.reviveBlockCoins.get()}, 0.6f);
+  rf::GameObject* win = ball.winMenu.get();
+  t->Add(win, {Part(win, "levelText"), Part(win, "rays")}, 0.6f);
+  rf::GameObject* wheel = ui.SpinWheel.get();
+  t->Add(wheel, {ui.spinWheelRounded.get(), Part(wheel, "pointer"), Part(wheel, "stars")}, 0.7f);
+  t->Add(ui.prizeBGRounded.get(), {ui.prizeBGRounded.get()}, 0.5f);
+  for (popUp* dialog : {ui.popUp.get(), ui.popUpChallenges.get()}) {
+    rf::GameObject* holder = dialog->gameObject();
+    t->Add(holder,
+           {Part(holder, "panel"), Part(holder, "Ok"), Part(holder, "Back"), Part(holder, "BuyButton")},
+           0.8f);
+  }
+  // Pages whose contents other screens fill in (and do not scale): a small growth only.
+  for (rf::GameObject* page : {ui.ShopUINew.get(), ui.ChallengesUI.get()})
+    t->Add(page, {Part(page, "frame"), Part(page, "ribbon"), Part(page, "backButton")}, 0.95f);
+  t->Add(ui.scrollingSkinShop.get());
+  t->Add(ui.scrollingSplashShop.get());
+}
+
 }  // namespace
 
 void AddScreenTemplates(rf::World& world) {
@@ -304,17 +345,25 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ball.scoreNowText = Label(*hud, "scoreNowText", kTop, {0, -295}, {200, 50}, "", 34);
   rf::GameObject* counter = Widget(*hud, "coinCounter", kTop, {220, -185}, {160, 60});
   Picture(*counter, "button_pill", {0.1f, 0.08f, 0.2f, 0.55f}, rf::ImageType::Sliced);
-  Picture(*Widget(*counter, "coinIcon", kCentre, {-50, 0}, {52, 52}), "coin");
+  rf::GameObject* counterIcon = Widget(*counter, "coinIcon", kCentre, {-50, 0}, {52, 52});
+  Picture(*counterIcon, "coin");
   ball.currencyText = Label(*counter, "currencyText", kCentre, {20, 2}, {100, 56}, "0", 32);
+  auto* counterRoll = counter->AddComponent<CoinCounterRoll>();
+  counterRoll->text = ball.currencyText;
+  counterRoll->icon = counterIcon->GetComponent<rf::RectTransform>();
+  ui->coinCounterRoll = counterRoll;
   rf::GameObject* bestUI = Widget(*hud, "bestUI", kTop, {0, -350}, {360, 60});
   ball.best = Label(*bestUI, "best", kCentre, {0, 0}, {360, 60}, "", 32);
   ball.best->color = palette::kGold;
   ball.bestUI = bestUI;
   rf::GameObject* block = Widget(*hud, "currencyBlock", kTop, {215, -185}, {180, 66}, false);
   Picture(*block, "button_pill", {0.1f, 0.08f, 0.2f, 0.7f}, rf::ImageType::Sliced);
-  Picture(*Widget(*block, "coinIcon", kCentre, {-56, 0}, {52, 52}), "coin");
+  rf::GameObject* blockIcon = Widget(*block, "coinIcon", kCentre, {-56, 0}, {52, 52});
+  Picture(*blockIcon, "coin");
   Widget(*block, "spacer", kCentre, {0, 0}, {0, 0});
-  Label(*block, "value", kCentre, {25, 2}, {120, 60}, "0", 34);
+  auto* blockRoll = block->AddComponent<CoinCounterRoll>();
+  blockRoll->text = Label(*block, "value", kCentre, {25, 2}, {120, 60}, "0", 34);
+  blockRoll->icon = blockIcon->GetComponent<rf::RectTransform>();
   ui->currencyBlock = block;
   rf::GameObject* grow = world.Create("psGrow");
   ui->psGrow = grow->AddComponent<rf::ParticleSystem>();
@@ -612,6 +661,11 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   shots->iPadPro = target("iPadPro", 2048, 2732);
   shots->iPhoneX = target("iPhoneX", 1125, 2436);
 
+  AddTransitions(*root, *ui, ball);
+  // Coins flying to a counter pass over every screen.
+  rf::GameObject* flights = FullScreen(*root, "coinFlights");
+  for (CoinCounterRoll* roll : {counterRoll, blockRoll})
+    roll->flightLayer = flights->GetComponent<rf::RectTransform>();
   // Progress not saved: a line across the top edge, over everything but clear of every control and
   // of the heads-up display below it, as wide as the screen allows; it takes no pointer events.
   rf::GameObject* noticeHolder = root->CreateChild("storeNotice");

@@ -497,6 +497,10 @@ rf::Co UI::SpinSequence() {
     if (prizeMoneyTextRounded) prizeMoneyTextRounded->text = "+" + std::to_string(shown);
     co_await rf::NextFrame{};
   }
+  // The prize's coins fly from the plate to the counter, whose number rolls up as they land.
+  if (coinCounterRoll && prizeBGRounded)
+    if (auto* plate = prizeBGRounded->GetComponent<rf::RectTransform>())
+      coinCounterRoll->Burst(rf::ScreenRectOf(*plate).center(), 12);
   if (mc* ball = mc::Instance()) ball->AddMoney(prize);
   co_await rf::WaitForSeconds{1.5f};
   if (AdsManager* ads = AdsManager::GetInstance()) {

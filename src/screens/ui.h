@@ -15,6 +15,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "screens/coin_burst.h"
 
 class popUp;
 
@@ -66,6 +67,7 @@ class UI : public BaseSceneManager<UI> {
   rf::Ref<rf::RectTransform> coinSource;  // child 0 is the coin image copied into the pool
   rf::Ref<rf::RectTransform> mainCoinRect;
   rf::Ref<rf::Text> coinsIncrementText;
+  rf::Ref<CoinCounterRoll> coinCounterRoll;  // the heads-up counter: rolls its number, takes coin bursts
   std::deque<rf::Ref<rf::RectTransform>> coinsRectsPool;
   glm::vec3 mainCoinTargetScale{1.0f};
   bool isCollectingFinished = false;

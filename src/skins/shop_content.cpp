@@ -1,13 +1,12 @@
 #include "skins/shop_content.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_document.h"
 #include "platform/texture_library.h"
 #include "skins/skin_art.h"
 
@@ -53,16 +52,12 @@ const char* KindName(ShopSlotContent::Kind kind) {
 
 bool LoadShopContent(const std::string& dataDir, int challengeCount, ShopContent& out, std::string& error) {
   const std::string file = "shop.json";
-  std::ifstream in(dataDir + "/" + file);
-  if (!in) {
-    error = file + ": cannot be read";
-    return false;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const json root = json::parse(buffer.str(), nullptr, false);
-  if (root.is_discarded()) {
-    error = file + ": not valid JSON";
+  // Limited in size and nesting before it is parsed, as every content file.
+  std::string text, problem;
+  json root;
+  if (!rf::ReadDocumentFile(dataDir + "/" + file, rf::DocumentLimits{}.maxBytes, text, problem) ||
+      !rf::ParseJsonDocument(text, rf::DocumentLimits{}, root, problem)) {
+    error = file + ": " + problem;
     return false;
   }
   const auto slots = root.is_object() ? root.find("slots") : root.end();

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/rigidbody.h"
 #include "publisher/halcyra.h"
+#include "skins/skin_art.h"
 #include "state/saved_keys.h"
 
 // The real content of data/; a content error fails the test that asked for it.
@@ -32,6 +33,8 @@ class GameSceneTest : public ::testing::Test {
   void SetUp() override {
     // The challenge map opens at the first game scene of a run; these tests play the game scene.
     run_.emplace(GameSceneRun());
+    // The content is loaded once per process, but a test may have cleared the texture library since.
+    SkinArt::Draw();
     world_ = std::make_unique<rf::World>();
     // Contacts and ads are driven by hand here; tests that want the real step install it.
     InstallGame(*world_, Assets(), {.physics = false, .ads = false});

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "core/game_fixture.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_layout.h"
 #include "screens/drag_hint.h"
 
 namespace {
@@ -60,6 +62,60 @@ TEST_F(DragHintTest, FreshStoreTeachesOnTheFirstLevelUntilTheFirstDragThenNeverA
   Load(0);
   Frames(2);
   EXPECT_FALSE(Shown());
+}
+
+// What the start screen draws: every shown picture's rectangle, and every text's band (its
+// rectangle cut to the font's height about its middle: glyphs never fill a text's box).
+std::vector<rf::UiRect> Ink(const rf::GameObject& go, float scale, std::vector<rf::UiRect>& out) {
+  if (!go.activeSelf()) return out;
+  if (const auto* rect = go.GetComponent<rf::RectTransform>()) {
+    const rf::UiRect r = rf::ScreenRectOf(*rect);
+    if (const auto* image = go.GetComponent<rf::Image>(); image && image->color.a > 0 && r.size().x < 700)
+      out.push_back(r);
+    if (const auto* text = go.GetComponent<rf::Text>(); text && !text->text.empty()) {
+      const float half = static_cast<float>(text->fontSize) * scale * 0.5f;
+      out.push_back({{r.min.x, r.center().y - half}, {r.max.x, r.center().y + half}});
+    }
+  }
+  for (const rf::Transform* child : go.transform.children()) Ink(*child->gameObject(), scale, out);
+  return out;
+}
+
+bool Overlap(const rf::UiRect& a, const rf::UiRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// On the shortest and the tallest phone shape the game lays out for, neither the hand anywhere on
+// its sweep nor the hint's line covers anything the start screen draws.
+TEST_F(DragHintTest, HandAndLineKeepClearOfTheStartScreenOnEveryShape) {
+  for (const int height : {1280, 1680}) {
+    rf::Screen::SetSize(720, height);
+    Load(0);
+    Frames(30);
+    ASSERT_TRUE(Shown()) << height;
+    DragHint& hint = *Hint();
+    const rf::GameObject* menu = world().Find("Canvas")->transform.GetChild(0)->gameObject();
+    for (const rf::Transform* child : world().Find("Canvas")->transform.children())
+      if (child->gameObject()->name == "MM") menu = child->gameObject();
+    const float scale = rf::CanvasOf(*menu)->scaleFactor;
+    std::vector<rf::UiRect> ink;
+    Ink(*menu, scale, ink);
+    ASSERT_GT(ink.size(), 5u);
+    std::vector<rf::UiRect> hintInk;
+    for (const float at : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
+      hint.hand->anchoredPosition.x = hint.handCentreX + hint.travel * at;
+      hintInk.push_back(rf::ScreenRectOf(*hint.hand));
+    }
+    const rf::UiRect line = rf::ScreenRectOf(*hint.label->gameObject()->GetComponent<rf::RectTransform>());
+    const float half = static_cast<float>(hint.label->fontSize) * scale * 0.5f;
+    hintInk.push_back({{line.min.x, line.center().y - half}, {line.max.x, line.center().y + half}});
+    for (const rf::UiRect& h : hintInk)
+      for (const rf::UiRect& m : ink)
+        EXPECT_FALSE(Overlap(h, m)) << height << ": hint (" << h.min.x << ", " << h.min.y << ")-(" << h.max.x
+                                    << ", " << h.max.y << ") over (" << m.min.x << ", " << m.min.y << ")-("
+                                    << m.max.x << ", " << m.max.y << ")";
+  }
+  rf::Screen::SetSize(720, 1280);
 }
 
 TEST_F(DragHintTest, AStoreThatHasPlayedOnDoesNotShowIt) {

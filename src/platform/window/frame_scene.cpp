@@ -15,6 +15,7 @@
 #include "platform/material.h"
 #include "platform/particle_system.h"
 #include "platform/sprite_renderer.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
@@ -140,9 +141,13 @@ class Walker {
     ++scene.meshRenderers;
   }
 
-  void Interface(const GameObject& go, float scale, glm::mat3 xf = glm::mat3(1.0f),
-                 bool transformed = false) {
-    if (!go.activeSelf()) return;
+  void Interface(const GameObject& go, float scale, glm::mat3 xf = glm::mat3(1.0f), bool transformed = false,
+                 float alpha = 1.0f) {
+    const CanvasGroup* group = go.GetComponent<CanvasGroup>();
+    if (group && !group->enabled()) group = nullptr;
+    if (!go.activeSelf() && !(group && group->drawnWhileInactive)) return;
+    if (group) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    if (alpha <= 0.0f) return;
     const RectTransform* rect = go.GetComponent<RectTransform>();
     if (const Canvas* c = go.GetComponent<Canvas>(); c && c->enabled())
       scale = c->scaleFactor > 0 ? c->scaleFactor : 1.0f;
@@ -177,6 +182,7 @@ class Walker {
           item.kind = UiItem::Kind::Rect;
           item.rect = r;
           item.color = color;
+          item.color.a *= alpha;
           item.fill = image->type == ImageType::Filled ? image->fillAmount() : 1.0f;
           item.sprite = &image->sprite;
           if (!image->sprite.empty()) item.image = Textures::Find(image->sprite);
@@ -193,6 +199,7 @@ class Walker {
           item.kind = UiItem::Kind::Text;
           item.rect = r;
           item.color = text->color;
+          item.color.a *= alpha;
           item.text = text;
           item.scale = scale;
           item.transform = xf;
@@ -202,7 +209,7 @@ class Walker {
       }
     }
     for (const Transform* child : go.transform.children())
-      Interface(*child->gameObject(), scale, xf, transformed);
+      Interface(*child->gameObject(), scale, xf, transformed, alpha);
   }
 
   struct CanvasRoot {

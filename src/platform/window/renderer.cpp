@@ -12,6 +12,7 @@
 
 #include "platform/log.h"
 #include "platform/window/geometry.h"
+#include "platform/window/mesh_upload.h"
 #include "platform/window/shaders.h"
 #include "platform/window/ui_mesh.h"
 
@@ -212,23 +213,8 @@ Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   slot = std::make_unique<GpuMesh>();
   slot->source = mesh;
   slot->flat = data.flatShaded;
-  slot->indexCount = static_cast<GLsizei>(data.indices.size());
-  glGenVertexArrays(1, &slot->vao);
-  glBindVertexArray(slot->vao);
-  glGenBuffers(1, &slot->vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
-               data.vertices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(sizeof(glm::vec3)));
+  slot->indexCount = UploadMesh(data, slot->vao, slot->vbo, slot->ibo);
   EnableInstanceAttributes(kMeshInstanceVectors);
-  glGenBuffers(1, &slot->ibo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-               data.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   return *slot;
 }

@@ -4,6 +4,7 @@
 
 #include "core/game_fixture.h"
 #include "platform/camera.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -128,6 +129,23 @@ TEST_F(FrameSceneTest, InterfaceFollowsCanvasOrderFillAndButtonStates) {
   BuildFrameScene(world(), 720, 1280, centre, false, scene);
   EXPECT_LT(scene.ui.front().color.a, 1.0f);
   top->SetActive(false);
+  BuildFrameScene(world(), 720, 1280, centre, false, scene);
+  EXPECT_EQ(scene.ui.size(), before + 1);
+
+  // A group fades its whole subtree; a hidden one still drawn only while it asks to be.
+  top->SetActive(true);
+  topImage->SetActive(false);
+  auto* group = topImage->AddComponent<CanvasGroup>();
+  group->alpha = 0.5f;
+  group->drawnWhileInactive = true;
+  BuildFrameScene(world(), 720, 1280, centre, false, scene);
+  ASSERT_EQ(scene.ui.size(), before + 2);
+  EXPECT_FLOAT_EQ(scene.ui.back().color.a, 0.5f);
+  group->alpha = 0;
+  BuildFrameScene(world(), 720, 1280, centre, false, scene);
+  EXPECT_EQ(scene.ui.size(), before + 1);
+  group->alpha = 1;
+  group->drawnWhileInactive = false;
   BuildFrameScene(world(), 720, 1280, centre, false, scene);
   EXPECT_EQ(scene.ui.size(), before + 1);
 }
