@@ -84,7 +84,7 @@ class ButtonFinder {
     rf::World& world = rf::World::Current();
     if (loads_ != world.LoadCount() || rf::Time::frameCount - frame_ > 30 || rf::Time::frameCount < frame_) {
       buttons_.clear();
-      for (rf::Button* b : world.FindObjectsOfType<rf::Button>()) buttons_.emplace_back(b);
+      for (rf::Button* b : world.FindObjectsOfExactType<rf::Button>()) buttons_.emplace_back(b);
       loads_ = world.LoadCount();
       frame_ = rf::Time::frameCount;
     }

@@ -66,6 +66,17 @@ class World {
         out.push_back(t);
     return out;
   }
+  // As FindObjectsOfType for a class that has no subclasses, matched by type name: no dynamic_cast
+  // per component, for lookups made while the player taps.
+  template <class T>
+  std::vector<T*> FindObjectsOfExactType() const {
+    std::vector<T*> out;
+    for (Component* c : registry_)
+      if (c->TypeName() == T::kTypeName && c->registered_ && !c->IsDestroying() &&
+          c->gameObject()->activeInHierarchy())
+        out.push_back(static_cast<T*>(c));
+    return out;
+  }
   GameObject* Find(std::string_view name) const;
 
   // --- Scenes --------------------------------------------------------------------------------

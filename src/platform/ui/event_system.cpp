@@ -34,9 +34,10 @@ Button* EventSystem::ButtonAt(glm::vec2 point) {
   std::vector<int> bestPath;
   // The button drawn last (canvas order, then place in the hierarchy) is the one on top, whatever
   // the order the buttons were made in.
-  for (Button* b : World::Current().FindObjectsOfType<Button>()) {
+  // Button and RectTransform have no subclasses: matched by name, without dynamic casts.
+  for (Button* b : World::Current().FindObjectsOfExactType<Button>()) {
     if (!b->isActiveAndEnabled() || !b->interactable) continue;
-    auto* rect = b->gameObject()->GetComponent<RectTransform>();
+    auto* rect = b->gameObject()->GetComponentExact<RectTransform>();
     if (!rect) continue;
     const UiRect r = ScreenRectOf(*rect);
     if (point.x < r.min.x || point.x > r.max.x || point.y < r.min.y || point.y > r.max.y) continue;
