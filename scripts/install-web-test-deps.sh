@@ -7,18 +7,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The version the lock file holds: a reinstall happens only when it changes.
 PLAYWRIGHT_VERSION="$(node -e "console.log(require('./tests/web/package-lock.json').packages['node_modules/playwright-core'].version)")"
-if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q 'install ok installed'; then
+# npm comes with Debian's npm package (the node it runs on with nodejs, 18 on Debian 12, which the
+# locked playwright-core version supports).
+missing=()
+dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q 'install ok installed' || missing+=(chromium)
+command -v npm >/dev/null || missing+=(npm)
+if [ "${#missing[@]}" -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO=sudo
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends chromium
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 installed="$(node -e "try{console.log(require('./build/web-test/node_modules/playwright-core/package.json').version)}catch(e){}" 2>/dev/null || true)"
 if [ "$installed" != "$PLAYWRIGHT_VERSION" ]; then
-  command -v npm >/dev/null || { echo "npm is missing (apt-get install npm)" >&2; exit 1; }
   mkdir -p build/web-test
   cp tests/web/package.json tests/web/package-lock.json build/web-test/
-  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error --engine-strict=false \
-    --prefix build/web-test
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error --prefix build/web-test
 fi

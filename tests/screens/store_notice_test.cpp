@@ -3,34 +3,17 @@
 #include <vector>
 
 #include "core/game_fixture.h"
+#include "platform/cached_backend.h"
 #include "screens/store_notice.h"
 
 namespace {
 
 // A memory store whose writes can be made to fail, as a full disk or a locked file would.
-class BreakableStore final : public rf::KeyValueBackend {
+class BreakableStore final : public rf::CachedBackend {
  public:
   bool failing = false;
-  bool HasKey(std::string_view key) const override { return memory_->HasKey(key); }
-  int32_t GetInt(std::string_view key, int32_t fallback) const override {
-    return memory_->GetInt(key, fallback);
-  }
-  std::string GetString(std::string_view key, std::string_view fallback) const override {
-    return memory_->GetString(key, fallback);
-  }
-  void SetInt(std::string_view key, int32_t value) override { memory_->SetInt(key, value); }
-  void SetString(std::string_view key, std::string_view value) override { memory_->SetString(key, value); }
-  void DeleteKey(std::string_view key) override { memory_->DeleteKey(key); }
-  void DeleteAll() override { memory_->DeleteAll(); }
-  bool Flush() override { return !failing && memory_->Flush(); }
-  bool Dirty() const override { return memory_->Dirty(); }
+  bool Flush() override { return failing ? FlushFailed("the test broke the store") : FlushSucceeded(); }
   bool Failing() const override { return failing; }
-  const std::map<std::string, rf::StoreValue, std::less<>>& Entries() const override {
-    return memory_->Entries();
-  }
-
- private:
-  std::unique_ptr<rf::KeyValueBackend> memory_ = rf::MakeMemoryStore();
 };
 
 class StoreNoticeTest : public GameSceneTest {
