@@ -45,7 +45,7 @@ void mc::Update() {
 
   const int n = LayerCount() - 1;
   if (n > 0 && currentPlatformId / n == 1) Show(LevelPassedPin, true);
-  if (auto* body = gameObject()->GetComponent<rf::Rigidbody>()) {
+  if (auto* body = gameObject()->GetComponentExact<rf::Rigidbody>()) {
     const float t =
         n > 0 ? std::clamp(static_cast<float>(currentPlatformId) / static_cast<float>(n), 0.0f, 1.0f) : 0.0f;
     body->drag = startDrag + (finalDrag - startDrag) * t;
@@ -120,7 +120,7 @@ void mc::Update() {
 }
 
 void mc::LateUpdate() {
-  if (auto* body = gameObject()->GetComponent<rf::Rigidbody>()) {
+  if (auto* body = gameObject()->GetComponentExact<rf::Rigidbody>()) {
     if (setUpvelocity) {
       body->velocity = {0, kKickSpeed, 0};
       setUpvelocity = false;

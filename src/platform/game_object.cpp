@@ -24,7 +24,7 @@ void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
-  if (world_) world_->NoteStructureChange();
+  if (world_) world_->NoteTreeChange();
   const bool now = activeInHierarchy();
   if (world_ && was != now) world_->OnActivityChanged(this, now);
 }

@@ -52,6 +52,14 @@ class GameObject : public Object {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
     return nullptr;
   }
+  // First component whose class is exactly T (classes derived from T do not count), matched by
+  // type name: no dynamic_cast, for lookups made every frame.
+  template <class T>
+  T* GetComponentExact() const {
+    for (const auto& c : components_)
+      if (c->TypeName() == T::kTypeName && !c->IsDestroying()) return static_cast<T*>(c.get());
+    return nullptr;
+  }
   // First T on this object or a descendant, depth first; inactive ones only when asked.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {

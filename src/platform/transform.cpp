@@ -131,7 +131,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                            ps.z != 0 ? worldScale.z / ps.z : 0);
   }
   const bool nowActive = self->activeInHierarchy();
-  if (world) world->NoteStructureChange();
+  if (world) world->NoteTreeChange();
   if (world && wasActive != nowActive) world->OnActivityChanged(self, nowActive);
 }
 

@@ -288,21 +288,36 @@ void World::SortByExecutionOrder(std::vector<Component*>::iterator begin,
 
 void World::SortRegistry() {
   if (!registryDirty_) return;
+  // Most components have no frame step at all: each step walks only those that have it.
+  auto list = [this](size_t from) {
+    for (size_t i = from; i < registry_.size(); ++i) {
+      Component* c = registry_[i];
+      const uint32_t steps = c->steps_;
+      if (steps & kStepFixedUpdate) stepLists_[0].push_back(c);
+      if (steps & kStepUpdate) stepLists_[1].push_back(c);
+      if (steps & kStepLateUpdate) stepLists_[2].push_back(c);
+    }
+  };
+  // A component or two made during play (a decal, a pop-up) usually joins after all the others:
+  // then the lists only grow by it.
+  const size_t listed = listedCount_;
+  listedCount_ = registry_.size();
+  registryDirty_ = false;
+  if (!stepListsStale_ && listed > 0 && listed <= registry_.size() &&
+      std::is_sorted(registry_.begin() + static_cast<std::ptrdiff_t>(listed - 1), registry_.end(),
+                     RunsBefore)) {
+    list(listed);
+    return;
+  }
+  stepListsStale_ = false;
   // Components join at the end in creation order, so the list is a sorted run and a new tail.
   const auto tail = std::is_sorted_until(registry_.begin(), registry_.end(), RunsBefore);
   if (tail != registry_.end()) {
     SortByExecutionOrder(tail, registry_.end());
     std::inplace_merge(registry_.begin(), tail, registry_.end(), RunsBefore);
   }
-  // Most components have no frame step at all: each step walks only those that have it.
-  for (auto& list : stepLists_) list.clear();
-  for (Component* c : registry_) {
-    const uint32_t steps = c->steps_;
-    if (steps & kStepFixedUpdate) stepLists_[0].push_back(c);
-    if (steps & kStepUpdate) stepLists_[1].push_back(c);
-    if (steps & kStepLateUpdate) stepLists_[2].push_back(c);
-  }
-  registryDirty_ = false;
+  for (auto& l : stepLists_) l.clear();
+  list(0);
 }
 
 // --- Destruction -----------------------------------------------------------------------------
@@ -329,6 +344,7 @@ void World::Compact() {
   std::erase_if(pendingStart_, [](Component* c) { return !c->registered_; });
   compactPending_ = false;
   registryDirty_ = true;  // the step lists still name the dead
+  stepListsStale_ = true;
 }
 
 void World::FlushDestroyed() {

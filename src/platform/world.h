@@ -113,7 +113,18 @@ class World {
   // parents, destruction), so systems can keep lists between frames. Not poses: code that moves a
   // collider without a body other than by turning it about the vertical axis notes a change.
   uint64_t StructureVersion() const { return structureVersion_; }
-  void NoteStructureChange() { ++structureVersion_; }
+  // Notes a change of what exists or where a collider without a body stands (code that moves or
+  // reshapes one other than by turning it about the vertical axis calls this).
+  void NoteStructureChange() {
+    ++structureVersion_;
+    ++moveVersion_;
+  }
+  // Notes activation, enabling or parenting: a change of what takes part, found by looking, which
+  // moves nothing by itself (the engine's own objects call this).
+  void NoteTreeChange() { ++structureVersion_; }
+  // Counts NoteStructureChange calls only: while it stands, whatever kept its place in the
+  // hierarchy kept its pose too (up to turns about the vertical axis).
+  uint64_t MoveVersion() const { return moveVersion_; }
 
   // Internal hooks used by GameObject.
   void OnComponentAttached(Component* c);
@@ -157,6 +168,8 @@ class World {
   std::vector<Component*> registry_;  // every attached component, sorted by (order, creation)
   bool registryDirty_ = false;
   std::vector<Component*> stepLists_[3];  // FixedUpdate, Update and LateUpdate, in registry order
+  size_t listedCount_ = 0;                // registry entries the step lists were made from
+  bool stepListsStale_ = true;            // entries were removed since: the lists are made anew
   bool compactPending_ = false;
   std::vector<Component*> pendingStart_;
   // Reused between calls so that copying a template allocates only the copy itself.
@@ -168,6 +181,7 @@ class World {
   std::vector<std::shared_ptr<CoroutineState>> coroutines_;
   bool loading_ = false;
   uint64_t structureVersion_ = 0;
+  uint64_t moveVersion_ = 0;
   uint64_t nextOrder_ = 0;
   double fixedAccumulator_ = 0;
 

@@ -141,9 +141,47 @@ void PhysicsWorld::Scan(World& world) {
   poses_.resize(nodes_.size());
   poseStamp_.assign(nodes_.size(), 0);
   stamp_ = 0;
+  const bool sameWorld = scannedWorld_ == &world;
   scannedWorld_ = &world;
   scannedVersion_ = world.StructureVersion();
+  KeyStatics();
+  if (sameWorld && ReuseIndex(world)) {
+    ++stamp_;
+    return;
+  }
   BuildIndex();
+  indexedKey_.swap(scanKey_);
+  indexedStatics_.swap(scanStatics_);
+  indexedMoveVersion_ = world.MoveVersion();
+}
+
+void PhysicsWorld::KeyStatics() {
+  scanKey_.clear();
+  scanStatics_.clear();
+  for (int i = 0; i < static_cast<int>(sources_.size()); ++i) {
+    const Source& src = sources_[static_cast<size_t>(i)];
+    if (src.body >= 0) continue;
+    scanStatics_.push_back(i);
+    scanKey_.push_back(src.id);
+    scanKey_.push_back(static_cast<uint64_t>(src.kind));
+    for (int n = src.node; n >= 0; n = nodes_[static_cast<size_t>(n)].parent)
+      scanKey_.push_back(nodes_[static_cast<size_t>(n)].transform->gameObject()->InstanceId());
+    scanKey_.push_back(0);
+  }
+}
+
+bool PhysicsWorld::ReuseIndex(const World& world) {
+  if (world.MoveVersion() != indexedMoveVersion_ || scanKey_ != indexedKey_) return false;
+  // The same colliders on the same chains: only their places in sources_ may have moved.
+  int largest = -1;
+  for (int old : indexedStatics_) largest = std::max(largest, old);
+  sourceRemap_.assign(static_cast<size_t>(largest + 1), -1);
+  for (size_t k = 0; k < indexedStatics_.size(); ++k)
+    sourceRemap_[static_cast<size_t>(indexedStatics_[k])] = scanStatics_[k];
+  for (Indexed& e : index_) e.source = sourceRemap_[static_cast<size_t>(e.source)];
+  for (Indexed& e : tall_) e.source = sourceRemap_[static_cast<size_t>(e.source)];
+  indexedStatics_.swap(scanStatics_);
+  return true;
 }
 
 const Pose& PhysicsWorld::PoseOf(int n) {

@@ -123,6 +123,10 @@ class PhysicsWorld {
   void Gather(World& world);
   void Scan(World& world);
   void BuildIndex();
+  // Writes scanKey_ and scanStatics_ for this scan's bodiless colliders.
+  void KeyStatics();
+  // Points the kept index at this scan's sources when they are the ones it was built from.
+  bool ReuseIndex(const World& world);
   void CheckIndex();
   void Visit(GameObject& object, int parent, int body);
   // The pose of node n in this gathering, composed top-down on first need.
@@ -149,6 +153,16 @@ class PhysicsWorld {
   std::vector<int> dynamic_;  // indices of sources_ owned by a body
   const World* scannedWorld_ = nullptr;
   uint64_t scannedVersion_ = 0;
+  // What the index was built from: per bodiless collider in walk order, its id, its kind and the
+  // ids of its object and every ancestor, then 0. A structure change that leaves this and the
+  // world's move counter as they were (a decal or a label added, a screen switched) keeps the
+  // index, so the walk is all it costs.
+  std::vector<uint64_t> indexedKey_;
+  std::vector<uint64_t> scanKey_;    // scratch
+  std::vector<int> indexedStatics_;  // sources_ indices of the bodiless colliders, in walk order
+  std::vector<int> scanStatics_;     // scratch
+  std::vector<int> sourceRemap_;     // scratch
+  uint64_t indexedMoveVersion_ = 0;
   std::vector<Pose> poses_;               // by node
   std::vector<uint32_t> poseStamp_;       // by node: gathering that composed poses_[n]
   uint32_t stamp_ = 0;                    // this gathering

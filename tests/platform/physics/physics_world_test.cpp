@@ -265,6 +265,34 @@ TEST_F(PhysicsTest, ATowerTurnedOrMovedBetweenStepsIsMetWhereItIsNow) {
   }
 }
 
+// Changes that move nothing keep the height index: an object without a collider, and a body
+// walked before the layers (which shifts where their colliders sit in the step's lists). The
+// layers are still met where they are, each by its own name; a move noted after that counts.
+TEST_F(PhysicsTest, ChangesThatMoveNothingKeepTheLayersWhereTheyAre) {
+  rf::GameObject* high = Layer(0, {{"high", 150, 210}});
+  Layer(-30, {{"low", 150, 210}});
+  rf::GameObject* ball = Ball(20);
+  world.RunFrames(2, kDt);
+  high->CreateChild("decal");
+  rf::GameObject* rider = high->CreateChild("rider");
+  rider->transform.localPosition = {0, 5, kPath};
+  rider->AddComponent<rf::Rigidbody>()->isKinematic = true;
+  rider->AddComponent<rf::SphereCollider>()->radius = 0.5f;
+  world.RunFrames(60, kDt);
+  ASSERT_FALSE(P(ball).contacts.empty());
+  EXPECT_EQ(P(ball).contacts[0].gameObject->name, "high");
+  EXPECT_NEAR(P(ball).contacts[0].point.y, 0.5f, 2e-3f);
+
+  high->transform.localPosition.x = 40;  // out of the ball's way
+  world.NoteStructureChange();
+  P(ball).contacts.clear();
+  ball->transform.localPosition.y = 10;
+  Body(ball).velocity = {0, 0, 0};
+  world.RunFrames(60, kDt);
+  ASSERT_FALSE(P(ball).contacts.empty());
+  EXPECT_EQ(P(ball).contacts[0].gameObject->name, "low");
+}
+
 TEST_F(PhysicsTest, TriggersReportEachEntryOnceAtAnySpeed) {
   Layer(0, {{"piece", 150, 210}});
   rf::GameObject* coin = Trigger({0, 10, -kPath}, 0.8f, "CN");
