@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
+#include "screens/screen_motion.h"
 
 namespace {
-
-// A fixed spread in [0, 1) for coin i: the same every run, no draw from the random generator.
-float Spread(int i, uint32_t salt) {
-  uint32_t h = static_cast<uint32_t>(i + 1) * 2654435761u ^ salt * 2246822519u;
-  h ^= h >> 15;
-  h *= 2246822519u;
-  h ^= h >> 13;
-  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
-}
 
 bool ParseInt(const std::string& s, int& out) {
   if (s.empty()) return false;
@@ -103,8 +94,8 @@ void CoinCounterRoll::Burst(glm::vec2 screenFrom, int coins) {
 rf::Co CoinCounterRoll::Flight(rf::Ref<rf::RectTransform> coin, glm::vec2 from, float delay, int index) {
   for (float waited = 0; waited < delay; waited += rf::Time::unscaledDeltaTime) co_await rf::NextFrame{};
   // Each coin bursts out a little way in its own direction, then curves onto the counter.
-  const float angle = 6.2831853f * Spread(index, 7);
-  const float reach = 90.0f + 90.0f * Spread(index, 11);
+  const float angle = 6.2831853f * FixedSpread(index, 0.7f);
+  const float reach = 90.0f + 90.0f * FixedSpread(index, 1.1f);
   for (float t = 0;; t += rf::Time::unscaledDeltaTime) {
     if (!coin || !flightLayer) co_return;
     const rf::Canvas* canvas = rf::CanvasOf(*flightLayer->gameObject());

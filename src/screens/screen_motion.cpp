@@ -8,17 +8,15 @@ namespace {
 
 constexpr float kTwoPi = 6.28318531f;
 
-// A fixed spread in [0, 1) for piece i (a hash of i and salt): varied, uncorrelated between salts,
-// the same every run.
-float Spread(int i, float salt) {
+}  // namespace
+
+float FixedSpread(int i, float salt) {
   uint32_t h = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt * 1000.0f) * 2246822519u;
   h ^= h >> 15;
   h *= 2246822519u;
   h ^= h >> 13;
   return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
-
-}  // namespace
 
 void UiPulse::Update() {
   t_ += rf::Time::unscaledDeltaTime;
@@ -68,18 +66,18 @@ void UiConfetti::OnEnable() {
     rf::GameObject* go = gameObject()->CreateChild("piece");
     auto* rect = go->AddComponent<rf::RectTransform>();
     rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
-    rect->sizeDelta = {18 + 10 * Spread(i, 0.3f), 12 + 6 * Spread(i, 0.7f)};
+    rect->sizeDelta = {18 + 10 * FixedSpread(i, 0.3f), 12 + 6 * FixedSpread(i, 0.7f)};
     auto* image = go->AddComponent<rf::Image>();
     image->sprite = "confetti";
     image->color = colours[static_cast<size_t>(i) % colours.size()];
     image->raycastTarget = false;
     Piece p;
     p.rect = rect;
-    p.start = {(Spread(i, 0.1f) - 0.5f) * 720.0f, 40 + 300 * Spread(i, 0.5f)};
-    p.speed = 260 + 220 * Spread(i, 0.9f);
-    p.sway = 20 + 40 * Spread(i, 0.2f);
-    p.phase = kTwoPi * Spread(i, 0.4f);
-    p.spin = 180 + 360 * Spread(i, 0.8f);
+    p.start = {(FixedSpread(i, 0.1f) - 0.5f) * 720.0f, 40 + 300 * FixedSpread(i, 0.5f)};
+    p.speed = 260 + 220 * FixedSpread(i, 0.9f);
+    p.sway = 20 + 40 * FixedSpread(i, 0.2f);
+    p.phase = kTwoPi * FixedSpread(i, 0.4f);
+    p.spin = 180 + 360 * FixedSpread(i, 0.8f);
     pieces_.push_back(p);
   }
 }

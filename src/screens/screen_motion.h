@@ -11,6 +11,10 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
+// A fixed spread in [0, 1) for piece i (a hash of i and salt): varied, uncorrelated between salts,
+// the same every run; for scattering decorations without a draw from the random generator.
+float FixedSpread(int i, float salt);
+
 // Scales its object up and down around 1.
 class UiPulse : public rf::Component {
   RF_COMPONENT(UiPulse)
