@@ -37,12 +37,7 @@ void Renderer::RenderToTarget(const FrameScene& scene, const ParticleField& part
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     return;
   }
-  glViewport(0, 0, w, h);
-  const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawWorld(scene, particles);
+  DrawWorld(scene, particles, w, h);
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

@@ -493,7 +493,12 @@ void Renderer::Glow(int width, int height) {
   glBindVertexArray(0);
 }
 
-void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles) {
+void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height) {
+  glViewport(0, 0, width, height);
+  const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!scene.camera.found) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -524,12 +529,7 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   const bool glow = scene.camera.found && scene.camera.glow;
   if (glow) EnsureGlowTargets(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
-  glViewport(0, 0, width, height);
-  const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawWorld(scene, particles);
+  DrawWorld(scene, particles, width, height);
   if (glow) Glow(width, height);
   DrawInterface(scene, width, height, ads, debugLines);
 }

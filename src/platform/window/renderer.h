@@ -97,8 +97,9 @@ class Renderer {
   void AddText(const UiItem& item, size_t index);
   void EnsureGlowTargets(int width, int height);
   void Glow(int width, int height);
-  // The world part of a frame (meshes, sprites, particles) into the bound framebuffer.
-  void DrawWorld(const FrameScene& scene, const ParticleField& particles);
+  // Clears the bound framebuffer (width x height pixels) to the camera's background, then draws
+  // the world part of a frame (meshes, sprites, particles) into it.
+  void DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height);
 
   std::unique_ptr<Programs> programs_;
   std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
