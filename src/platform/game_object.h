@@ -9,6 +9,7 @@
 
 #include "platform/component.h"
 #include "platform/object.h"
+#include "platform/pool_allocator.h"
 #include "platform/transform.h"
 
 namespace rf {
@@ -76,7 +77,7 @@ class GameObject : public Object {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const PoolVector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // First active object in the current world with this name, or nullptr.
   static GameObject* Find(std::string_view objectName);
@@ -99,8 +100,8 @@ class GameObject : public Object {
   World* world_ = nullptr;
   bool activeSelf_ = true;
   bool keepOnLoad_ = false;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::vector<std::unique_ptr<GameObject>> ownedChildren_;  // same order as transform.children()
+  PoolVector<std::unique_ptr<Component>> components_;
+  // The children are owned through transform.children_ (deleted with this object, in order).
 };
 
 }  // namespace rf

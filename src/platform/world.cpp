@@ -28,7 +28,6 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, CopyMap& map
   go->components_.reserve(src.components_.size());
   const size_t childCount = src.transform.children().size();
   go->transform.children_.reserve(childCount);
-  go->ownedChildren_.reserve(childCount);
   for (const auto& c : src.components()) {
     if (c->IsDestroying()) continue;
     std::unique_ptr<Component> copy = c->Clone();
@@ -383,10 +382,9 @@ void World::FlushDestroyed() {
         if (std::find(objects.begin(), objects.end(), p->gameObject()) != objects.end()) insideOther = true;
       if (insideOther) continue;
       if (Transform* parent = go->transform.parent()) {
-        GameObject* owner = parent->gameObject();
         auto& kids = parent->children_;
         kids.erase(std::find(kids.begin(), kids.end(), &go->transform));
-        std::erase_if(owner->ownedChildren_, [&](auto& p) { return p.get() == go; });
+        delete go;  // the parent's list owned it
       } else {
         std::erase_if(roots_, [&](auto& p) { return p.get() == go; });
       }

@@ -64,6 +64,32 @@ TEST_F(EngineTest, DestroyIsDeferredAndReferencesThenReadAsNone) {
   EXPECT_EQ(g_events.back(), "child.OnDestroy");
 }
 
+// A parent owns its children: a child moved to another parent or to the root dies with its new
+// owner, not its old one, and a destroyed child leaves its siblings in order.
+TEST_F(EngineTest, ReparentedObjectsDieWithTheirNewOwner) {
+  rf::GameObject* a = world.Create("a");
+  rf::GameObject* b = world.Create("b");
+  rf::GameObject* moved = a->CreateChild("moved");
+  rf::GameObject* rooted = a->CreateChild("rooted");
+  for (const char* name : {"first", "middle", "last"}) b->CreateChild(name);
+  rf::Ref<rf::GameObject> movedRef = moved, rootedRef = rooted;
+  moved->transform.SetParent(&b->transform);
+  rooted->transform.SetParent(nullptr);
+  world.Destroy(a);
+  world.Destroy(b->transform.GetChild(1)->gameObject());
+  world.Step(0.016f);
+  ASSERT_TRUE(movedRef);
+  ASSERT_TRUE(rootedRef);
+  std::vector<std::string> names;
+  for (const rf::Transform* child : b->transform.children()) names.push_back(child->gameObject()->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"first", "last", "moved"}));
+  world.Destroy(b);
+  world.Step(0.016f);
+  EXPECT_FALSE(movedRef);
+  EXPECT_TRUE(rootedRef);
+  EXPECT_EQ(world.Roots().size(), 1u);
+}
+
 TEST_F(EngineTest, InstantiateRemapsReferencesInsideTheCopyOnly) {
   auto tmpl = std::make_unique<rf::GameObject>("platform");
   rf::GameObject* outside = world.Create("outside");
