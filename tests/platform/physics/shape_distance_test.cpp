@@ -14,8 +14,11 @@ namespace {
 // The distance-only queries must give the nearest-point query's distance to the last bit: the
 // sweep decides on one and answers with the other, and the sim's digests follow every bit.
 TEST(ShapeDistance, TheDistanceAloneIsTheSurfacesDistanceBitForBit) {
-  const rf::RingSector sectors[] = {
-      {5, 12, 300, 60, 1}, {2, 12, 30, 300, 1}, {5, 12, 0, 360, 1}, {0, 6, 80, 100, 2}, {4.5f, 9, -15, 15, 0.7f}};
+  const rf::RingSector sectors[] = {{5, 12, 300, 60, 1},
+                                    {2, 12, 30, 300, 1},
+                                    {5, 12, 0, 360, 1},
+                                    {0, 6, 80, 100, 2},
+                                    {4.5f, 9, -15, 15, 0.7f}};
   const glm::quat turns[] = {glm::quat(1, 0, 0, 0), glm::angleAxis(2.3f, glm::vec3(0, 1, 0)),
                              glm::normalize(glm::quat(0.9f, 0.2f, -0.3f, 0.1f))};
   const glm::vec3 origins[] = {{0, 0, 0}, {0.3f, -3187.5f, -0.2f}};
