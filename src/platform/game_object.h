@@ -46,11 +46,11 @@ class GameObject : public Object {
     AttachComponent(std::move(c));
     return raw;
   }
-  // First component of type T (or derived), or nullptr.
+  // First component of type T (or derived), or nullptr (no cast per call: see detail::IsA).
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+      if (T* t = detail::As<T>(c.get()); t && !c->IsDestroying()) return t;
     return nullptr;
   }
   // First component whose class is exactly T (classes derived from T do not count), matched by
@@ -89,7 +89,7 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+      if (T* t = detail::As<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
     for (Transform* child : transform.children())
       child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }

@@ -13,6 +13,7 @@ namespace rf {
 
 namespace {
 World* g_current = nullptr;
+uint64_t g_worldSerial = 0;
 
 }  // namespace
 
@@ -41,7 +42,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, CopyMap& map
   return go;
 }
 
-World::World() : previous_(g_current) {
+World::World() : previous_(g_current), serial_(++g_worldSerial) {
   g_current = this;
   Time::Reset();
 }
@@ -197,9 +198,42 @@ void World::Register(Component* c) {
   c->order_ = nextOrder_++;
   c->executionOrder_ = c->ExecutionOrder();
   c->steps_ = c->Steps();
+  c->slot_ = nextSlot_++;
   ++structureVersion_;
   registry_.push_back(c);
   registryDirty_ = true;
+  const uint32_t id = c->ClassId();
+  if (id >= byClass_.size()) {
+    byClass_.resize(id + 1);
+    classTouched_.resize(id + 1, 0);
+  }
+  std::vector<Component*>& list = byClass_[id];
+  if (list.capacity() == 0) {
+    classesPresent_.push_back(id);
+    list.reserve(4);  // marks the class as present even while its list is empty
+  }
+  list.push_back(c);
+}
+
+void World::UpdateClassQuery(ClassQuery& query, bool (*isA)(const Component&)) const {
+  if (query.world != serial_) query = ClassQuery{serial_, 0, {}, {}};
+  // A class is decided by asking one of its components; one with none alive waits for the next.
+  auto decided = [&](uint32_t id) {
+    const std::vector<Component*>& list = byClass_[id];
+    if (list.empty()) return false;
+    if (isA(*list.front())) query.matches.push_back(id);
+    return true;
+  };
+  if (!query.undecided.empty()) std::erase_if(query.undecided, decided);
+  for (; query.seen < classesPresent_.size(); ++query.seen) {
+    const uint32_t id = classesPresent_[query.seen];
+    if (!decided(id)) query.undecided.push_back(id);
+  }
+}
+
+void World::SortBySlot(std::vector<Component*>& list) {
+  std::sort(list.begin(), list.end(),
+            [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
 }
 
 void World::OnComponentAttached(Component* c) {
@@ -314,6 +348,16 @@ void World::SortRegistry() {
   if (tail != registry_.end()) {
     SortByExecutionOrder(tail, registry_.end());
     std::inplace_merge(registry_.begin(), tail, registry_.end(), RunsBefore);
+    // Places moved: number them anew. A class's members keep their order among themselves (one
+    // execution order per class), unless a class answers differently per component.
+    nextSlot_ = 0;
+    for (Component* c : registry_) c->slot_ = nextSlot_++;
+    for (uint32_t id : classesPresent_) {
+      std::vector<Component*>& members = byClass_[id];
+      if (!std::is_sorted(members.begin(), members.end(),
+                          [](const Component* a, const Component* b) { return a->slot_ < b->slot_; }))
+        SortBySlot(members);
+    }
   }
   for (auto& l : stepLists_) l.clear();
   list(0);
@@ -339,7 +383,19 @@ void World::DestroyTreeNow(GameObject* root) {
 
 void World::Compact() {
   if (!compactPending_) return;
-  std::erase_if(registry_, [](Component* c) { return !c->registered_; });
+  std::erase_if(registry_, [this](Component* c) {
+    if (c->registered_) return false;
+    if (!classTouched_[c->classId_]) {
+      classTouched_[c->classId_] = 1;
+      touchedClasses_.push_back(c->classId_);
+    }
+    return true;
+  });
+  for (uint32_t id : touchedClasses_) {
+    std::erase_if(byClass_[id], [](Component* c) { return !c->registered_; });
+    classTouched_[id] = 0;
+  }
+  touchedClasses_.clear();
   std::erase_if(pendingStart_, [](Component* c) { return !c->registered_; });
   compactPending_ = false;
   registryDirty_ = true;  // the step lists still name the dead

@@ -48,33 +48,46 @@ class World {
   // Keeps a root object (and its children) alive across scene loads.
   void DontDestroyOnLoad(GameObject* object);
   const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
-  // First component of type T on an active object, in creation order; nullptr when none.
+  // First component of type T on an active object, in registry order; nullptr when none.
   template <class T>
   T* FindObjectOfType() const {
-    for (Component* c : registry_)
-      if (auto* t = dynamic_cast<T*>(c);
-          t && c->registered_ && !c->IsDestroying() && c->gameObject()->activeInHierarchy())
-        return t;
-    return nullptr;
+    // Each class's list is in registry order: the first live one of each, then the earliest.
+    Component* best = nullptr;
+    for (uint32_t id : ClassesOf<T>())
+      for (Component* c : byClass_[id])
+        if (Findable(c)) {
+          if (!best || c->slot_ < best->slot_) best = c;
+          break;
+        }
+    return detail::As<T>(best);
   }
+  // Every component of type T on an active object, in registry order.
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : registry_)
-      if (auto* t = dynamic_cast<T*>(c);
-          t && c->registered_ && !c->IsDestroying() && c->gameObject()->activeInHierarchy())
-        out.push_back(t);
+    const std::vector<uint32_t>& classes = ClassesOf<T>();
+    if (classes.size() == 1) {
+      for (Component* c : byClass_[classes[0]])
+        if (Findable(c)) out.push_back(detail::As<T>(c));
+      return out;
+    }
+    std::vector<Component*> found;
+    for (uint32_t id : classes)
+      for (Component* c : byClass_[id])
+        if (Findable(c)) found.push_back(c);
+    SortBySlot(found);
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(detail::As<T>(c));
     return out;
   }
-  // As FindObjectsOfType for a class that has no subclasses, matched by type name: no dynamic_cast
-  // per component, for lookups made while the player taps.
+  // As FindObjectsOfType for exactly the class T (not its subclasses).
   template <class T>
   std::vector<T*> FindObjectsOfExactType() const {
     std::vector<T*> out;
-    for (Component* c : registry_)
-      if (c->TypeName() == T::kTypeName && c->registered_ && !c->IsDestroying() &&
-          c->gameObject()->activeInHierarchy())
-        out.push_back(static_cast<T*>(c));
+    static const uint32_t id = detail::ClassIdOf(typeid(T));
+    if (id < byClass_.size())
+      for (Component* c : byClass_[id])
+        if (Findable(c)) out.push_back(static_cast<T*>(c));
     return out;
   }
   GameObject* Find(std::string_view name) const;
@@ -144,6 +157,24 @@ class World {
   std::unique_ptr<GameObject> ReleaseRoot(GameObject* object);
 
  private:
+  // Which classes of this world's components are T, kept per asked class T.
+  struct ClassQuery {
+    uint64_t world = 0;               // serial of the world the lists below describe
+    size_t seen = 0;                  // entries of classesPresent_ looked at
+    std::vector<uint32_t> matches;    // class numbers that are T
+    std::vector<uint32_t> undecided;  // classes seen with no component to ask at the time
+  };
+  template <class T>
+  const std::vector<uint32_t>& ClassesOf() const {
+    static ClassQuery query;
+    UpdateClassQuery(query, &detail::IsA<T>);
+    return query.matches;
+  }
+  void UpdateClassQuery(ClassQuery& query, bool (*isA)(const Component&)) const;
+  static bool Findable(const Component* c) {
+    return c->registered_ && !c->IsDestroying() && c->gameObject()->activeInHierarchy();
+  }
+  static void SortBySlot(std::vector<Component*>& list);
   // Originals and their copies, for remapping references (sorted by original once complete).
   using CopyMap = std::vector<std::pair<const Object*, Object*>>;
   static std::unique_ptr<GameObject> CloneTree(const GameObject& src, CopyMap& map);
@@ -177,6 +208,14 @@ class World {
   World* previous_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> registry_;  // every attached component, sorted by (order, creation)
+  // The registry split by exact class (indexed by class number), each list in registry order, so
+  // that finding components of a class walks only those of the classes derived from it.
+  std::vector<std::vector<Component*>> byClass_;
+  std::vector<uint32_t> classesPresent_;  // class numbers with a list here, in order of appearance
+  std::vector<uint8_t> classTouched_;     // by class number: lost a member since the last Compact
+  std::vector<uint32_t> touchedClasses_;
+  uint64_t nextSlot_ = 0;
+  uint64_t serial_ = 0;  // unique per world in the process
   bool registryDirty_ = false;
   std::vector<Component*> stepLists_[3];  // FixedUpdate, Update and LateUpdate, in registry order
   size_t listedCount_ = 0;                // registry entries the step lists were made from

@@ -129,6 +129,68 @@ TEST_F(EngineTest, InactiveObjectsAwakeWhenSwitchedOn) {
   EXPECT_EQ(g_events.back(), "probe.OnDisable");
 }
 
+class Bystander : public rf::Component {
+  RF_COMPONENT(Bystander)
+  void Update() override {}
+};
+
+class Latecomer : public rf::Component {
+  RF_COMPONENT(Latecomer)
+};
+
+// Labels of what the world finds, in the order it answers.
+template <class T>
+std::vector<std::string> Found(const rf::World& world) {
+  std::vector<std::string> labels;
+  for (T* p : world.FindObjectsOfType<T>()) labels.push_back(p->label);
+  return labels;
+}
+
+TEST_F(EngineTest, FindingByClassAnswersInRegistryOrderWithSubclasses) {
+  auto add = [&](const char* label, bool first) -> rf::GameObject* {
+    rf::GameObject* go = world.Create(label);
+    go->AddComponent<Bystander>();
+    Probe* p = first ? go->AddComponent<First>() : go->AddComponent<Probe>();
+    p->label = label;
+    return go;
+  };
+  add("a", false);
+  rf::GameObject* b = add("b", true);
+  rf::GameObject* c = add("c", false);
+  add("e", true);
+  using L = std::vector<std::string>;
+  // Not yet sorted: creation order.
+  EXPECT_EQ(Found<Probe>(world), (L{"a", "b", "c", "e"}));
+  EXPECT_EQ(world.FindObjectOfType<Probe>()->label, "a");
+  world.Step(0.016f);
+  // Sorted: the earlier execution order first, then creation.
+  EXPECT_EQ(Found<Probe>(world), (L{"b", "e", "a", "c"}));
+  EXPECT_EQ(world.FindObjectOfType<Probe>()->label, "b");
+  EXPECT_EQ(Found<First>(world), (L{"b", "e"}));
+
+  world.Destroy(b);
+  c->SetActive(false);
+  EXPECT_EQ(Found<Probe>(world), (L{"e", "a"}));
+  world.Step(0.016f);
+  add("f", false);
+  add("g", true);
+  EXPECT_EQ(Found<Probe>(world), (L{"e", "a", "f", "g"}));
+  world.Step(0.016f);
+  EXPECT_EQ(Found<Probe>(world), (L{"e", "g", "a", "f"}));
+  c->SetActive(true);
+  EXPECT_EQ(Found<Probe>(world), (L{"e", "g", "a", "c", "f"}));
+  std::vector<std::string> exact;
+  for (First* p : world.FindObjectsOfExactType<First>()) exact.push_back(p->label);
+  EXPECT_EQ(exact, (L{"e", "g"}));
+  EXPECT_EQ(world.FindObjectsOfType<Bystander>().size(), 5u);
+  // Components of a class asked about before any existed are found once they come.
+  EXPECT_EQ(world.FindObjectOfType<Latecomer>(), nullptr);
+  world.Create("late")->AddComponent<Latecomer>();
+  EXPECT_NE(world.FindObjectOfType<Latecomer>(), nullptr);
+  // A lookup on one object finds a subclass behind a component of another class.
+  EXPECT_EQ(c->GetComponent<Probe>()->label, "c");
+  EXPECT_EQ(c->GetComponent<First>(), nullptr);
+}
 TEST_F(EngineTest, SceneLoadAwakesInExecutionOrderAndKeepsPersistentObjects) {
   world.RegisterScene(0, "Game", [](rf::World& w) {
     w.Create("late")->AddComponent<Probe>()->label = "late";
