@@ -84,7 +84,7 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfExactType() const {
     std::vector<T*> out;
-    static const uint32_t id = detail::ClassIdOf(typeid(T));
+    const uint32_t id = detail::ClassIdOfType<T>();
     if (id < byClass_.size())
       for (Component* c : byClass_[id])
         if (Findable(c)) out.push_back(static_cast<T*>(c));
@@ -222,8 +222,8 @@ class World {
   // between structure changes a pass visits only those.
   std::vector<uint32_t> runnable_[3];
   uint64_t runnableVersion_[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
-  size_t listedCount_ = 0;                // registry entries the step lists were made from
-  bool stepListsStale_ = true;            // entries were removed since: the lists are made anew
+  size_t listedCount_ = 0;      // registry entries the step lists were made from
+  bool stepListsStale_ = true;  // entries were removed since: the lists are made anew
   bool compactPending_ = false;
   std::vector<Component*> pendingStart_;
   // Reused between calls so that copying a template allocates only the copy itself.
