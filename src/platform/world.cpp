@@ -282,6 +282,7 @@ void World::AwakeTree(GameObject* root) {
 void World::OnActivityChanged(GameObject* root, bool nowActive) {
   if (loading_) return;
   if (nowActive) {
+    if (!lazyBuilds_.empty()) RunLazyBuilds();
     AwakeTree(root);
     return;
   }
@@ -479,10 +480,40 @@ bool World::HasScene(int buildIndex) const {
                      [&](const auto& s) { return s.buildIndex == buildIndex; });
 }
 
+void World::BuildOnFirstActive(GameObject* object, std::function<void(GameObject&)> build) {
+  RF_ASSERT(object && object->world() == this && build, "BuildOnFirstActive needs an object of this world");
+  lazyBuilds_.push_back({object, std::move(build)});
+  if (!loading_ && object->activeInHierarchy()) {
+    RunLazyBuilds();
+    AwakeTree(object);
+  }
+}
+
+void World::RunLazyBuilds() {
+  const bool wasLoading = loading_;
+  loading_ = true;  // what a build makes awakes afterwards, with the tree it belongs to
+  // A build may switch on objects that have builds of their own: look again after each.
+  for (size_t i = 0; i < lazyBuilds_.size();) {
+    GameObject* go = lazyBuilds_[i].object.get();
+    if (go && !go->IsDestroying() && !go->activeInHierarchy()) {
+      ++i;
+      continue;
+    }
+    std::function<void(GameObject&)> build = std::move(lazyBuilds_[i].build);
+    lazyBuilds_.erase(lazyBuilds_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (go && !go->IsDestroying()) {
+      build(*go);
+      i = 0;
+    }
+  }
+  loading_ = wasLoading;
+}
+
 void World::ClearScene() {
   for (auto& root : roots_)
     if (!root->keepOnLoad_) Destroy(root.get());
   FlushDestroyed();
+  std::erase_if(lazyBuilds_, [](const LazyBuild& b) { return !b.object; });
   // Sequences owned by the world itself belong to no scene object and keep running.
 }
 
@@ -499,6 +530,7 @@ bool World::LoadSceneNow(int buildIndex) {
   const size_t firstNew = registry_.size();
   loading_ = true;
   it->builder(*this);
+  if (!lazyBuilds_.empty()) RunLazyBuilds();
   loading_ = false;
   // The scene's creation steps run in execution order, then creation order.
   std::vector<Component*> fresh(registry_.begin() + static_cast<std::ptrdiff_t>(firstNew), registry_.end());

@@ -47,6 +47,11 @@ class World {
   void Destroy(Object* object);
   // Keeps a root object (and its children) alive across scene loads.
   void DontDestroyOnLoad(GameObject* object);
+  // Runs build(object) the first time object is active in the hierarchy, just before its components
+  // awake (at the end of the scene load when it is active by then), so that what is never shown is
+  // never made. build makes new objects and components as a scene builder does: they awake with the
+  // rest of the tree, in its order. Forgotten when object dies.
+  void BuildOnFirstActive(GameObject* object, std::function<void(GameObject&)> build);
   const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
   // First component of type T on an active object, in registry order; nullptr when none.
   template <class T>
@@ -202,6 +207,8 @@ class World {
   void DestroyComponentNow(Component* c);
   void Compact();
   void ClearScene();
+  // Runs the builds of BuildOnFirstActive whose objects are now active, creation steps held.
+  void RunLazyBuilds();
   void SetWorld(GameObject* root, World* world);
   static void MarkDestroying(GameObject* root);
 
@@ -249,6 +256,11 @@ class World {
   int pendingLoad_ = -1;
   int loadCount_ = 0;
   std::unordered_map<std::string, std::unique_ptr<GameObject>> resources_;
+  struct LazyBuild {
+    Ref<GameObject> object;
+    std::function<void(GameObject&)> build;
+  };
+  std::vector<LazyBuild> lazyBuilds_;
 };
 
 // Shorthands on the current world.

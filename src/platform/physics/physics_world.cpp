@@ -366,8 +366,8 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
     for (const Sphere& s : spheres_)
       for (const Candidate& c : candidates_) {
         if (SolidPair(*s.entry->collider, *c.entry->collider)) continue;
-        const SurfacePoint at = c.shape.Surface(s.centre);
-        if (at.distance - s.radius <= 0.0f) Note(*s.entry, *c.entry, true, 0.0f, at, glm::vec3(0.0f));
+        if (!(c.shape.Distance(s.centre) - s.radius <= 0.0f)) continue;
+        Note(*s.entry, *c.entry, true, 0.0f, c.shape.Surface(s.centre), glm::vec3(0.0f));
       }
     return;
   }
@@ -397,9 +397,11 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
       for (const Sphere& s : spheres_)
         for (const Candidate& c : candidates_) {
           if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
-          const SurfacePoint at = c.shape.Surface(s.centre + offset);
-          const float gap = at.distance - s.radius;
-          if (gap >= kContactTolerance || PassesBy(at.normal, v, freeAxes)) continue;
+          const glm::vec3 centre = s.centre + offset;
+          const float gap = c.shape.Distance(centre) - s.radius;
+          if (gap >= kContactTolerance) continue;
+          const SurfacePoint at = c.shape.Surface(centre);
+          if (PassesBy(at.normal, v, freeAxes)) continue;
           Note(*s.entry, *c.entry, false, 0.0f, at, v);
           const glm::vec3 lift = Lift(at.normal, freeAxes);
           if (gap < 0.0f) offset -= lift * gap;
@@ -471,9 +473,10 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
     for (const Sphere& s : spheres_)
       for (const Candidate& c : candidates_) {
         if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
-        const SurfacePoint at = c.shape.Surface(s.centre + offset);
-        if (at.distance - s.radius <= kContactSkin && !PassesBy(at.normal, v, freeAxes))
-          Note(*s.entry, *c.entry, false, 1.0f, at, v);
+        const glm::vec3 centre = s.centre + offset;
+        if (!(c.shape.Distance(centre) - s.radius <= kContactSkin)) continue;
+        const SurfacePoint at = c.shape.Surface(centre);
+        if (!PassesBy(at.normal, v, freeAxes)) Note(*s.entry, *c.entry, false, 1.0f, at, v);
       }
   } else {
     offset = v * dt;

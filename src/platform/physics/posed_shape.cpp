@@ -130,9 +130,28 @@ bool ColliderBound(const Collider& collider, ShapeKind kind, const Pose& owner, 
   return true;
 }
 
+glm::vec3 PosedShape::Local(glm::vec3 world) const {
+  // toWorld is a rotation, so its transpose takes world offsets into the shape's frame; a row
+  // vector times toWorld is that product term for term, without building the transpose.
+  return (world - origin) * toWorld;
+}
+
+float PosedShape::Distance(glm::vec3 world) const {
+  const glm::vec3 local = Local(world);
+  switch (kind) {
+    case ShapeKind::RingSector:
+    case ShapeKind::Mesh:
+      return SectorSlabDistance(slab, local);
+    case ShapeKind::Box:
+      return BoxDistance(halfExtents, local);
+    case ShapeKind::Sphere:
+      return SphereDistance(radius, local);
+  }
+  return SurfacePoint{}.distance;
+}
+
 SurfacePoint PosedShape::Surface(glm::vec3 world) const {
-  // toWorld is a rotation, so its transpose takes world offsets into the shape's frame.
-  const glm::vec3 local = glm::transpose(toWorld) * (world - origin);
+  const glm::vec3 local = Local(world);
   SurfacePoint s;
   switch (kind) {
     case ShapeKind::RingSector:

@@ -40,6 +40,13 @@ struct PosedShape {
 
   // Nearest surface point of the solid to a world point, in world terms.
   SurfacePoint Surface(glm::vec3 world) const;
+  // Surface(world).distance, bit for bit, without the point and the normal.
+  float Distance(glm::vec3 world) const;
+
+ private:
+  // The world point in the shape's frame: one expression for both queries, so both see the
+  // same local point.
+  glm::vec3 Local(glm::vec3 world) const;
 };
 
 // The solid of collider (of the given kind, attached to an object with pose owner) as placed

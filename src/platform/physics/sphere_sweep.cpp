@@ -34,60 +34,64 @@ SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, floa
   const auto meets = [&](const SurfacePoint& s) {
     return glm::dot(s.normal, dir) < -kApproachCos && !IsSideTouch(s.normal, freeAxes);
   };
-  const auto stops = [&](float gap, const SurfacePoint& s) {
-    return solid ? gap <= kContactTolerance && meets(s) : gap <= 0.0f;
-  };
   const float minStep = std::max(radius * kSweepMinStepFraction, 1e-4f);
 
+  // Most queries need only the gap; the nearest point and its normal are asked of the same
+  // centre again where a decision or the answer reads them.
   float t = 0.0f;
-  SurfacePoint s = shape.Surface(from);
-  float gap = s.distance - radius;
+  glm::vec3 at = from;
+  float gap = shape.Distance(at) - radius;
   if (inside(gap)) {
     // Overlapping at the start: a trigger is entered at once; a solid stops the ball only if it
     // moves further in (moving out, there is nothing of this solid ahead to stop at).
-    out.hit = !solid || (length > 0.0f && meets(s));
+    out.surface = shape.Surface(at);
+    out.hit = !solid || (length > 0.0f && meets(out.surface));
     out.t = 0.0f;
-    out.surface = s;
     return out;
   }
   while (true) {
-    if (stops(gap, s)) {
-      out.hit = true;
-      out.t = t;
-      out.surface = s;
-      return out;
+    // A stop: a solid touched while moving into it (a trigger stops only inside, caught below).
+    if (solid ? gap <= kContactTolerance : gap <= 0.0f) {
+      const SurfacePoint s = shape.Surface(at);
+      if (!solid || meets(s)) {
+        out.hit = true;
+        out.t = t;
+        out.surface = s;
+        return out;
+      }
     }
     if (length == 0.0f || t >= 1.0f) return out;
     const float t1 = std::min(1.0f, t + std::max(gap, minStep) / length);
-    const SurfacePoint s1 = shape.Surface(from + path * t1);
-    const float gap1 = s1.distance - radius;
+    const glm::vec3 at1 = from + path * t1;
+    const float gap1 = shape.Distance(at1) - radius;
     if (inside(gap1)) {
       // Went in between t and t1: close in on the entry. lo stays outside, hi inside.
       float lo = t;
       float hi = t1;
-      SurfacePoint sLo = s;
-      SurfacePoint sHi = s1;
+      glm::vec3 atLo = at;
+      glm::vec3 atHi = at1;
       for (int i = 0; i < kBisections; ++i) {
         const float mid = 0.5f * (lo + hi);
-        const SurfacePoint sm = shape.Surface(from + path * mid);
-        if (inside(sm.distance - radius)) {
+        const glm::vec3 atMid = from + path * mid;
+        if (inside(shape.Distance(atMid) - radius)) {
           hi = mid;
-          sHi = sm;
+          atHi = atMid;
         } else {
           lo = mid;
-          sLo = sm;
+          atLo = atMid;
         }
       }
-      // Into a solid from the side: it passes this one.
-      if (solid && IsSideTouch(sLo.normal, freeAxes)) return out;
-      out.hit = true;
       // A solid stops the ball at the last moment outside; a trigger counts from the entry.
+      const SurfacePoint s = shape.Surface(solid ? atLo : atHi);
+      // Into a solid from the side: it passes this one.
+      if (solid && IsSideTouch(s.normal, freeAxes)) return out;
+      out.hit = true;
       out.t = solid ? lo : hi;
-      out.surface = solid ? sLo : sHi;
+      out.surface = s;
       return out;
     }
     t = t1;
-    s = s1;
+    at = at1;
     gap = gap1;
   }
 }
