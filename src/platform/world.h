@@ -89,7 +89,7 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfExactType() const {
     std::vector<T*> out;
-    static const uint32_t id = detail::ClassIdOf(typeid(T));
+    const uint32_t id = detail::ClassIdOfType<T>();
     if (id < byClass_.size())
       for (Component* c : byClass_[id])
         if (Findable(c)) out.push_back(static_cast<T*>(c));
@@ -227,8 +227,12 @@ class World {
   uint64_t serial_ = 0;  // unique per world in the process
   bool registryDirty_ = false;
   std::vector<Component*> stepLists_[3];  // FixedUpdate, Update and LateUpdate, in registry order
-  size_t listedCount_ = 0;                // registry entries the step lists were made from
-  bool stepListsStale_ = true;            // entries were removed since: the lists are made anew
+  // Places in stepLists_ of the entries that were live, enabled and active at runnableVersion_:
+  // between structure changes a pass visits only those.
+  std::vector<uint32_t> runnable_[3];
+  uint64_t runnableVersion_[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+  size_t listedCount_ = 0;      // registry entries the step lists were made from
+  bool stepListsStale_ = true;  // entries were removed since: the lists are made anew
   bool compactPending_ = false;
   std::vector<Component*> pendingStart_;
   // Reused between calls so that copying a template allocates only the copy itself.
