@@ -20,8 +20,8 @@ uint32_t ClassIdOf(const std::type_info& type) {
 
 }  // namespace detail
 
-uint32_t Component::ClassId() const {
-  if (classId_ == 0) classId_ = detail::ClassIdOf(typeid(*this));
+uint32_t Component::LookUpClassId() const {
+  classId_ = detail::ClassIdOf(typeid(*this));
   return classId_;
 }
 

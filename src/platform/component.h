@@ -70,11 +70,12 @@ class Component : public Object {
 
   // A small number naming this component's exact class (1 and up), the same for every component of
   // that class for the life of the process. Found on first use, then kept (copies inherit it).
-  uint32_t ClassId() const;
+  uint32_t ClassId() const { return classId_ != 0 ? classId_ : LookUpClassId(); }
 
  private:
   friend class World;
   friend class GameObject;
+  uint32_t LookUpClassId() const;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -94,6 +95,13 @@ namespace detail {
 
 // The class number of the class whose type_info is type (main thread).
 uint32_t ClassIdOf(const std::type_info& type);
+
+// The class number of exactly T.
+template <class T>
+uint32_t ClassIdOfType() {
+  static const uint32_t id = ClassIdOf(typeid(T));
+  return id;
+}
 
 // Whether c is a T (T itself or derived from it). Decided by one dynamic_cast per pair of T and
 // exact class, then read from a table: lookups made every frame cast nothing. Main thread only.

@@ -54,11 +54,12 @@ class GameObject : public Object {
     return nullptr;
   }
   // First component whose class is exactly T (classes derived from T do not count), matched by
-  // type name: no dynamic_cast, for lookups made every frame.
+  // class number: no cast and no virtual call, for lookups made every frame.
   template <class T>
   T* GetComponentExact() const {
+    const uint32_t id = detail::ClassIdOfType<T>();
     for (const auto& c : components_)
-      if (c->TypeName() == T::kTypeName && !c->IsDestroying()) return static_cast<T*>(c.get());
+      if (c->ClassId() == id && !c->IsDestroying()) return static_cast<T*>(c.get());
     return nullptr;
   }
   // First T on this object or a descendant, depth first; inactive ones only when asked.

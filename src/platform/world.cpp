@@ -282,6 +282,7 @@ void World::AwakeTree(GameObject* root) {
 void World::OnActivityChanged(GameObject* root, bool nowActive) {
   if (loading_) return;
   if (nowActive) {
+    if (!lazyBuilds_.empty()) RunLazyBuilds();
     AwakeTree(root);
     return;
   }
@@ -336,6 +337,7 @@ void World::SortRegistry() {
   const size_t listed = listedCount_;
   listedCount_ = registry_.size();
   registryDirty_ = false;
+  for (uint64_t& v : runnableVersion_) v = ~uint64_t{0};
   if (!stepListsStale_ && listed > 0 && listed <= registry_.size() &&
       std::is_sorted(registry_.begin() + static_cast<std::ptrdiff_t>(listed - 1), registry_.end(),
                      RunsBefore)) {
@@ -478,10 +480,40 @@ bool World::HasScene(int buildIndex) const {
                      [&](const auto& s) { return s.buildIndex == buildIndex; });
 }
 
+void World::BuildOnFirstActive(GameObject* object, std::function<void(GameObject&)> build) {
+  RF_ASSERT(object && object->world() == this && build, "BuildOnFirstActive needs an object of this world");
+  lazyBuilds_.push_back({object, std::move(build)});
+  if (!loading_ && object->activeInHierarchy()) {
+    RunLazyBuilds();
+    AwakeTree(object);
+  }
+}
+
+void World::RunLazyBuilds() {
+  const bool wasLoading = loading_;
+  loading_ = true;  // what a build makes awakes afterwards, with the tree it belongs to
+  // A build may switch on objects that have builds of their own: look again after each.
+  for (size_t i = 0; i < lazyBuilds_.size();) {
+    GameObject* go = lazyBuilds_[i].object.get();
+    if (go && !go->IsDestroying() && !go->activeInHierarchy()) {
+      ++i;
+      continue;
+    }
+    std::function<void(GameObject&)> build = std::move(lazyBuilds_[i].build);
+    lazyBuilds_.erase(lazyBuilds_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (go && !go->IsDestroying()) {
+      build(*go);
+      i = 0;
+    }
+  }
+  loading_ = wasLoading;
+}
+
 void World::ClearScene() {
   for (auto& root : roots_)
     if (!root->keepOnLoad_) Destroy(root.get());
   FlushDestroyed();
+  std::erase_if(lazyBuilds_, [](const LazyBuild& b) { return !b.object; });
   // Sequences owned by the world itself belong to no scene object and keep running.
 }
 
@@ -498,6 +530,7 @@ bool World::LoadSceneNow(int buildIndex) {
   const size_t firstNew = registry_.size();
   loading_ = true;
   it->builder(*this);
+  if (!lazyBuilds_.empty()) RunLazyBuilds();
   loading_ = false;
   // The scene's creation steps run in execution order, then creation order.
   std::vector<Component*> fresh(registry_.begin() + static_cast<std::ptrdiff_t>(firstNew), registry_.end());
@@ -553,7 +586,8 @@ int World::RunningCoroutines() const {
 void World::ResumeCoroutines(bool endOfFrame) {
   const size_t count = coroutines_.size();  // started during this pass: next pass
   for (size_t i = 0; i < count; ++i) {
-    auto s = coroutines_[i];
+    // The list owns every state until the sweep below; it may grow (and move) while one runs.
+    CoroutineState* s = coroutines_[i].get();
     if (s->Done()) continue;
     if (!s->ownerless && (!s->owner || !s->owner->target || s->owner->target->IsDestroying())) {
       s->stopped = true;
@@ -637,9 +671,31 @@ void World::Step(float realDelta) {
 void World::RunStep(int list, void (Component::*step)()) {
   const std::vector<Component*>& components = stepLists_[list];
   const size_t n = components.size();
-  for (size_t i = 0; i < n; ++i) {
+  auto takesPart = [](const Component* c) {
+    return c->registered_ && !c->IsDestroying() && c->isActiveAndEnabled();
+  };
+  // Whether an entry takes part changes only with the structure: while it stands, the entries
+  // found taking part last time are the ones to call.
+  std::vector<uint32_t>& runnable = runnable_[list];
+  const uint64_t version = structureVersion_;
+  if (runnableVersion_[list] != version) {
+    runnable.clear();
+    for (size_t i = 0; i < n; ++i)
+      if (takesPart(components[i])) runnable.push_back(static_cast<uint32_t>(i));
+    runnableVersion_[list] = version;
+  }
+  size_t next = 0;  // first entry not yet passed
+  for (const uint32_t i : runnable) {
+    if (structureVersion_ != version) break;
     Component* c = components[i];
-    if (c->registered_ && c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) (c->*step)();
+    next = i + 1;
+    if (c->started_) (c->*step)();
+  }
+  if (structureVersion_ == version) return;
+  // A step changed what takes part: the rest of the pass asks each entry as it comes.
+  for (size_t i = next; i < n; ++i) {
+    Component* c = components[i];
+    if (c->started_ && takesPart(c)) (c->*step)();
   }
 }
 

@@ -47,6 +47,11 @@ class World {
   void Destroy(Object* object);
   // Keeps a root object (and its children) alive across scene loads.
   void DontDestroyOnLoad(GameObject* object);
+  // Runs build(object) the first time object is active in the hierarchy, just before its components
+  // awake (at the end of the scene load when it is active by then), so that what is never shown is
+  // never made. build makes new objects and components as a scene builder does: they awake with the
+  // rest of the tree, in its order. Forgotten when object dies.
+  void BuildOnFirstActive(GameObject* object, std::function<void(GameObject&)> build);
   const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
   // First component of type T on an active object, in registry order; nullptr when none.
   template <class T>
@@ -84,7 +89,7 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfExactType() const {
     std::vector<T*> out;
-    static const uint32_t id = detail::ClassIdOf(typeid(T));
+    const uint32_t id = detail::ClassIdOfType<T>();
     if (id < byClass_.size())
       for (Component* c : byClass_[id])
         if (Findable(c)) out.push_back(static_cast<T*>(c));
@@ -202,6 +207,8 @@ class World {
   void DestroyComponentNow(Component* c);
   void Compact();
   void ClearScene();
+  // Runs the builds of BuildOnFirstActive whose objects are now active, creation steps held.
+  void RunLazyBuilds();
   void SetWorld(GameObject* root, World* world);
   static void MarkDestroying(GameObject* root);
 
@@ -218,8 +225,12 @@ class World {
   uint64_t serial_ = 0;  // unique per world in the process
   bool registryDirty_ = false;
   std::vector<Component*> stepLists_[3];  // FixedUpdate, Update and LateUpdate, in registry order
-  size_t listedCount_ = 0;                // registry entries the step lists were made from
-  bool stepListsStale_ = true;            // entries were removed since: the lists are made anew
+  // Places in stepLists_ of the entries that were live, enabled and active at runnableVersion_:
+  // between structure changes a pass visits only those.
+  std::vector<uint32_t> runnable_[3];
+  uint64_t runnableVersion_[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+  size_t listedCount_ = 0;      // registry entries the step lists were made from
+  bool stepListsStale_ = true;  // entries were removed since: the lists are made anew
   bool compactPending_ = false;
   std::vector<Component*> pendingStart_;
   // Reused between calls so that copying a template allocates only the copy itself.
@@ -245,6 +256,11 @@ class World {
   int pendingLoad_ = -1;
   int loadCount_ = 0;
   std::unordered_map<std::string, std::unique_ptr<GameObject>> resources_;
+  struct LazyBuild {
+    Ref<GameObject> object;
+    std::function<void(GameObject&)> build;
+  };
+  std::vector<LazyBuild> lazyBuilds_;
 };
 
 // Shorthands on the current world.

@@ -214,6 +214,50 @@ TEST_F(EngineTest, SceneLoadAwakesInExecutionOrderAndKeepsPersistentObjects) {
   EXPECT_EQ(world.Find("kept"), kept);
 }
 
+// Content made on first show: nothing is made for an object that never shows or dies first; what is
+// made awakes with the tree in its order (fields set by the build seen in Awake), once; an object
+// already active when its scene finishes loading gets its content in the load.
+TEST_F(EngineTest, ContentIsBuiltWhenItsObjectFirstShows) {
+  int builds = 0;
+  auto build = [&builds](rf::GameObject& go) {
+    ++builds;
+    go.CreateChild("made")->AddComponent<Probe>()->label = "made" + std::to_string(builds);
+  };
+  world.RegisterScene(0, "Game", [&](rf::World& w) {
+    rf::GameObject* shown = w.Create("shown");
+    shown->AddComponent<Probe>()->label = "shown";
+    w.BuildOnFirstActive(shown, build);
+    rf::GameObject* hidden = w.Create("hidden");
+    hidden->AddComponent<Probe>()->label = "hidden";
+    hidden->SetActive(false);
+    w.BuildOnFirstActive(hidden, build);
+    rf::GameObject* doomed = w.Create("doomed");
+    doomed->SetActive(false);
+    w.BuildOnFirstActive(doomed, build);
+  });
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"shown.Awake", "shown.OnEnable", "made1.Awake", "made1.OnEnable"}));
+
+  g_events.clear();
+  rf::GameObject* hidden = world.Roots()[1].get();
+  ASSERT_EQ(hidden->name, "hidden");
+  hidden->SetActive(true);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"hidden.Awake", "hidden.OnEnable", "made2.Awake", "made2.OnEnable"}));
+  hidden->SetActive(false);
+  hidden->SetActive(true);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(hidden->transform.ChildCount(), 1);
+
+  world.Destroy(world.Roots()[2].get());
+  world.Step(0.016f);
+  ASSERT_TRUE(world.LoadSceneNow(0));  // the doomed object's build is forgotten with it
+  EXPECT_EQ(builds, 3);
+}
+
 class Sequencer : public rf::Component {
   RF_COMPONENT(Sequencer)
   std::vector<std::string> log;
