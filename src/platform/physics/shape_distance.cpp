@@ -72,17 +72,17 @@ namespace {
 // place against the sector, and how far above or below the slab it is.
 struct SlabPlace {
   glm::vec2 q;
-  float rho;
+  float rho;  // |q|, read only where the direction is within the sector
   bool angleIn;
   bool inside2;  // within the sector in the plane
   float dy;      // |y| beyond the half thickness; negative within it
 };
 
-SlabPlace PlaceOn(const SectorSlab& slab, glm::vec3 p) {
+inline SlabPlace PlaceOn(const SectorSlab& slab, glm::vec3 p) {
   SlabPlace at;
   at.q = {p.x, p.z};
-  at.rho = glm::length(at.q);
   at.angleIn = SectorContainsDirection(slab, at.q);
+  at.rho = at.angleIn ? glm::length(at.q) : 0.0f;
   at.inside2 = at.angleIn && at.rho >= slab.innerRadius && at.rho <= slab.outerRadius;
   at.dy = std::abs(p.y) - slab.halfThickness;
   return at;
@@ -91,7 +91,7 @@ SlabPlace PlaceOn(const SectorSlab& slab, glm::vec3 p) {
 // Calls offer(candidate, normal) for each boundary point of the flat sector that may be nearest
 // to q, always in the same order.
 template <class Offer>
-void OfferBoundary(const SectorSlab& slab, const SlabPlace& at, Offer offer) {
+inline void OfferBoundary(const SectorSlab& slab, const SlabPlace& at, Offer offer) {
   if (at.angleIn) {
     const glm::vec2 dir = at.rho > 0.0f ? at.q / at.rho : slab.midDir;
     offer(dir * slab.outerRadius, dir);
