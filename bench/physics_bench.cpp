@@ -33,6 +33,9 @@ struct Scene {
     body = ball->AddComponent<rf::Rigidbody>();
     ball->AddComponent<rf::SphereCollider>()->radius = 1.0f;
   }
+  // One measured step; kept out of line so that a profiler can count it alone
+  // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredStep*').
+  [[gnu::noinline]] void MeasuredStep() { physics.Step(world, 0.02f); }
   void Place(float y, float vy) {
     ball->transform.localPosition = {0, y, -8.5f};
     body->velocity = {0, vy, 0};
@@ -43,9 +46,11 @@ struct Scene {
 void BM_PhysicsStepFalling(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)));
   const int middle = static_cast<int>(state.range(0)) / 2;
+  s.Place(-16.0f * middle + 8.0f, -60.0f);
+  s.physics.Step(s.world, 0.02f);  // the first step gathers the scene
   for (auto _ : state) {
     s.Place(-16.0f * middle + 8.0f, -60.0f);
-    s.physics.Step(s.world, 0.02f);
+    s.MeasuredStep();
   }
   benchmark::DoNotOptimize(s.ball->transform.localPosition);
 }
@@ -55,9 +60,11 @@ BENCHMARK(BM_PhysicsStepFalling)->Arg(40)->Arg(400)->ArgName("layers");
 void BM_PhysicsStepLanding(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)));
   const int middle = static_cast<int>(state.range(0)) / 2;
+  s.Place(-16.0f * middle + 1.6f, -60.0f);
+  s.physics.Step(s.world, 0.02f);  // the first step gathers the scene and raises the touch
   for (auto _ : state) {
     s.Place(-16.0f * middle + 1.6f, -60.0f);
-    s.physics.Step(s.world, 0.02f);
+    s.MeasuredStep();
   }
   benchmark::DoNotOptimize(s.ball->transform.localPosition);
 }

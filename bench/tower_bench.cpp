@@ -22,6 +22,14 @@ struct GameWorld {
   rf::World world;
 };
 
+// Objects and components of a loaded scene, for reading load cost per object.
+void CountTree(const rf::GameObject& go, size_t& objects, size_t& components) {
+  ++objects;
+  components += go.components().size();
+  for (const rf::Transform* child : go.transform.children())
+    CountTree(*child->gameObject(), objects, components);
+}
+
 // One measured load, out of line for a profiler (--toggle-collect='*MeasuredLoad*').
 [[gnu::noinline]] void MeasuredLoad(rf::World& world) {
   world.LoadSceneNow(kGameSceneIndex);
@@ -34,6 +42,10 @@ void BM_GameSceneLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(Base::Instance());
   }
   state.counters["layers"] = static_cast<double>(Base::Instance()->platforms.size());
+  size_t objects = 0, components = 0;
+  for (const auto& root : g.world.Roots()) CountTree(*root, objects, components);
+  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["components"] = static_cast<double>(components);
 }
 BENCHMARK(BM_GameSceneLoad)->Arg(0)->Arg(30)->Arg(90)->ArgName("level")->Unit(benchmark::kMicrosecond);
 

@@ -25,18 +25,18 @@ void mc::Update() {
     SetText(levelFrom, "");
     SetText(levelTo, "");
   } else {
-    SetText(levelFrom, std::to_string(f));
-    SetText(levelTo, std::to_string(f + 1));
+    SetNumber(levelFrom, f);
+    SetNumber(levelTo, f + 1);
   }
   if (isChallenge && TaskTarget() == 0) {
     SetText(scoreNowText, "");
     SetText(scoreText, "");
     Show(bestUI, false);
   } else {
-    SetText(scoreNowText, std::to_string(scoreNow));
-    SetText(scoreText, std::to_string(score));
+    SetNumber(scoreNowText, scoreNow);
+    SetNumber(scoreText, score);
   }
-  SetText(currencyText, std::to_string(currency));
+  SetNumber(currencyText, currency);
 
   const float dt = rf::Time::deltaTime;
   if (isActive && ballModel)

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers and constants shared by the files of the ball controller (mc*.cpp); not for other code.
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/mc.h"
 #include "platform/engine.h"
@@ -31,6 +33,17 @@ inline void Play(const rf::Ref<rf::AudioSource>& sound) {
 
 inline void SetText(const rf::Ref<rf::Text>& label, std::string text) {
   if (label && label->text != text) label->text = std::move(text);
+}
+
+// As SetText(label, std::to_string(value)), without making the text when it already reads so
+// (the heads-up numbers are set every frame).
+inline void SetNumber(const rf::Ref<rf::Text>& label, int value) {
+  rf::Text* text = label.get();
+  if (!text) return;
+  char digits[16];
+  const std::string_view shown(
+      digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+  if (text->text != shown) text->text.assign(shown);
 }
 
 // The device's gravity; a sensor that reports nothing usable counts as no sensor.

@@ -48,15 +48,28 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
+  glm::vec3 world;
+  ScreenToWorldPoints({&screen, 1}, {&world, 1});
+  return world;
+}
+
+void Camera::ScreenToWorldPoints(std::span<const glm::vec3> screen, std::span<glm::vec3> world) const {
+  RF_ASSERT(screen.size() == world.size(), "one world point per screen point");
   const Transform& t = transform();
+  const glm::vec3 position = t.position();
+  const glm::quat rotation = t.rotation();
   const float w = static_cast<float>(pixelWidth());
   const float h = static_cast<float>(pixelHeight());
-  const float ndcX = w > 0 ? screen.x / w * 2.0f - 1.0f : 0.0f;
-  const float ndcY = h > 0 ? screen.y / h * 2.0f - 1.0f : 0.0f;
-  const float halfHeight =
-      orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * screen.z;
-  const glm::vec3 local(ndcX * halfHeight * aspect(), ndcY * halfHeight, screen.z);
-  return t.position() + t.rotation() * local;
+  const float halfHeightPerDepth = orthographic ? 0.0f : std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float widthPerHeight = aspect();
+  for (size_t i = 0; i < screen.size(); ++i) {
+    const glm::vec3 p = screen[i];
+    const float ndcX = w > 0 ? p.x / w * 2.0f - 1.0f : 0.0f;
+    const float ndcY = h > 0 ? p.y / h * 2.0f - 1.0f : 0.0f;
+    const float halfHeight = orthographic ? orthographicSize : halfHeightPerDepth * p.z;
+    const glm::vec3 local(ndcX * halfHeight * widthPerHeight, ndcY * halfHeight, p.z);
+    world[i] = position + rotation * local;
+  }
 }
 
 Camera* Camera::main() {

@@ -3,6 +3,7 @@
 // with up +y and +x to the right of the picture. Screen points are pixels with the origin at
 // the bottom left; their z is the depth in world units in front of the camera.
 #include <memory>
+#include <span>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -35,6 +36,8 @@ class Camera : public Component {
   glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
   // Screen pixels at depth z (world units in front of the camera) to a world point.
   glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
+  // As ScreenToWorldPoint for each of screen into world (same size), reading the pose once.
+  void ScreenToWorldPoints(std::span<const glm::vec3> screen, std::span<glm::vec3> world) const;
 
   // The first enabled camera on an active object tagged "MainCamera" in the current world,
   // or nullptr. Searches every call; callers that need it often keep a Ref.

@@ -1,11 +1,29 @@
 #include "platform/component.h"
 
+#include <unordered_map>
+
 #include "platform/game_object.h"
 #include "platform/world.h"
 
 namespace rf {
 
 Component::~Component() = default;
+
+namespace detail {
+
+uint32_t ClassIdOf(const std::type_info& type) {
+  // Keyed by the type_info's address: one object per class in a program, and were a class ever to
+  // have two, it would only get two numbers, each still naming components of one class.
+  static std::unordered_map<const std::type_info*, uint32_t> ids;
+  return ids.try_emplace(&type, static_cast<uint32_t>(ids.size() + 1)).first->second;
+}
+
+}  // namespace detail
+
+uint32_t Component::LookUpClassId() const {
+  classId_ = detail::ClassIdOf(typeid(*this));
+  return classId_;
+}
 
 Transform& Component::transform() const {
   RF_ASSERT(owner_ != nullptr, "component is not attached to an object");

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/coroutine.h"
 #include "platform/object.h"
@@ -26,7 +29,7 @@ class Component : public Object {
  public:
   Component() = default;
   // Copies settings only: the copy belongs to no object until Instantiate attaches it.
-  Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+  Component(const Component& other) : Object(other), enabled_(other.enabled_), classId_(other.classId_) {}
   ~Component() override;
 
   // The object this component is attached to; never null while the component is attached.
@@ -65,9 +68,14 @@ class Component : public Object {
   virtual std::string_view TypeName() const = 0;
   virtual uint32_t Steps() const = 0;
 
+  // A small number naming this component's exact class (1 and up), the same for every component of
+  // that class for the life of the process. Found on first use, then kept (copies inherit it).
+  uint32_t ClassId() const { return classId_ != 0 ? classId_ : LookUpClassId(); }
+
  private:
   friend class World;
   friend class GameObject;
+  uint32_t LookUpClassId() const;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -79,9 +87,45 @@ class Component : public Object {
   // registry is sorted and split by them at every structure change.
   int executionOrder_ = 0;
   uint32_t steps_ = 0;
+  mutable uint32_t classId_ = 0;  // 0: not looked up yet
+  uint64_t slot_ = 0;             // grows with the place in the world's registry, for merging its lists
 };
 
 namespace detail {
+
+// The class number of the class whose type_info is type (main thread).
+uint32_t ClassIdOf(const std::type_info& type);
+
+// The class number of exactly T.
+template <class T>
+uint32_t ClassIdOfType() {
+  static const uint32_t id = ClassIdOf(typeid(T));
+  return id;
+}
+
+// Whether c is a T (T itself or derived from it). Decided by one dynamic_cast per pair of T and
+// exact class, then read from a table: lookups made every frame cast nothing. Main thread only.
+template <class T>
+bool IsA(const Component& c) {
+  static std::vector<int8_t> known;  // by class number: 0 not asked yet, 1 a T, -1 not
+  const uint32_t id = c.ClassId();
+  if (id >= known.size()) known.resize(id + 16, 0);
+  int8_t& k = known[id];
+  if (k == 0) k = dynamic_cast<const T*>(&c) ? 1 : -1;
+  return k > 0;
+}
+
+// c as a T, or nullptr when it is not one.
+template <class T>
+T* As(Component* c) {
+  if (!c || !IsA<T>(*c)) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);  // a class that is not a component: a cross cast
+  }
+}
+
 template <class T>
 constexpr uint32_t StepsOf() {
   uint32_t s = 0;

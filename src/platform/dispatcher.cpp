@@ -1,10 +1,11 @@
 #include "platform/dispatcher.h"
 
-#include <deque>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -13,7 +14,10 @@ namespace {
 
 struct Queue {
   std::mutex mutex;
-  std::deque<std::function<void()>> actions;
+  std::vector<std::function<void()>> actions;
+  // Set with the lock held whenever actions is not empty: most frames find nothing to run, and
+  // then a drain neither locks nor allocates.
+  std::atomic<bool> pending{false};
 };
 
 Queue& TheQueue() {
@@ -28,14 +32,17 @@ void Enqueue(std::function<void()> action) {
   Queue& q = TheQueue();
   std::lock_guard lock(q.mutex);
   q.actions.push_back(std::move(action));
+  q.pending.store(true, std::memory_order_release);
 }
 
 void Drain() {
   Queue& q = TheQueue();
-  std::deque<std::function<void()>> batch;
+  if (!q.pending.load(std::memory_order_acquire)) return;
+  std::vector<std::function<void()>> batch;
   {
     std::lock_guard lock(q.mutex);
     batch.swap(q.actions);
+    q.pending.store(false, std::memory_order_relaxed);
   }
   // Run outside the lock: actions may enqueue more (they wait for the next drain).
   for (auto& action : batch) {
@@ -57,11 +64,12 @@ int Pending() {
 }
 
 void Clear() {
-  std::deque<std::function<void()>> dropped;
+  std::vector<std::function<void()>> dropped;
   Queue& q = TheQueue();
   {
     std::lock_guard lock(q.mutex);
     dropped.swap(q.actions);
+    q.pending.store(false, std::memory_order_relaxed);
   }
   // Destroyed outside the lock: a captured object's destructor may enqueue.
 }

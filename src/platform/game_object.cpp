@@ -10,7 +10,8 @@ GameObject::GameObject(std::string objectName) {
 
 GameObject::~GameObject() {
   // Children first, so that no child outlives the transform it points at.
-  ownedChildren_.clear();
+  for (Transform* child : transform.children_) delete child->gameObject();
+  transform.children_.clear();
   components_.clear();
 }
 
@@ -40,7 +41,7 @@ GameObject* GameObject::CreateChild(std::string childName) {
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
   child->transform.parent_ = &transform;
   transform.children_.push_back(&child->transform);
-  ownedChildren_.push_back(std::move(child));
+  (void)child.release();  // owned through children_ from here
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {

@@ -9,6 +9,7 @@
 
 #include "platform/component.h"
 #include "platform/object.h"
+#include "platform/pool_allocator.h"
 #include "platform/transform.h"
 
 namespace rf {
@@ -45,19 +46,20 @@ class GameObject : public Object {
     AttachComponent(std::move(c));
     return raw;
   }
-  // First component of type T (or derived), or nullptr.
+  // First component of type T (or derived), or nullptr (no cast per call: see detail::IsA).
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+      if (T* t = detail::As<T>(c.get()); t && !c->IsDestroying()) return t;
     return nullptr;
   }
   // First component whose class is exactly T (classes derived from T do not count), matched by
-  // type name: no dynamic_cast, for lookups made every frame.
+  // class number: no cast and no virtual call, for lookups made every frame.
   template <class T>
   T* GetComponentExact() const {
+    const uint32_t id = detail::ClassIdOfType<T>();
     for (const auto& c : components_)
-      if (c->TypeName() == T::kTypeName && !c->IsDestroying()) return static_cast<T*>(c.get());
+      if (c->ClassId() == id && !c->IsDestroying()) return static_cast<T*>(c.get());
     return nullptr;
   }
   // First T on this object or a descendant, depth first; inactive ones only when asked.
@@ -76,7 +78,7 @@ class GameObject : public Object {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const PoolVector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // First active object in the current world with this name, or nullptr.
   static GameObject* Find(std::string_view objectName);
@@ -88,7 +90,7 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+      if (T* t = detail::As<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
     for (Transform* child : transform.children())
       child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
@@ -99,8 +101,8 @@ class GameObject : public Object {
   World* world_ = nullptr;
   bool activeSelf_ = true;
   bool keepOnLoad_ = false;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::vector<std::unique_ptr<GameObject>> ownedChildren_;  // same order as transform.children()
+  PoolVector<std::unique_ptr<Component>> components_;
+  // The children are owned through transform.children_ (deleted with this object, in order).
 };
 
 }  // namespace rf

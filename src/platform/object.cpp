@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/pool_allocator.h"
+
 namespace rf {
 
 namespace {
@@ -22,7 +24,7 @@ Object::~Object() {
 
 const std::shared_ptr<LifeToken>& Object::Token() const {
   if (!token_) {
-    token_ = std::make_shared<LifeToken>();
+    token_ = std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>{});
     token_->target = const_cast<Object*>(this);
   }
   return token_;

@@ -106,12 +106,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
   std::unique_ptr<GameObject> owned;
   if (parent_) {
-    auto& list = parent_->owner_->ownedChildren_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == self; });
-    owned = std::move(*it);
-    list.erase(it);
     auto& kids = parent_->children_;
     kids.erase(std::find(kids.begin(), kids.end(), this));
+    owned.reset(self);  // the parent's list owned it
   } else {
     RF_ASSERT(world != nullptr, "a template root is owned by its holder and cannot be re-parented");
     owned = world->ReleaseRoot(self);
@@ -119,7 +116,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   parent_ = newParent;
   if (newParent) {
     newParent->children_.push_back(this);
-    newParent->owner_->ownedChildren_.push_back(std::move(owned));
+    (void)owned.release();  // owned through the new parent's list
   } else {
     world->TakeRoot(std::move(owned));
   }

@@ -8,6 +8,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/pool_allocator.h"
+
 namespace rf {
 
 class GameObject;
@@ -35,7 +37,7 @@ class Transform {
   int ChildCount() const { return static_cast<int>(children_.size()); }
   // Child i in order; asserts on an index out of range.
   Transform* GetChild(int index) const;
-  const std::vector<Transform*>& children() const { return children_; }
+  const PoolVector<Transform*>& children() const { return children_; }
   int GetSiblingIndex() const;
 
   // Moves this object under parent (nullptr: to the scene root). With worldPositionStays the
@@ -69,7 +71,7 @@ class Transform {
   friend class World;
   GameObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  PoolVector<Transform*> children_;  // owns the children's objects (GameObject deletes them)
 };
 
 }  // namespace rf

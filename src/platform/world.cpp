@@ -13,6 +13,7 @@ namespace rf {
 
 namespace {
 World* g_current = nullptr;
+uint64_t g_worldSerial = 0;
 
 }  // namespace
 
@@ -28,7 +29,6 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, CopyMap& map
   go->components_.reserve(src.components_.size());
   const size_t childCount = src.transform.children().size();
   go->transform.children_.reserve(childCount);
-  go->ownedChildren_.reserve(childCount);
   for (const auto& c : src.components()) {
     if (c->IsDestroying()) continue;
     std::unique_ptr<Component> copy = c->Clone();
@@ -42,7 +42,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, CopyMap& map
   return go;
 }
 
-World::World() : previous_(g_current) {
+World::World() : previous_(g_current), serial_(++g_worldSerial) {
   g_current = this;
   Time::Reset();
 }
@@ -198,9 +198,42 @@ void World::Register(Component* c) {
   c->order_ = nextOrder_++;
   c->executionOrder_ = c->ExecutionOrder();
   c->steps_ = c->Steps();
+  c->slot_ = nextSlot_++;
   ++structureVersion_;
   registry_.push_back(c);
   registryDirty_ = true;
+  const uint32_t id = c->ClassId();
+  if (id >= byClass_.size()) {
+    byClass_.resize(id + 1);
+    classTouched_.resize(id + 1, 0);
+  }
+  std::vector<Component*>& list = byClass_[id];
+  if (list.capacity() == 0) {
+    classesPresent_.push_back(id);
+    list.reserve(4);  // marks the class as present even while its list is empty
+  }
+  list.push_back(c);
+}
+
+void World::UpdateClassQuery(ClassQuery& query, bool (*isA)(const Component&)) const {
+  if (query.world != serial_) query = ClassQuery{serial_, 0, {}, {}};
+  // A class is decided by asking one of its components; one with none alive waits for the next.
+  auto decided = [&](uint32_t id) {
+    const std::vector<Component*>& list = byClass_[id];
+    if (list.empty()) return false;
+    if (isA(*list.front())) query.matches.push_back(id);
+    return true;
+  };
+  if (!query.undecided.empty()) std::erase_if(query.undecided, decided);
+  for (; query.seen < classesPresent_.size(); ++query.seen) {
+    const uint32_t id = classesPresent_[query.seen];
+    if (!decided(id)) query.undecided.push_back(id);
+  }
+}
+
+void World::SortBySlot(std::vector<Component*>& list) {
+  std::sort(list.begin(), list.end(),
+            [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
 }
 
 void World::OnComponentAttached(Component* c) {
@@ -249,6 +282,7 @@ void World::AwakeTree(GameObject* root) {
 void World::OnActivityChanged(GameObject* root, bool nowActive) {
   if (loading_) return;
   if (nowActive) {
+    if (!lazyBuilds_.empty()) RunLazyBuilds();
     AwakeTree(root);
     return;
   }
@@ -303,6 +337,7 @@ void World::SortRegistry() {
   const size_t listed = listedCount_;
   listedCount_ = registry_.size();
   registryDirty_ = false;
+  for (uint64_t& v : runnableVersion_) v = ~uint64_t{0};
   if (!stepListsStale_ && listed > 0 && listed <= registry_.size() &&
       std::is_sorted(registry_.begin() + static_cast<std::ptrdiff_t>(listed - 1), registry_.end(),
                      RunsBefore)) {
@@ -315,6 +350,16 @@ void World::SortRegistry() {
   if (tail != registry_.end()) {
     SortByExecutionOrder(tail, registry_.end());
     std::inplace_merge(registry_.begin(), tail, registry_.end(), RunsBefore);
+    // Places moved: number them anew. A class's members keep their order among themselves (one
+    // execution order per class), unless a class answers differently per component.
+    nextSlot_ = 0;
+    for (Component* c : registry_) c->slot_ = nextSlot_++;
+    for (uint32_t id : classesPresent_) {
+      std::vector<Component*>& members = byClass_[id];
+      if (!std::is_sorted(members.begin(), members.end(),
+                          [](const Component* a, const Component* b) { return a->slot_ < b->slot_; }))
+        SortBySlot(members);
+    }
   }
   for (auto& l : stepLists_) l.clear();
   list(0);
@@ -340,7 +385,19 @@ void World::DestroyTreeNow(GameObject* root) {
 
 void World::Compact() {
   if (!compactPending_) return;
-  std::erase_if(registry_, [](Component* c) { return !c->registered_; });
+  std::erase_if(registry_, [this](Component* c) {
+    if (c->registered_) return false;
+    if (!classTouched_[c->classId_]) {
+      classTouched_[c->classId_] = 1;
+      touchedClasses_.push_back(c->classId_);
+    }
+    return true;
+  });
+  for (uint32_t id : touchedClasses_) {
+    std::erase_if(byClass_[id], [](Component* c) { return !c->registered_; });
+    classTouched_[id] = 0;
+  }
+  touchedClasses_.clear();
   std::erase_if(pendingStart_, [](Component* c) { return !c->registered_; });
   compactPending_ = false;
   registryDirty_ = true;  // the step lists still name the dead
@@ -383,10 +440,9 @@ void World::FlushDestroyed() {
         if (std::find(objects.begin(), objects.end(), p->gameObject()) != objects.end()) insideOther = true;
       if (insideOther) continue;
       if (Transform* parent = go->transform.parent()) {
-        GameObject* owner = parent->gameObject();
         auto& kids = parent->children_;
         kids.erase(std::find(kids.begin(), kids.end(), &go->transform));
-        std::erase_if(owner->ownedChildren_, [&](auto& p) { return p.get() == go; });
+        delete go;  // the parent's list owned it
       } else {
         std::erase_if(roots_, [&](auto& p) { return p.get() == go; });
       }
@@ -424,10 +480,40 @@ bool World::HasScene(int buildIndex) const {
                      [&](const auto& s) { return s.buildIndex == buildIndex; });
 }
 
+void World::BuildOnFirstActive(GameObject* object, std::function<void(GameObject&)> build) {
+  RF_ASSERT(object && object->world() == this && build, "BuildOnFirstActive needs an object of this world");
+  lazyBuilds_.push_back({object, std::move(build)});
+  if (!loading_ && object->activeInHierarchy()) {
+    RunLazyBuilds();
+    AwakeTree(object);
+  }
+}
+
+void World::RunLazyBuilds() {
+  const bool wasLoading = loading_;
+  loading_ = true;  // what a build makes awakes afterwards, with the tree it belongs to
+  // A build may switch on objects that have builds of their own: look again after each.
+  for (size_t i = 0; i < lazyBuilds_.size();) {
+    GameObject* go = lazyBuilds_[i].object.get();
+    if (go && !go->IsDestroying() && !go->activeInHierarchy()) {
+      ++i;
+      continue;
+    }
+    std::function<void(GameObject&)> build = std::move(lazyBuilds_[i].build);
+    lazyBuilds_.erase(lazyBuilds_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (go && !go->IsDestroying()) {
+      build(*go);
+      i = 0;
+    }
+  }
+  loading_ = wasLoading;
+}
+
 void World::ClearScene() {
   for (auto& root : roots_)
     if (!root->keepOnLoad_) Destroy(root.get());
   FlushDestroyed();
+  std::erase_if(lazyBuilds_, [](const LazyBuild& b) { return !b.object; });
   // Sequences owned by the world itself belong to no scene object and keep running.
 }
 
@@ -444,6 +530,7 @@ bool World::LoadSceneNow(int buildIndex) {
   const size_t firstNew = registry_.size();
   loading_ = true;
   it->builder(*this);
+  if (!lazyBuilds_.empty()) RunLazyBuilds();
   loading_ = false;
   // The scene's creation steps run in execution order, then creation order.
   std::vector<Component*> fresh(registry_.begin() + static_cast<std::ptrdiff_t>(firstNew), registry_.end());
@@ -499,7 +586,8 @@ int World::RunningCoroutines() const {
 void World::ResumeCoroutines(bool endOfFrame) {
   const size_t count = coroutines_.size();  // started during this pass: next pass
   for (size_t i = 0; i < count; ++i) {
-    auto s = coroutines_[i];
+    // The list owns every state until the sweep below; it may grow (and move) while one runs.
+    CoroutineState* s = coroutines_[i].get();
     if (s->Done()) continue;
     if (!s->ownerless && (!s->owner || !s->owner->target || s->owner->target->IsDestroying())) {
       s->stopped = true;
@@ -583,9 +671,31 @@ void World::Step(float realDelta) {
 void World::RunStep(int list, void (Component::*step)()) {
   const std::vector<Component*>& components = stepLists_[list];
   const size_t n = components.size();
-  for (size_t i = 0; i < n; ++i) {
+  auto takesPart = [](const Component* c) {
+    return c->registered_ && !c->IsDestroying() && c->isActiveAndEnabled();
+  };
+  // Whether an entry takes part changes only with the structure: while it stands, the entries
+  // found taking part last time are the ones to call.
+  std::vector<uint32_t>& runnable = runnable_[list];
+  const uint64_t version = structureVersion_;
+  if (runnableVersion_[list] != version) {
+    runnable.clear();
+    for (size_t i = 0; i < n; ++i)
+      if (takesPart(components[i])) runnable.push_back(static_cast<uint32_t>(i));
+    runnableVersion_[list] = version;
+  }
+  size_t next = 0;  // first entry not yet passed
+  for (const uint32_t i : runnable) {
+    if (structureVersion_ != version) break;
     Component* c = components[i];
-    if (c->registered_ && c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) (c->*step)();
+    next = i + 1;
+    if (c->started_) (c->*step)();
+  }
+  if (structureVersion_ == version) return;
+  // A step changed what takes part: the rest of the pass asks each entry as it comes.
+  for (size_t i = next; i < n; ++i) {
+    Component* c = components[i];
+    if (c->started_ && takesPart(c)) (c->*step)();
   }
 }
 

@@ -47,34 +47,52 @@ class World {
   void Destroy(Object* object);
   // Keeps a root object (and its children) alive across scene loads.
   void DontDestroyOnLoad(GameObject* object);
+  // Runs build(object) the first time object is active in the hierarchy, just before its components
+  // awake (at the end of the scene load when it is active by then), so that what is never shown is
+  // never made. build makes new objects and components as a scene builder does: they awake with the
+  // rest of the tree, in its order. Forgotten when object dies.
+  void BuildOnFirstActive(GameObject* object, std::function<void(GameObject&)> build);
   const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
-  // First component of type T on an active object, in creation order; nullptr when none.
+  // First component of type T on an active object, in registry order; nullptr when none.
   template <class T>
   T* FindObjectOfType() const {
-    for (Component* c : registry_)
-      if (auto* t = dynamic_cast<T*>(c);
-          t && c->registered_ && !c->IsDestroying() && c->gameObject()->activeInHierarchy())
-        return t;
-    return nullptr;
+    // Each class's list is in registry order: the first live one of each, then the earliest.
+    Component* best = nullptr;
+    for (uint32_t id : ClassesOf<T>())
+      for (Component* c : byClass_[id])
+        if (Findable(c)) {
+          if (!best || c->slot_ < best->slot_) best = c;
+          break;
+        }
+    return detail::As<T>(best);
   }
+  // Every component of type T on an active object, in registry order.
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : registry_)
-      if (auto* t = dynamic_cast<T*>(c);
-          t && c->registered_ && !c->IsDestroying() && c->gameObject()->activeInHierarchy())
-        out.push_back(t);
+    const std::vector<uint32_t>& classes = ClassesOf<T>();
+    if (classes.size() == 1) {
+      for (Component* c : byClass_[classes[0]])
+        if (Findable(c)) out.push_back(detail::As<T>(c));
+      return out;
+    }
+    std::vector<Component*> found;
+    for (uint32_t id : classes)
+      for (Component* c : byClass_[id])
+        if (Findable(c)) found.push_back(c);
+    SortBySlot(found);
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(detail::As<T>(c));
     return out;
   }
-  // As FindObjectsOfType for a class that has no subclasses, matched by type name: no dynamic_cast
-  // per component, for lookups made while the player taps.
+  // As FindObjectsOfType for exactly the class T (not its subclasses).
   template <class T>
   std::vector<T*> FindObjectsOfExactType() const {
     std::vector<T*> out;
-    for (Component* c : registry_)
-      if (c->TypeName() == T::kTypeName && c->registered_ && !c->IsDestroying() &&
-          c->gameObject()->activeInHierarchy())
-        out.push_back(static_cast<T*>(c));
+    const uint32_t id = detail::ClassIdOfType<T>();
+    if (id < byClass_.size())
+      for (Component* c : byClass_[id])
+        if (Findable(c)) out.push_back(static_cast<T*>(c));
     return out;
   }
   GameObject* Find(std::string_view name) const;
@@ -144,6 +162,24 @@ class World {
   std::unique_ptr<GameObject> ReleaseRoot(GameObject* object);
 
  private:
+  // Which classes of this world's components are T, kept per asked class T.
+  struct ClassQuery {
+    uint64_t world = 0;               // serial of the world the lists below describe
+    size_t seen = 0;                  // entries of classesPresent_ looked at
+    std::vector<uint32_t> matches;    // class numbers that are T
+    std::vector<uint32_t> undecided;  // classes seen with no component to ask at the time
+  };
+  template <class T>
+  const std::vector<uint32_t>& ClassesOf() const {
+    static ClassQuery query;
+    UpdateClassQuery(query, &detail::IsA<T>);
+    return query.matches;
+  }
+  void UpdateClassQuery(ClassQuery& query, bool (*isA)(const Component&)) const;
+  static bool Findable(const Component* c) {
+    return c->registered_ && !c->IsDestroying() && c->gameObject()->activeInHierarchy();
+  }
+  static void SortBySlot(std::vector<Component*>& list);
   // Originals and their copies, for remapping references (sorted by original once complete).
   using CopyMap = std::vector<std::pair<const Object*, Object*>>;
   static std::unique_ptr<GameObject> CloneTree(const GameObject& src, CopyMap& map);
@@ -171,16 +207,30 @@ class World {
   void DestroyComponentNow(Component* c);
   void Compact();
   void ClearScene();
+  // Runs the builds of BuildOnFirstActive whose objects are now active, creation steps held.
+  void RunLazyBuilds();
   void SetWorld(GameObject* root, World* world);
   static void MarkDestroying(GameObject* root);
 
   World* previous_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> registry_;  // every attached component, sorted by (order, creation)
+  // The registry split by exact class (indexed by class number), each list in registry order, so
+  // that finding components of a class walks only those of the classes derived from it.
+  std::vector<std::vector<Component*>> byClass_;
+  std::vector<uint32_t> classesPresent_;  // class numbers with a list here, in order of appearance
+  std::vector<uint8_t> classTouched_;     // by class number: lost a member since the last Compact
+  std::vector<uint32_t> touchedClasses_;
+  uint64_t nextSlot_ = 0;
+  uint64_t serial_ = 0;  // unique per world in the process
   bool registryDirty_ = false;
   std::vector<Component*> stepLists_[3];  // FixedUpdate, Update and LateUpdate, in registry order
-  size_t listedCount_ = 0;                // registry entries the step lists were made from
-  bool stepListsStale_ = true;            // entries were removed since: the lists are made anew
+  // Places in stepLists_ of the entries that were live, enabled and active at runnableVersion_:
+  // between structure changes a pass visits only those.
+  std::vector<uint32_t> runnable_[3];
+  uint64_t runnableVersion_[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+  size_t listedCount_ = 0;      // registry entries the step lists were made from
+  bool stepListsStale_ = true;  // entries were removed since: the lists are made anew
   bool compactPending_ = false;
   std::vector<Component*> pendingStart_;
   // Reused between calls so that copying a template allocates only the copy itself.
@@ -206,6 +256,11 @@ class World {
   int pendingLoad_ = -1;
   int loadCount_ = 0;
   std::unordered_map<std::string, std::unique_ptr<GameObject>> resources_;
+  struct LazyBuild {
+    Ref<GameObject> object;
+    std::function<void(GameObject&)> build;
+  };
+  std::vector<LazyBuild> lazyBuilds_;
 };
 
 // Shorthands on the current world.

@@ -45,6 +45,10 @@ void ScreenTransitions::Start() {
 }
 
 void ScreenTransitions::LateUpdate() {
+  // A screen is shown or hidden only through a change of the world's structure.
+  const uint64_t version = rf::World::Current().StructureVersion();
+  if (version == seenVersion_) return;
+  seenVersion_ = version;
   for (size_t i = 0; i < screens.size() && i < shown_.size(); ++i) {
     const bool shown = screens[i].screen && screens[i].screen->activeSelf();
     if (shown == static_cast<bool>(shown_[i])) continue;

@@ -35,4 +35,5 @@ class ScreenTransitions : public rf::Component {
   void Settle(size_t i);  // alpha 1, parts at full size, nothing drawn while hidden
   std::vector<char> shown_;
   std::vector<rf::CoroutineHandle> running_;
+  uint64_t seenVersion_ = ~uint64_t{0};  // the world's structure when the screens were last looked at
 };

@@ -222,12 +222,13 @@ void UI::Update() {
       psGrow->startColor = rf::Lerp(colorStart, colorEnd, p);
       rf::Camera* camera = rf::Camera::main();
       if (camera && pointStart && pointEnd) {
-        auto worldOf = [camera](const rf::RectTransform& r) {
-          const glm::vec2 c = rf::ScreenRectOf(r).center();
-          return camera->ScreenToWorldPoint({c.x, c.y, 1.0f});
-        };
+        const glm::vec2 from = rf::ScreenRectOf(*pointStart).center();
+        const glm::vec2 to = rf::ScreenRectOf(*pointEnd).center();
+        const glm::vec3 screen[2] = {{from.x, from.y, 1.0f}, {to.x, to.y, 1.0f}};
+        glm::vec3 world[2];
+        camera->ScreenToWorldPoints(screen, world);
         const float f = std::min(p + 0.01f, 1.0f);
-        const glm::vec3 a = worldOf(*pointStart), b = worldOf(*pointEnd);
+        const glm::vec3 a = world[0], b = world[1];
         psGrow->transform().SetPosition(a + (b - a) * f);
       }
     }

@@ -132,10 +132,15 @@ bool IsKind(const ShopSlotContent& c, ShopSlotContent::Kind kind) {
   return c.kind == kind;
 }
 
-void BuildGrid(UI& ui, const ShopContent& content) {
-  rf::GameObject& shop = *ui.ShopUINew;  // the panel, with its title and back control
-  shop.AddComponent<rf::Button>();       // a tap beside the controls stays in the shop
-  auto* choose = shop.AddComponent<SkinChoose>();
+// The grid shop's own controls on its panel (made with the scene, so that code which asks the panel
+// for them finds them shown or not).
+SkinChoose* AddGridControls(rf::GameObject& shop) {
+  shop.AddComponent<rf::Button>();  // a tap beside the controls stays in the shop
+  return shop.AddComponent<SkinChoose>();
+}
+
+// The tabs and grids, made when the shop first shows.
+void BuildGrid(rf::GameObject& shop, SkinChoose* choose, const ShopContent& content) {
   rf::Ref<SkinChoose> chooser(choose);
 
   struct Tab {
@@ -193,11 +198,20 @@ void BuildGrid(UI& ui, const ShopContent& content) {
   choose->selector = selector->GetComponent<rf::RectTransform>();
 }
 
-void BuildPage(UI& ui, rf::GameObject& page, SkinType type, ShopSlotContent::Kind kind,
-               const ShopContent& content) {
+// A scrolling page's own controls (made with the scene, as the grid's are).
+SideScrollPanel* AddPageControls(UI& ui, rf::GameObject& page, SkinType type) {
   page.AddComponent<rf::Button>();  // taps and drags on the page stay on it
   auto* panel = page.AddComponent<SideScrollPanel>();
   panel->skinType = type;
+  // The scrolling shop's own ways out serve as the page's apply and close controls.
+  panel->applyButton = ui.shopPlayButton;
+  panel->closeButton = ui.shopCloseButton;
+  return panel;
+}
+
+// A page's slots, strip, description and buy control, made when the page first shows.
+void BuildPage(rf::GameObject& page, SideScrollPanel* panel, ShopSlotContent::Kind kind,
+               const ShopContent& content) {
   rf::GameObject* native = Box(page, "slots", kCentre, {0, 0}, {0, 0});
   for (const ShopSlotContent& c : content.slots)
     if (IsKind(c, kind)) Slot(*native, c, {0, 0}, 220);
@@ -246,19 +260,33 @@ void BuildPage(UI& ui, rf::GameObject& page, SkinType type, ShopSlotContent::Kin
     PlayClick();
     self->BuyItem();
   });
-  // The scrolling shop's own ways out serve as the page's apply and close controls.
-  panel->applyButton = ui.shopPlayButton;
-  panel->closeButton = ui.shopCloseButton;
 }
 
 }  // namespace
 
-void BuildShopScreens(rf::World&, UI& ui, const ShopContent& content) {
-  if (ui.ShopUINew) BuildGrid(ui, content);
-  if (ui.scrollingSkinShop)
-    BuildPage(ui, *ui.scrollingSkinShop, SkinType::Skin, ShopSlotContent::Kind::Ball, content);
-  if (ui.scrollingSplashShop)
-    BuildPage(ui, *ui.scrollingSplashShop, SkinType::Splash, ShopSlotContent::Kind::Splash, content);
+void BuildShopScreens(rf::World& world, UI& ui, const ShopContent& content) {
+  // Most runs never open the shop, and its pages are nearly half the scene's objects: what the pages
+  // hold is made when each first shows.
+  const ShopContent* slots = &content;
+  if (ui.ShopUINew) {
+    rf::Ref<SkinChoose> choose(AddGridControls(*ui.ShopUINew));
+    world.BuildOnFirstActive(ui.ShopUINew.get(), [choose, slots](rf::GameObject& shop) {
+      if (choose) BuildGrid(shop, choose.get(), *slots);
+    });
+  }
+  const struct {
+    rf::GameObject* page;
+    SkinType type;
+    ShopSlotContent::Kind kind;
+  } pages[] = {{ui.scrollingSkinShop.get(), SkinType::Skin, ShopSlotContent::Kind::Ball},
+               {ui.scrollingSplashShop.get(), SkinType::Splash, ShopSlotContent::Kind::Splash}};
+  for (const auto& p : pages) {
+    if (!p.page) continue;
+    rf::Ref<SideScrollPanel> panel(AddPageControls(ui, *p.page, p.type));
+    world.BuildOnFirstActive(p.page, [panel, slots, kind = p.kind](rf::GameObject& page) {
+      if (panel) BuildPage(page, panel.get(), kind, *slots);
+    });
+  }
 
   // The coin count stays readable over the shop's panels.
   rf::GameObject& root = *ui.gameObject();

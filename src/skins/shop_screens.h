@@ -9,5 +9,6 @@ class World;
 }
 class UI;
 
-// Fills ui's ShopUINew, scrollingSkinShop and scrollingSplashShop (made by the game screens).
+// Fills ui's ShopUINew, scrollingSkinShop and scrollingSplashShop (made by the game screens), each
+// the first time it shows; content must outlive the scene.
 void BuildShopScreens(rf::World& world, UI& ui, const ShopContent& content);

@@ -64,6 +64,32 @@ TEST_F(EngineTest, DestroyIsDeferredAndReferencesThenReadAsNone) {
   EXPECT_EQ(g_events.back(), "child.OnDestroy");
 }
 
+// A parent owns its children: a child moved to another parent or to the root dies with its new
+// owner, not its old one, and a destroyed child leaves its siblings in order.
+TEST_F(EngineTest, ReparentedObjectsDieWithTheirNewOwner) {
+  rf::GameObject* a = world.Create("a");
+  rf::GameObject* b = world.Create("b");
+  rf::GameObject* moved = a->CreateChild("moved");
+  rf::GameObject* rooted = a->CreateChild("rooted");
+  for (const char* name : {"first", "middle", "last"}) b->CreateChild(name);
+  rf::Ref<rf::GameObject> movedRef = moved, rootedRef = rooted;
+  moved->transform.SetParent(&b->transform);
+  rooted->transform.SetParent(nullptr);
+  world.Destroy(a);
+  world.Destroy(b->transform.GetChild(1)->gameObject());
+  world.Step(0.016f);
+  ASSERT_TRUE(movedRef);
+  ASSERT_TRUE(rootedRef);
+  std::vector<std::string> names;
+  for (const rf::Transform* child : b->transform.children()) names.push_back(child->gameObject()->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"first", "last", "moved"}));
+  world.Destroy(b);
+  world.Step(0.016f);
+  EXPECT_FALSE(movedRef);
+  EXPECT_TRUE(rootedRef);
+  EXPECT_EQ(world.Roots().size(), 1u);
+}
+
 TEST_F(EngineTest, InstantiateRemapsReferencesInsideTheCopyOnly) {
   auto tmpl = std::make_unique<rf::GameObject>("platform");
   rf::GameObject* outside = world.Create("outside");
@@ -103,6 +129,68 @@ TEST_F(EngineTest, InactiveObjectsAwakeWhenSwitchedOn) {
   EXPECT_EQ(g_events.back(), "probe.OnDisable");
 }
 
+class Bystander : public rf::Component {
+  RF_COMPONENT(Bystander)
+  void Update() override {}
+};
+
+class Latecomer : public rf::Component {
+  RF_COMPONENT(Latecomer)
+};
+
+// Labels of what the world finds, in the order it answers.
+template <class T>
+std::vector<std::string> Found(const rf::World& world) {
+  std::vector<std::string> labels;
+  for (T* p : world.FindObjectsOfType<T>()) labels.push_back(p->label);
+  return labels;
+}
+
+TEST_F(EngineTest, FindingByClassAnswersInRegistryOrderWithSubclasses) {
+  auto add = [&](const char* label, bool first) -> rf::GameObject* {
+    rf::GameObject* go = world.Create(label);
+    go->AddComponent<Bystander>();
+    Probe* p = first ? go->AddComponent<First>() : go->AddComponent<Probe>();
+    p->label = label;
+    return go;
+  };
+  add("a", false);
+  rf::GameObject* b = add("b", true);
+  rf::GameObject* c = add("c", false);
+  add("e", true);
+  using L = std::vector<std::string>;
+  // Not yet sorted: creation order.
+  EXPECT_EQ(Found<Probe>(world), (L{"a", "b", "c", "e"}));
+  EXPECT_EQ(world.FindObjectOfType<Probe>()->label, "a");
+  world.Step(0.016f);
+  // Sorted: the earlier execution order first, then creation.
+  EXPECT_EQ(Found<Probe>(world), (L{"b", "e", "a", "c"}));
+  EXPECT_EQ(world.FindObjectOfType<Probe>()->label, "b");
+  EXPECT_EQ(Found<First>(world), (L{"b", "e"}));
+
+  world.Destroy(b);
+  c->SetActive(false);
+  EXPECT_EQ(Found<Probe>(world), (L{"e", "a"}));
+  world.Step(0.016f);
+  add("f", false);
+  add("g", true);
+  EXPECT_EQ(Found<Probe>(world), (L{"e", "a", "f", "g"}));
+  world.Step(0.016f);
+  EXPECT_EQ(Found<Probe>(world), (L{"e", "g", "a", "f"}));
+  c->SetActive(true);
+  EXPECT_EQ(Found<Probe>(world), (L{"e", "g", "a", "c", "f"}));
+  std::vector<std::string> exact;
+  for (First* p : world.FindObjectsOfExactType<First>()) exact.push_back(p->label);
+  EXPECT_EQ(exact, (L{"e", "g"}));
+  EXPECT_EQ(world.FindObjectsOfType<Bystander>().size(), 5u);
+  // Components of a class asked about before any existed are found once they come.
+  EXPECT_EQ(world.FindObjectOfType<Latecomer>(), nullptr);
+  world.Create("late")->AddComponent<Latecomer>();
+  EXPECT_NE(world.FindObjectOfType<Latecomer>(), nullptr);
+  // A lookup on one object finds a subclass behind a component of another class.
+  EXPECT_EQ(c->GetComponent<Probe>()->label, "c");
+  EXPECT_EQ(c->GetComponent<First>(), nullptr);
+}
 TEST_F(EngineTest, SceneLoadAwakesInExecutionOrderAndKeepsPersistentObjects) {
   world.RegisterScene(0, "Game", [](rf::World& w) {
     w.Create("late")->AddComponent<Probe>()->label = "late";
@@ -124,6 +212,50 @@ TEST_F(EngineTest, SceneLoadAwakesInExecutionOrderAndKeepsPersistentObjects) {
   world.Step(0.016f);
   EXPECT_EQ(world.LoadCount(), 2);
   EXPECT_EQ(world.Find("kept"), kept);
+}
+
+// Content made on first show: nothing is made for an object that never shows or dies first; what is
+// made awakes with the tree in its order (fields set by the build seen in Awake), once; an object
+// already active when its scene finishes loading gets its content in the load.
+TEST_F(EngineTest, ContentIsBuiltWhenItsObjectFirstShows) {
+  int builds = 0;
+  auto build = [&builds](rf::GameObject& go) {
+    ++builds;
+    go.CreateChild("made")->AddComponent<Probe>()->label = "made" + std::to_string(builds);
+  };
+  world.RegisterScene(0, "Game", [&](rf::World& w) {
+    rf::GameObject* shown = w.Create("shown");
+    shown->AddComponent<Probe>()->label = "shown";
+    w.BuildOnFirstActive(shown, build);
+    rf::GameObject* hidden = w.Create("hidden");
+    hidden->AddComponent<Probe>()->label = "hidden";
+    hidden->SetActive(false);
+    w.BuildOnFirstActive(hidden, build);
+    rf::GameObject* doomed = w.Create("doomed");
+    doomed->SetActive(false);
+    w.BuildOnFirstActive(doomed, build);
+  });
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"shown.Awake", "shown.OnEnable", "made1.Awake", "made1.OnEnable"}));
+
+  g_events.clear();
+  rf::GameObject* hidden = world.Roots()[1].get();
+  ASSERT_EQ(hidden->name, "hidden");
+  hidden->SetActive(true);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"hidden.Awake", "hidden.OnEnable", "made2.Awake", "made2.OnEnable"}));
+  hidden->SetActive(false);
+  hidden->SetActive(true);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(hidden->transform.ChildCount(), 1);
+
+  world.Destroy(world.Roots()[2].get());
+  world.Step(0.016f);
+  ASSERT_TRUE(world.LoadSceneNow(0));  // the doomed object's build is forgotten with it
+  EXPECT_EQ(builds, 3);
 }
 
 class Sequencer : public rf::Component {

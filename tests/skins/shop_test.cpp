@@ -155,6 +155,7 @@ TEST_F(ShopTest, GridShopBuysAppliesAndKeepsThroughPointerEvents) {
 
 TEST_F(ShopTest, TabsShowOneGridAndMoveTheSelector) {
   Open();
+  ui().OpenShop();  // the tabs and grids are made when the shop first shows
   SkinChoose& tabs = *ui().ShopUINew->GetComponent<SkinChoose>();
   EXPECT_EQ(tabs.selector->anchoredPosition.x, tabs.ballsTransform->anchoredPosition.x);
   tabs.OpenPlatforms();
@@ -250,12 +251,12 @@ TEST_F(ShopTest, ScrollingShopBuysTheFocusedSlotAndKeepsItOnApply) {
 // In the skin-conditions variant, slots 4 to 11 are unlocked by the feats of play.
 TEST_F(ShopTest, SkinConditionsUnlockSlotsFourToEleven) {
   Open("GAME_NEW_SKIN_CONDITIONS");
+  Tap(*ui().shopButton);
   for (int id = 4; id <= 11; ++id) EXPECT_FALSE(Slot(false, false, id).IsUnblocked()) << id;
   SkinAchievementManager::instance->SetChallengeStatus(5, true);
   EXPECT_TRUE(Slot(false, false, 5).IsUnblocked());
   EXPECT_FALSE(Slot(false, false, 12 - 8).IsUnblocked());
 
-  Tap(*ui().shopButton);
   Tap(*Slot(false, false, 4).gameObject());
   EXPECT_EQ(dialog().type->text, "Pass 2 levels in a row");
   EXPECT_EQ(dialog().score->text, "0 / 2");
@@ -290,6 +291,7 @@ TEST_F(ShopTest, SkinConditionsUnlockSlotsFourToEleven) {
 // and buying it records that challenge done.
 TEST_F(ShopTest, TheLockIsTheChallengeTheSlotNames) {
   Open();
+  Tap(*ui().shopButton);
   ShopButton& slot = Slot(false, false, 3);
   slot.lockChallenge = 15;
   ChallengeManager& catalogue = *ChallengeManager::GetInstance();
@@ -301,7 +303,6 @@ TEST_F(ShopTest, TheLockIsTheChallengeTheSlotNames) {
   ShopButton& other = Slot(false, false, 4);
   other.lockChallenge = 16;
   Coins(other.price);
-  Tap(*ui().shopButton);
   Tap(*other.gameObject());
   Tap(*dialog().BuyButton->gameObject());
   EXPECT_EQ(rf::Store::GetInt("challengeDone16", 0), 1);

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -138,8 +139,9 @@ void PhysicsWorld::Scan(World& world) {
   std::sort(order_.begin(), order_.end(), [&](int a, int b) { return bodies_[a].id < bodies_[b].id; });
   for (int i = 0; i < static_cast<int>(sources_.size()); ++i)
     if (sources_[static_cast<size_t>(i)].body >= 0) dynamic_.push_back(i);
-  poses_.resize(nodes_.size());
-  poseStamp_.assign(nodes_.size(), 0);
+  // Node and source numbers change with the walk, so nothing kept by them carries over.
+  kept_.assign(nodes_.size(), KeptPose{});
+  placed_.assign(sources_.size(), Placed{});
   stamp_ = 0;
   const bool sameWorld = scannedWorld_ == &world;
   scannedWorld_ = &world;
@@ -184,15 +186,71 @@ bool PhysicsWorld::ReuseIndex(const World& world) {
   return true;
 }
 
+namespace {
+
+bool SameBits(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+bool SameBits(const Pose& kept, const Transform& t) {
+  const glm::vec3& p = t.localPosition;
+  const glm::quat& r = t.localRotation;
+  const glm::vec3& s = t.localScale;
+  return SameBits(kept.position.x, p.x) && SameBits(kept.position.y, p.y) && SameBits(kept.position.z, p.z) &&
+         SameBits(kept.rotation.x, r.x) && SameBits(kept.rotation.y, r.y) && SameBits(kept.rotation.z, r.z) &&
+         SameBits(kept.rotation.w, r.w) && SameBits(kept.scale.x, s.x) && SameBits(kept.scale.y, s.y) &&
+         SameBits(kept.scale.z, s.z);
+}
+
+}  // namespace
+
 const Pose& PhysicsWorld::PoseOf(int n) {
-  const size_t i = static_cast<size_t>(n);
-  if (poseStamp_[i] != stamp_) {
-    const Node& node = nodes_[i];
-    // Same composition, in the same order, as a walk from the root: the same bits.
-    poses_[i] = ComposePose(node.parent >= 0 ? PoseOf(node.parent) : Pose{}, *node.transform);
-    poseStamp_[i] = stamp_;
+  KeptPose& k = kept_[static_cast<size_t>(n)];
+  if (k.stamp != stamp_) {
+    k.stamp = stamp_;
+    const Node& node = nodes_[static_cast<size_t>(n)];
+    const Pose* parent = node.parent >= 0 ? &PoseOf(node.parent) : nullptr;
+    const uint64_t parentVersion = node.parent >= 0 ? kept_[static_cast<size_t>(node.parent)].version : 0;
+    const Transform& t = *node.transform;
+    // Same composition, in the same order, as a walk from the root: the same bits. So a pose
+    // whose parent and local values kept their bits is the one composed before.
+    if (k.version == 0 || k.parentVersion != parentVersion || !SameBits(k.local, t)) {
+      k.pose = ComposePose(parent ? *parent : Pose{}, t);
+      k.local = Pose{t.localPosition, t.localRotation, t.localScale};
+      k.parentVersion = parentVersion;
+      k.version = ++poseVersions_;
+    }
   }
-  return poses_[i];
+  return k.pose;
+}
+
+const PhysicsWorld::Placed& PhysicsWorld::PlacedOf(const Indexed& e) {
+  const Source& src = sources_[static_cast<size_t>(e.source)];
+  const Pose& pose = PoseOf(src.node);
+  const uint64_t version = kept_[static_cast<size_t>(src.node)].version;
+  Placed& p = placed_[static_cast<size_t>(e.source)];
+  if (p.version != version) {
+    p.version = version;
+    p.centre = pose.position + pose.rotation * e.centre;
+    p.shapeVersion = 0;
+  }
+  return p;
+}
+
+const PosedShape* PhysicsWorld::ShapeOf(const Indexed& e, float& minY, float& maxY) {
+  const Source& src = sources_[static_cast<size_t>(e.source)];
+  Placed& p = placed_[static_cast<size_t>(e.source)];  // PlacedOf(e) made it current
+  const ColliderShapeKey key = ShapeKeyOf(*src.collider, src.kind);
+  if (p.shapeVersion != p.version || !(p.key == key)) {
+    const Pose& pose = kept_[static_cast<size_t>(src.node)].pose;
+    p.shapeVersion = p.version;
+    p.key = key;
+    p.solid = ColliderBand(*src.collider, src.kind, pose, p.minY, p.maxY) &&
+              PoseCollider(*src.collider, src.kind, pose, p.shape);
+  }
+  minY = p.minY;
+  maxY = p.maxY;
+  return p.solid ? &p.shape : nullptr;
 }
 
 namespace {
@@ -307,17 +365,19 @@ void PhysicsWorld::AddCandidate(const ColliderEntry& e, float lo, float hi) {
 void PhysicsWorld::SelectCandidates(int body, float lo, float hi, glm::vec3 near, float reach) {
   candidates_.clear();
   statics_.clear();
+  staticShapes_.clear();
   // Bodiless colliders from the index, with their exact bands of this step.
   auto take = [&](const Indexed& e) {
     if (e.maxY < lo || e.minY > hi) return;
-    const Source& src = sources_[static_cast<size_t>(e.source)];
-    const Pose& pose = PoseOf(src.node);
     // Too far sideways to meet: every query it could answer would say so.
-    if (glm::length(pose.position + pose.rotation * e.centre - near) > e.radius + reach) return;
+    if (glm::length(PlacedOf(e).centre - near) > e.radius + reach) return;
     float minY = 0.0f;
     float maxY = 0.0f;
-    if (ColliderBand(*src.collider, src.kind, pose, minY, maxY))
-      statics_.push_back({src.collider, src.kind, pose, minY, maxY, -1, src.id});
+    const PosedShape* shape = ShapeOf(e, minY, maxY);
+    if (!shape || maxY < lo || minY > hi) return;
+    const Source& src = sources_[static_cast<size_t>(e.source)];
+    statics_.push_back({src.collider, src.kind, PoseOf(src.node), minY, maxY, -1, src.id});
+    staticShapes_.push_back(shape);
   };
   if (std::isnan(lo) || std::isnan(hi)) {
     for (const Indexed& e : index_) take(e);  // compares as false, so meets everything
@@ -328,7 +388,7 @@ void PhysicsWorld::SelectCandidates(int body, float lo, float hi, glm::vec3 near
     while (it != index_.begin() && (--it)->minY >= lo - indexReach_) take(*it);
   }
   for (const Indexed& e : tall_) take(e);
-  for (const ColliderEntry& e : statics_) AddCandidate(e, lo, hi);
+  for (size_t k = 0; k < statics_.size(); ++k) candidates_.push_back({&statics_[k], *staticShapes_[k]});
   for (const ColliderEntry& e : colliders_)
     if (e.body != body || body < 0) AddCandidate(e, lo, hi);
   std::sort(candidates_.begin(), candidates_.end(),
@@ -366,8 +426,8 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
     for (const Sphere& s : spheres_)
       for (const Candidate& c : candidates_) {
         if (SolidPair(*s.entry->collider, *c.entry->collider)) continue;
-        const SurfacePoint at = c.shape.Surface(s.centre);
-        if (at.distance - s.radius <= 0.0f) Note(*s.entry, *c.entry, true, 0.0f, at, glm::vec3(0.0f));
+        if (!(c.shape.Distance(s.centre) - s.radius <= 0.0f)) continue;
+        Note(*s.entry, *c.entry, true, 0.0f, c.shape.Surface(s.centre), glm::vec3(0.0f));
       }
     return;
   }
@@ -397,9 +457,11 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
       for (const Sphere& s : spheres_)
         for (const Candidate& c : candidates_) {
           if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
-          const SurfacePoint at = c.shape.Surface(s.centre + offset);
-          const float gap = at.distance - s.radius;
-          if (gap >= kContactTolerance || PassesBy(at.normal, v, freeAxes)) continue;
+          const glm::vec3 centre = s.centre + offset;
+          const float gap = c.shape.Distance(centre) - s.radius;
+          if (gap >= kContactTolerance) continue;
+          const SurfacePoint at = c.shape.Surface(centre);
+          if (PassesBy(at.normal, v, freeAxes)) continue;
           Note(*s.entry, *c.entry, false, 0.0f, at, v);
           const glm::vec3 lift = Lift(at.normal, freeAxes);
           if (gap < 0.0f) offset -= lift * gap;
@@ -471,9 +533,10 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
     for (const Sphere& s : spheres_)
       for (const Candidate& c : candidates_) {
         if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
-        const SurfacePoint at = c.shape.Surface(s.centre + offset);
-        if (at.distance - s.radius <= kContactSkin && !PassesBy(at.normal, v, freeAxes))
-          Note(*s.entry, *c.entry, false, 1.0f, at, v);
+        const glm::vec3 centre = s.centre + offset;
+        if (!(c.shape.Distance(centre) - s.radius <= kContactSkin)) continue;
+        const SurfacePoint at = c.shape.Surface(centre);
+        if (!PassesBy(at.normal, v, freeAxes)) Note(*s.entry, *c.entry, false, 1.0f, at, v);
       }
   } else {
     offset = v * dt;

@@ -131,6 +131,13 @@ class PhysicsWorld {
   void Visit(GameObject& object, int parent, int body);
   // The pose of node n in this gathering, composed top-down on first need.
   const Pose& PoseOf(int n);
+  // What the step reads of bodiless collider e, kept while its pose keeps its bits (a tower at
+  // rest is posed once, not every step): where its bound stands in the world, ...
+  struct Placed;
+  const Placed& PlacedOf(const Indexed& e);
+  // ... and, after PlacedOf(e), its solid and exact band, also kept while its shape's values keep
+  // theirs; nullptr when it has none.
+  const PosedShape* ShapeOf(const Indexed& e, float& minY, float& maxY);
   void MoveBody(const BodyEntry& body, int index, float dt);
   struct Hit {
     const Sphere* sphere;
@@ -163,14 +170,33 @@ class PhysicsWorld {
   std::vector<int> scanStatics_;     // scratch
   std::vector<int> sourceRemap_;     // scratch
   uint64_t indexedMoveVersion_ = 0;
-  std::vector<Pose> poses_;               // by node
-  std::vector<uint32_t> poseStamp_;       // by node: gathering that composed poses_[n]
-  uint32_t stamp_ = 0;                    // this gathering
-  std::vector<Indexed> index_;            // by minY
-  std::vector<Indexed> tall_;             // spanning much more than most: tested every time
-  float indexReach_ = 0.0f;               // largest maxY - minY in index_
-  std::vector<ColliderEntry> colliders_;  // of dynamic_, this gathering
-  std::vector<ColliderEntry> statics_;    // scratch: bodiless candidates of one selection
+  // A node's pose with the bits it was composed from, kept across steps between structure changes.
+  struct KeptPose {
+    Pose pose;
+    Pose local;            // the transform's local values it was composed from
+    uint32_t stamp = 0;    // the gathering that last looked at it
+    uint64_t version = 0;  // new whenever pose is composed anew; 0 until the first time
+    uint64_t parentVersion = 0;
+  };
+  struct Placed {
+    uint64_t version = 0;       // of the owner's pose centre was made for; 0: none yet
+    ColliderShapeKey key;       // of the shape's values the solid was made from
+    glm::vec3 centre{0.0f};     // of the index's bound, in the world
+    uint64_t shapeVersion = 0;  // the pose version the values below were made for; 0: none yet
+    bool solid = false;         // ColliderBand and PoseCollider gave a solid
+    float minY = 0.0f, maxY = 0.0f;
+    PosedShape shape;
+  };
+  std::vector<KeptPose> kept_;                   // by node
+  uint64_t poseVersions_ = 0;                    // the last version handed out
+  std::vector<Placed> placed_;                   // by source, bodiless ones only
+  uint32_t stamp_ = 0;                           // this gathering
+  std::vector<Indexed> index_;                   // by minY
+  std::vector<Indexed> tall_;                    // spanning much more than most: tested every time
+  float indexReach_ = 0.0f;                      // largest maxY - minY in index_
+  std::vector<ColliderEntry> colliders_;         // of dynamic_, this gathering
+  std::vector<ColliderEntry> statics_;           // scratch: bodiless candidates of one selection
+  std::vector<const PosedShape*> staticShapes_;  // scratch: their solids
   std::vector<BodyEntry> bodies_;
   std::vector<int> order_;  // indices of bodies_ by id
   std::vector<Candidate> candidates_;

@@ -1,10 +1,13 @@
 #include "platform/physics/posed_shape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/collider.h"
 
@@ -55,6 +58,37 @@ bool ColliderKindOf(const Component& c, ShapeKind& kind) {
   else
     return false;
   return true;
+}
+
+ColliderShapeKey ShapeKeyOf(const Collider& collider, ShapeKind kind) {
+  ColliderShapeKey key;
+  size_t n = 0;
+  const auto put = [&](float v) { key.bits[n++] = std::bit_cast<uint32_t>(v); };
+  switch (kind) {
+    case ShapeKind::RingSector:
+    case ShapeKind::Mesh: {
+      const RingSector* sector = SectorOf(collider, kind);
+      if (!sector) {
+        key.bits[5] = 1;  // no solid: a key no five sector values give with the sixth 0
+        break;
+      }
+      for (float v :
+           {sector->innerRadius, sector->outerRadius, sector->startDeg, sector->endDeg, sector->thickness})
+        put(v);
+      break;
+    }
+    case ShapeKind::Box: {
+      const auto& box = static_cast<const BoxCollider&>(collider);
+      for (float v : {box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z}) put(v);
+      break;
+    }
+    case ShapeKind::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(collider);
+      for (float v : {sphere.center.x, sphere.center.y, sphere.center.z, sphere.radius}) put(v);
+      break;
+    }
+  }
+  return key;
 }
 
 bool ColliderBand(const Collider& collider, ShapeKind kind, const Pose& owner, float& minY, float& maxY) {
@@ -130,9 +164,54 @@ bool ColliderBound(const Collider& collider, ShapeKind kind, const Pose& owner, 
   return true;
 }
 
+glm::vec3 PosedShape::Local(glm::vec3 world) const {
+  // toWorld is a rotation, so its transpose takes world offsets into the shape's frame; a row
+  // vector times toWorld is that product term for term, without building the transpose.
+  return (world - origin) * toWorld;
+}
+
+float PosedShape::Distance(glm::vec3 world) const {
+  const glm::vec3 local = Local(world);
+  switch (kind) {
+    case ShapeKind::RingSector:
+    case ShapeKind::Mesh:
+      return SectorSlabDistance(slab, local);
+    case ShapeKind::Box:
+      return BoxDistance(halfExtents, local);
+    case ShapeKind::Sphere:
+      return SphereDistance(radius, local);
+  }
+  return SurfacePoint{}.distance;
+}
+
+float PosedShape::DistanceErrorBound(float reach) const {
+  constexpr float kInfinite = std::numeric_limits<float>::infinity();
+  // Distances in the shape's frame are world distances only when the frame is a rotation.
+  const glm::mat3 gram = glm::transpose(toWorld) * toWorld;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (!(std::abs(gram[i][j] - (i == j ? 1.0f : 0.0f)) <= 1e-5f)) return kInfinite;
+  float size = 0.0f;
+  switch (kind) {
+    case ShapeKind::RingSector:
+    case ShapeKind::Mesh:
+      size = slab.outerRadius + slab.halfThickness;
+      break;
+    case ShapeKind::Box:
+      size = halfExtents.x + halfExtents.y + halfExtents.z;
+      break;
+    case ShapeKind::Sphere:
+      size = radius;
+      break;
+  }
+  // A query rounds a few dozen times, each by at most 2^-24 of the sizes in play (the point's
+  // offset in the frame, the shape's dimensions): about 1e-6 of them. Ten times that, and a floor.
+  const float bound = 1e-5f * (reach + size) + 1e-6f;
+  return std::isfinite(bound) ? bound : kInfinite;
+}
+
 SurfacePoint PosedShape::Surface(glm::vec3 world) const {
-  // toWorld is a rotation, so its transpose takes world offsets into the shape's frame.
-  const glm::vec3 local = glm::transpose(toWorld) * (world - origin);
+  const glm::vec3 local = Local(world);
   SurfacePoint s;
   switch (kind) {
     case ShapeKind::RingSector:

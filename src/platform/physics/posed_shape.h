@@ -2,6 +2,9 @@
 // A collider's solid placed in the world for one physics step: its kind, its frame and its
 // prepared dimensions. The step first bounds every collider by a cheap vertical band and
 // prepares the full shape only for those near a moving body.
+#include <array>
+#include <cstdint>
+
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
@@ -30,6 +33,15 @@ bool ColliderBand(const Collider& collider, ShapeKind kind, const Pose& owner, f
 bool ColliderBound(const Collider& collider, ShapeKind kind, const Pose& owner, glm::vec3& centre,
                    float& radius);
 
+// The bits of the collider's own values that its solid is made from (a sector's five, a box's
+// centre and size, a ball's centre and radius; a mesh collider's sector): with equal keys and an
+// owner pose of equal bits, PoseCollider and ColliderBand give equal bits.
+struct ColliderShapeKey {
+  std::array<uint32_t, 6> bits{};
+  bool operator==(const ColliderShapeKey&) const = default;
+};
+ColliderShapeKey ShapeKeyOf(const Collider& collider, ShapeKind kind);
+
 struct PosedShape {
   ShapeKind kind = ShapeKind::Sphere;
   glm::vec3 origin{0.0f};       // world centre of the shape's frame
@@ -40,6 +52,17 @@ struct PosedShape {
 
   // Nearest surface point of the solid to a world point, in world terms.
   SurfacePoint Surface(glm::vec3 world) const;
+  // Surface(world).distance, bit for bit, without the point and the normal.
+  float Distance(glm::vec3 world) const;
+  // The most by which Distance may differ from the exact distance of the point it is given, for
+  // points within reach (units, along each axis summed) of origin: rounding, with a wide margin.
+  // Infinite where nothing can be promised (a frame that is not a rotation, values not finite).
+  float DistanceErrorBound(float reach) const;
+
+ private:
+  // The world point in the shape's frame: one expression for both queries, so both see the
+  // same local point.
+  glm::vec3 Local(glm::vec3 world) const;
 };
 
 // The solid of collider (of the given kind, attached to an object with pose owner) as placed

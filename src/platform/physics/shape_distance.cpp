@@ -66,17 +66,36 @@ bool SectorContainsDirection(const SectorSlab& slab, glm::vec2 q) {
   return !(fromEnd > 0.0f && fromStart < 0.0f);
 }
 
-SurfacePoint SectorSlabSurface(const SectorSlab& slab, glm::vec3 p) {
-  const glm::vec2 q{p.x, p.z};
-  const float rho = glm::length(q);
-  const bool angleIn = SectorContainsDirection(slab, q);
-  const bool inside2 = angleIn && rho >= slab.innerRadius && rho <= slab.outerRadius;
+namespace {
 
-  Boundary2 b;
-  if (angleIn) {
-    const glm::vec2 dir = rho > 0.0f ? q / rho : slab.midDir;
-    b.Offer(q, dir * slab.outerRadius, dir);
-    if (slab.innerRadius > 0.0f) b.Offer(q, dir * slab.innerRadius, -dir);
+// What the nearest-point query and the distance-only one share: the point in the plane, its
+// place against the sector, and how far above or below the slab it is.
+struct SlabPlace {
+  glm::vec2 q;
+  float rho;  // |q|, read only where the direction is within the sector
+  bool angleIn;
+  bool inside2;  // within the sector in the plane
+  float dy;      // |y| beyond the half thickness; negative within it
+};
+
+inline SlabPlace PlaceOn(const SectorSlab& slab, glm::vec3 p) {
+  SlabPlace at;
+  at.q = {p.x, p.z};
+  at.angleIn = SectorContainsDirection(slab, at.q);
+  at.rho = at.angleIn ? glm::length(at.q) : 0.0f;
+  at.inside2 = at.angleIn && at.rho >= slab.innerRadius && at.rho <= slab.outerRadius;
+  at.dy = std::abs(p.y) - slab.halfThickness;
+  return at;
+}
+
+// Calls offer(candidate, normal) for each boundary point of the flat sector that may be nearest
+// to q, always in the same order.
+template <class Offer>
+inline void OfferBoundary(const SectorSlab& slab, const SlabPlace& at, Offer offer) {
+  if (at.angleIn) {
+    const glm::vec2 dir = at.rho > 0.0f ? at.q / at.rho : slab.midDir;
+    offer(dir * slab.outerRadius, dir);
+    if (slab.innerRadius > 0.0f) offer(dir * slab.innerRadius, -dir);
   }
   if (!slab.full) {
     // The side faces are the radial segments along the two rays; the sector lies on the
@@ -84,20 +103,45 @@ SurfacePoint SectorSlabSurface(const SectorSlab& slab, glm::vec3 p) {
     const glm::vec2 rays[2] = {slab.startDir, slab.endDir};
     const glm::vec2 normals[2] = {{-slab.startDir.y, slab.startDir.x}, {slab.endDir.y, -slab.endDir.x}};
     for (int i = 0; i < 2; ++i) {
-      const float s = std::clamp(glm::dot(q, rays[i]), slab.innerRadius, slab.outerRadius);
-      b.Offer(q, rays[i] * s, normals[i]);
+      const float s = std::clamp(glm::dot(at.q, rays[i]), slab.innerRadius, slab.outerRadius);
+      offer(rays[i] * s, normals[i]);
     }
   }
+}
+
+// Distance of a point off the slab from its in-plane distance d2 (signed) and its dy.
+float OutsideDistance(float d2, float dy) {
+  const float ex = std::max(d2, 0.0f);
+  const float ey = std::max(dy, 0.0f);
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+}  // namespace
+
+SurfacePoint SectorSlabSurface(const SectorSlab& slab, glm::vec3 p) {
+  const SlabPlace at = PlaceOn(slab, p);
+  const glm::vec2 q = at.q;
+  const float h = slab.halfThickness;
+  const float sy = p.y >= 0.0f ? 1.0f : -1.0f;
+  SurfacePoint out;
+  if (at.inside2 && at.dy > 0.0f) {
+    // Straight above or below a face: the nearest point is on it, whatever the rim does (the
+    // general case below gives the same bits: its in-plane part is then never read).
+    out.point = {q.x, std::clamp(p.y, -h, h), q.y};
+    out.distance = OutsideDistance(0.0f, at.dy);
+    out.normal = out.distance > 1e-6f ? (p - out.point) / out.distance : glm::vec3(0.0f, sy, 0.0f);
+    return out;
+  }
+
+  Boundary2 b;
+  OfferBoundary(slab, at, [&](glm::vec2 candidate, glm::vec2 normal) { b.Offer(q, candidate, normal); });
 
   // Outward normal in the plane at the boundary point.
   glm::vec2 n2 = b.featureNormal;
-  if (b.distance > 1e-6f) n2 = (inside2 ? b.point - q : q - b.point) / b.distance;
-  const float d2 = inside2 ? -b.distance : b.distance;
-  const float h = slab.halfThickness;
-  const float dy = std::abs(p.y) - h;
-  const float sy = p.y >= 0.0f ? 1.0f : -1.0f;
+  if (b.distance > 1e-6f) n2 = (at.inside2 ? b.point - q : q - b.point) / b.distance;
+  const float d2 = at.inside2 ? -b.distance : b.distance;
+  const float dy = at.dy;
 
-  SurfacePoint out;
   if (d2 <= 0.0f && dy <= 0.0f) {
     // Inside: the nearest face wins.
     if (dy > d2) {
@@ -113,9 +157,9 @@ SurfacePoint SectorSlabSurface(const SectorSlab& slab, glm::vec3 p) {
   }
   const glm::vec2 flat = d2 > 0.0f ? b.point : q;
   out.point = {flat.x, std::clamp(p.y, -h, h), flat.y};
+  out.distance = OutsideDistance(d2, dy);
   const float ex = std::max(d2, 0.0f);
   const float ey = std::max(dy, 0.0f);
-  out.distance = std::sqrt(ex * ex + ey * ey);
   if (out.distance > 1e-6f) {
     out.normal = (p - out.point) / out.distance;
   } else if (ey >= ex) {
@@ -124,6 +168,23 @@ SurfacePoint SectorSlabSurface(const SectorSlab& slab, glm::vec3 p) {
     out.normal = {n2.x, 0.0f, n2.y};
   }
   return out;
+}
+
+float SectorSlabDistance(const SectorSlab& slab, glm::vec3 p) {
+  const SlabPlace at = PlaceOn(slab, p);
+  if (at.inside2 && at.dy > 0.0f) return OutsideDistance(0.0f, at.dy);
+  // The nearest boundary point's distance: sqrt is monotonic and correctly rounded, so the
+  // root of the least squared length is the least of the lengths, bit for bit.
+  float least = std::numeric_limits<float>::infinity();
+  OfferBoundary(slab, at, [&](glm::vec2 candidate, glm::vec2) {
+    const glm::vec2 d = at.q - candidate;
+    const float squared = glm::dot(d, d);
+    if (squared < least) least = squared;
+  });
+  const float distance = std::sqrt(least);
+  const float d2 = at.inside2 ? -distance : distance;
+  if (d2 <= 0.0f && at.dy <= 0.0f) return at.dy > d2 ? at.dy : d2;
+  return OutsideDistance(d2, at.dy);
 }
 
 SurfacePoint BoxSurface(glm::vec3 half, glm::vec3 p) {
@@ -162,6 +223,21 @@ SurfacePoint SphereSurface(float radius, glm::vec3 p) {
   out.distance = len - radius;
   out.point = out.normal * radius;
   return out;
+}
+
+float BoxDistance(glm::vec3 half, glm::vec3 p) {
+  const glm::vec3 excess = glm::abs(p) - half;
+  if (excess.x <= 0.0f && excess.y <= 0.0f && excess.z <= 0.0f) {
+    int axis = 0;
+    if (excess.y > excess[axis]) axis = 1;
+    if (excess.z > excess[axis]) axis = 2;
+    return excess[axis];
+  }
+  return glm::length(p - glm::clamp(p, -half, half));
+}
+
+float SphereDistance(float radius, glm::vec3 p) {
+  return glm::length(p) - radius;
 }
 
 }  // namespace rf

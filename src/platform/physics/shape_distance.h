@@ -45,4 +45,10 @@ SurfacePoint BoxSurface(glm::vec3 halfExtents, glm::vec3 p);
 // Nearest surface point of the ball of this radius to p.
 SurfacePoint SphereSurface(float radius, glm::vec3 p);
 
+// The distance alone of the matching *Surface query, the same to the last bit, for the many
+// queries (a sweep's steps) that read nothing else.
+float SectorSlabDistance(const SectorSlab& slab, glm::vec3 p);
+float BoxDistance(glm::vec3 halfExtents, glm::vec3 p);
+float SphereDistance(float radius, glm::vec3 p);
+
 }  // namespace rf

@@ -1,7 +1,9 @@
 #include "platform/physics/sphere_sweep.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/geometric.hpp>
 
@@ -13,6 +15,15 @@ namespace {
 constexpr int kBisections = 20;
 // Moving into a surface means the motion's direction has at least this much against the normal.
 constexpr float kApproachCos = 1e-4f;
+// How much faster than the centre moves a distance may change, with room for a frame that is a
+// rotation only up to rounding (PosedShape::DistanceErrorBound checks it within 1e-5).
+constexpr float kLipschitz = 1.0001f;
+
+bool SameBits(glm::vec3 a, glm::vec3 b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
 
 }  // namespace
 
@@ -34,61 +45,92 @@ SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, floa
   const auto meets = [&](const SurfacePoint& s) {
     return glm::dot(s.normal, dir) < -kApproachCos && !IsSideTouch(s.normal, freeAxes);
   };
-  const auto stops = [&](float gap, const SurfacePoint& s) {
-    return solid ? gap <= kContactTolerance && meets(s) : gap <= 0.0f;
-  };
   const float minStep = std::max(radius * kSweepMinStepFraction, 1e-4f);
 
+  // Most queries need only the distance; the nearest point and its normal are asked of the same
+  // centre again where a decision or the answer reads them.
   float t = 0.0f;
-  SurfacePoint s = shape.Surface(from);
-  float gap = s.distance - radius;
+  glm::vec3 at = from;
+  float distance = shape.Distance(at);
+  float gap = distance - radius;
   if (inside(gap)) {
     // Overlapping at the start: a trigger is entered at once; a solid stops the ball only if it
     // moves further in (moving out, there is nothing of this solid ahead to stop at).
-    out.hit = !solid || (length > 0.0f && meets(s));
+    out.surface = shape.Surface(at);
+    out.hit = !solid || (length > 0.0f && meets(out.surface));
     out.t = 0.0f;
-    out.surface = s;
     return out;
   }
   while (true) {
-    if (stops(gap, s)) {
-      out.hit = true;
-      out.t = t;
-      out.surface = s;
-      return out;
+    // A stop: a solid touched while moving into it (a trigger stops only inside, caught below).
+    if (solid ? gap <= kContactTolerance : gap <= 0.0f) {
+      const SurfacePoint s = shape.Surface(at);
+      if (!solid || meets(s)) {
+        out.hit = true;
+        out.t = t;
+        out.surface = s;
+        return out;
+      }
     }
     if (length == 0.0f || t >= 1.0f) return out;
     const float t1 = std::min(1.0f, t + std::max(gap, minStep) / length);
-    const SurfacePoint s1 = shape.Surface(from + path * t1);
-    const float gap1 = s1.distance - radius;
-    if (inside(gap1)) {
+    const glm::vec3 at1 = from + path * t1;
+    const float distance1 = shape.Distance(at1);
+    if (inside(distance1 - radius)) {
       // Went in between t and t1: close in on the entry. lo stays outside, hi inside.
       float lo = t;
       float hi = t1;
-      SurfacePoint sLo = s;
-      SurfacePoint sHi = s1;
+      glm::vec3 atLo = at;
+      glm::vec3 atHi = at1;
+      // Most halvings are settled without a query: the distance changes no faster than the
+      // centre moves, so a midpoint nearer to a queried point than that point's distance to the
+      // surface (less the queries' rounding) is on the same side. Only the last halvings, close
+      // to the surface, ask the shape; every halving still lands where a query would have.
+      const glm::vec3 spread = glm::abs(from - shape.origin) + glm::abs(path);
+      const float slack = 2.0f * shape.DistanceErrorBound(spread.x + spread.y + spread.z);
+      glm::vec3 knownOut = at;  // the latest centres queried on each side, and their distances
+      float distanceOut = distance;
+      glm::vec3 knownIn = at1;
+      float distanceIn = distance1;
       for (int i = 0; i < kBisections; ++i) {
         const float mid = 0.5f * (lo + hi);
-        const SurfacePoint sm = shape.Surface(from + path * mid);
-        if (inside(sm.distance - radius)) {
+        const glm::vec3 atMid = from + path * mid;
+        bool in;
+        if (SameBits(atMid, knownOut)) {
+          in = false;  // halvings finer than the floats' spacing land on a centre already asked
+        } else if (SameBits(atMid, knownIn)) {
+          in = true;
+        } else if (distanceOut - (glm::length(atMid - knownOut) * kLipschitz + slack) > radius) {
+          in = false;
+        } else if (distanceIn + (glm::length(atMid - knownIn) * kLipschitz + slack) < radius) {
+          in = true;
+        } else {
+          const float d = shape.Distance(atMid);
+          in = inside(d - radius);
+          (in ? knownIn : knownOut) = atMid;
+          (in ? distanceIn : distanceOut) = d;
+        }
+        if (in) {
           hi = mid;
-          sHi = sm;
+          atHi = atMid;
         } else {
           lo = mid;
-          sLo = sm;
+          atLo = atMid;
         }
       }
-      // Into a solid from the side: it passes this one.
-      if (solid && IsSideTouch(sLo.normal, freeAxes)) return out;
-      out.hit = true;
       // A solid stops the ball at the last moment outside; a trigger counts from the entry.
+      const SurfacePoint s = shape.Surface(solid ? atLo : atHi);
+      // Into a solid from the side: it passes this one.
+      if (solid && IsSideTouch(s.normal, freeAxes)) return out;
+      out.hit = true;
       out.t = solid ? lo : hi;
-      out.surface = solid ? sLo : sHi;
+      out.surface = s;
       return out;
     }
     t = t1;
-    s = s1;
-    gap = gap1;
+    at = at1;
+    distance = distance1;
+    gap = distance1 - radius;
   }
 }
 
