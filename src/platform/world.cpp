@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/dispatcher.h"
@@ -321,7 +322,28 @@ void World::SortByExecutionOrder(std::vector<Component*>::iterator begin,
   auto byOrder = [](const Component* a, const Component* b) {
     return a->executionOrder_ < b->executionOrder_;
   };
-  if (!std::is_sorted(begin, end, byOrder)) std::stable_sort(begin, end, byOrder);
+  if (std::is_sorted(begin, end, byOrder)) return;
+  // A scene holds a handful of distinct orders: place the range by them, one pass per order, which
+  // keeps creation order within each as a stable sort would, without its comparisons.
+  int orders[8];
+  size_t distinct = 0;
+  for (auto it = begin; it != end; ++it) {
+    const int o = (*it)->executionOrder_;
+    if (std::find(orders, orders + distinct, o) != orders + distinct) continue;
+    if (distinct == std::size(orders)) {
+      std::stable_sort(begin, end, byOrder);
+      return;
+    }
+    orders[distinct++] = o;
+  }
+  for (size_t i = 1; i < distinct; ++i)  // a few values: insertion
+    for (size_t j = i; j > 0 && orders[j] < orders[j - 1]; --j) std::swap(orders[j], orders[j - 1]);
+  std::vector<Component*> placed;
+  placed.reserve(static_cast<size_t>(end - begin));
+  for (size_t k = 0; k < distinct; ++k)
+    for (auto it = begin; it != end; ++it)
+      if ((*it)->executionOrder_ == orders[k]) placed.push_back(*it);
+  std::copy(placed.begin(), placed.end(), begin);
 }
 
 void World::SortRegistry() {
