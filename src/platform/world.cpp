@@ -413,14 +413,20 @@ void World::DestroyTreeNow(GameObject* root) {
 
 void World::Compact() {
   if (!compactPending_) return;
-  std::erase_if(registry_, [this](Component* c) {
-    if (c->registered_) return false;
+  size_t kept = 0, deadListed = 0;
+  for (size_t i = 0; i < registry_.size(); ++i) {
+    Component* c = registry_[i];
+    if (c->registered_) {
+      registry_[kept++] = c;
+      continue;
+    }
+    if (i < listedCount_) ++deadListed;
     if (!classTouched_[c->classId_]) {
       classTouched_[c->classId_] = 1;
       touchedClasses_.push_back(c->classId_);
     }
-    return true;
-  });
+  }
+  registry_.resize(kept);
   for (uint32_t id : touchedClasses_) {
     std::erase_if(byClass_[id], [](Component* c) { return !c->registered_; });
     classTouched_[id] = 0;
@@ -428,8 +434,18 @@ void World::Compact() {
   touchedClasses_.clear();
   std::erase_if(pendingStart_, [](Component* c) { return !c->registered_; });
   compactPending_ = false;
-  registryDirty_ = true;  // the step lists still name the dead
-  stepListsStale_ = true;
+  auto dead = [](Component* c) { return !c->registered_; };
+  if (stepping_ > 0 || stepListsStale_) {
+    // A step pass walks the lists right now (a scene loaded from inside a step): they are made
+    // anew before the next one.
+    registryDirty_ = true;
+    stepListsStale_ = true;
+    return;
+  }
+  // The dead leave the step lists in place; what stays keeps its order, so nothing is re-sorted.
+  for (auto& list : stepLists_) std::erase_if(list, dead);
+  for (uint64_t& v : runnableVersion_) v = ~uint64_t{0};
+  listedCount_ -= deadListed;
 }
 
 void World::FlushDestroyed() {
@@ -697,6 +713,12 @@ void World::Step(float realDelta) {
 }
 
 void World::RunStep(int list, void (Component::*step)()) {
+  ++stepping_;
+  RunStepPass(list, step);
+  --stepping_;
+}
+
+void World::RunStepPass(int list, void (Component::*step)()) {
   const std::vector<Component*>& components = stepLists_[list];
   const size_t n = components.size();
   auto takesPart = [](const Component* c) {
