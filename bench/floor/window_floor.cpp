@@ -4,6 +4,7 @@
 // difference in peak memory and frame rate is the game's own share.
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,13 +15,18 @@
 
 namespace {
 
-// Peak resident memory of this process so far, in MB (VmHWM), or -1.
-double PeakMegabytes() {
+// A field of /proc/self/status ("VmHWM:", the peak resident set; "RssAnon:", "RssFile:") in MB, or -1.
+double StatusMegabytes(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  const size_t n = std::strlen(field);
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    if (line.compare(0, n, field) == 0) return std::atof(line.c_str() + n) / 1024.0;
   return -1;
+}
+
+double PeakMegabytes() {
+  return StatusMegabytes("VmHWM:");
 }
 
 GLuint Compile(GLenum kind, const char* source) {
@@ -104,6 +110,10 @@ int main(int argc, char** argv) {
   std::printf("%s window: %d frames in %.2f s: %.1f frames/s\n", triangle ? "one-shader" : "empty", frames,
               seconds, frames / seconds);
   std::printf("peak resident memory: %.1f MB (%.1f MB before the frames)\n", PeakMegabytes(), beforeFrames);
+  const struct mallinfo2 heap = mallinfo2();
+  std::printf("resident at the end: %.1f MB anonymous, %.1f MB from files; C heap in use %.1f MB\n",
+              StatusMegabytes("RssAnon:"), StatusMegabytes("RssFile:"),
+              static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0));
   glfwDestroyWindow(window);
   glfwTerminate();
   return 0;

@@ -400,6 +400,10 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
       std::printf("draw calls: %d, instances %d, triangles %ld\n", f.drawCalls, f.instances, f.triangles);
       std::printf("peak resident memory: %.1f MB (%.1f MB once the window was open)\n",
                   static_cast<double>(f.peakRssKb) / 1024.0, static_cast<double>(f.openRssKb) / 1024.0);
+      if (f.anonRssKb > 0)
+        std::printf("resident at the end: %.1f MB anonymous, %.1f MB from files; C heap in use %.1f MB\n",
+                    static_cast<double>(f.anonRssKb) / 1024.0, static_cast<double>(f.fileRssKb) / 1024.0,
+                    static_cast<double>(f.heapKb) / 1024.0);
       std::printf("sound: %s\n", f.sound ? "on" : "off");
     }
     if (s.window.figures().sound) std::printf("ringfall: sound plays %d\n", s.window.figures().soundPlays);

@@ -253,7 +253,8 @@ int RunShotsCommand(const CommonOptions& commonIn, const ShotsCommandOptions& o)
     return 77;
   }
   rf::window::Renderer renderer;
-  if (!renderer.Init(error, ArtDirFor(common.contentDir))) {
+  // Every program is linked here, drawn or not, so that a shader the screens never use still fails.
+  if (!renderer.Init(error, ArtDirFor(common.contentDir)) || !renderer.LinkAll(error)) {
     std::fprintf(stderr, "ringfall: shots: %s\n", error.c_str());
     return 1;
   }

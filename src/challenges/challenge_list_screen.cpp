@@ -104,12 +104,9 @@ rf::GameObject* TaskButton(rf::GameObject& content, int id, const TaskDescr& tas
   return go;
 }
 
-}  // namespace
-
-void BuildChallengeList(rf::GameObject& screen) {
-  auto* list = screen.AddComponent<ChallengeUI>();
+// The list, its header and footer, made when the page first shows.
+void BuildListContent(rf::GameObject& screen, ChallengeUI* list) {
   rf::Ref<ChallengeUI> listRef(list);
-  screen.AddComponent<rf::Image>()->color = {kPanel.r, kPanel.g, kPanel.b, 0.97f};
 
   // The page's frame (when it has one) fills the room between the header and the footer, so the
   // list sits on it at every screen width; the page's own title gives way to the list's.
@@ -179,5 +176,17 @@ void BuildChallengeList(rf::GameObject& screen) {
       if (ui->click) ui->click->Play();
       ui->CloseChallenges();
     }
+  });
+}
+
+}  // namespace
+
+void BuildChallengeList(rf::GameObject& screen) {
+  rf::Ref<ChallengeUI> list(screen.AddComponent<ChallengeUI>());
+  screen.AddComponent<rf::Image>()->color = {kPanel.r, kPanel.g, kPanel.b, 0.97f};
+  // Few runs open the list: its tiles are made when the page first shows.
+  RF_ASSERT(screen.world() != nullptr, "the challenge list is built into a running world");
+  screen.world()->BuildOnFirstActive(&screen, [list](rf::GameObject& page) {
+    if (list) BuildListContent(page, list.get());
   });
 }

@@ -145,6 +145,12 @@ void mc::SplashMark(rf::GameObject& piece) {
   mark->transform.localScale = glm::vec3(0.001f);
   mark->transform.localRotation = rf::AngleAxis(static_cast<float>(rf::Random::Range(-180, 180)), {0, 0, 1});
   lastDecal_ = mark;
+  std::erase_if(marks_, [](const rf::Ref<rf::GameObject>& m) { return !m; });  // gone with their layer
+  marks_.emplace_back(mark);
+  if (marks_.size() > kMaxSplashMarks) {
+    rf::Destroy(marks_.front().get());
+    marks_.erase(marks_.begin());
+  }
 }
 
 void mc::SpotColour() {

@@ -174,6 +174,10 @@ class mc : public BaseSceneManager<mc> {
   rf::Co DeathSequence();
   rf::GameObject* LayerAt(int index) const;
   rf::Ref<rf::GameObject> lastDecal_;
+  // Splash marks still standing, oldest first: a ball that keeps bouncing on one layer (a player
+  // waiting on the start screen) would otherwise add objects to the scene without end.
+  static constexpr size_t kMaxSplashMarks = 24;
+  std::vector<rf::Ref<rf::GameObject>> marks_;
   rf::CoroutineHandle deathSequence_;
   int LayerCount() const;
 };

@@ -8,6 +8,13 @@ GameObject::GameObject(std::string objectName) {
   name = std::move(objectName);
 }
 
+GameObject::GameObject(CopyOf, const GameObject& src)
+    : Object(src), tag(src.tag), layer(src.layer), activeSelf_(src.activeSelf_) {
+  transform.localPosition = src.transform.localPosition;
+  transform.localRotation = src.transform.localRotation;
+  transform.localScale = src.transform.localScale;
+}
+
 GameObject::~GameObject() {
   // Children first, so that no child outlives the transform it points at.
   for (Transform* child : transform.children_) delete child->gameObject();

@@ -86,6 +86,10 @@ class GameObject : public Object {
  private:
   friend class World;
   friend class Transform;
+  // A copy of src's name, tag, layer, local pose and activity, with no components or children yet
+  // (World::Instantiate adds copies of those).
+  struct CopyOf {};
+  GameObject(CopyOf, const GameObject& src);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;

@@ -4,31 +4,13 @@
 
 namespace rf::ObjectPool {
 
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kPooling = false;
-#else
-constexpr bool kPooling = true;
-#endif
-
-constexpr size_t kGranule = 16;
-constexpr size_t kClasses = kMaxPooledSize / kGranule;
-// Enough for the objects of a few scenes of every size; beyond that, blocks go back to the heap.
-constexpr unsigned kMaxPerClass = 4096;
-
-struct FreeBlock {
-  FreeBlock* next;
-};
-
-struct FreeList {
-  FreeBlock* head = nullptr;
-  unsigned count = 0;
-};
+namespace detail {
 
 // Constant-initialised, so reading them needs no guard; the drain below empties them at thread exit.
-thread_local FreeList t_lists[kClasses];
-thread_local bool t_closed = false;
+thread_local constinit FreeList t_lists[kClasses];
+thread_local constinit unsigned char t_state = kUnarmed;
+
+namespace {
 
 struct Drain {
   Drain() = default;
@@ -42,52 +24,37 @@ struct Drain {
         ::operator delete(b);
       }
     // Objects that die later in this thread's exit (static templates) go straight to the heap.
-    t_closed = true;
+    t_state = kClosed;
   }
   bool armed = true;
 };
 thread_local Drain t_drain;
 
-size_t ClassOf(size_t size) {
-  return (size + kGranule - 1) / kGranule - 1;
-}
-
 }  // namespace
 
-void* Allocate(size_t size) {
-  if (!kPooling || size == 0 || size > kMaxPooledSize || t_closed) return ::operator new(size);
-  const size_t c = ClassOf(size);
-  FreeList& list = t_lists[c];
-  if (FreeBlock* b = list.head) {
-    list.head = b->next;
-    --list.count;
-    return b;
-  }
-  (void)t_drain.armed;  // makes sure this thread's lists are emptied when it ends
-  return ::operator new((c + 1) * kGranule);
+void* AllocateSlow(size_t size) {
+  if (!kPooling || size - 1 >= kMaxPooledSize || t_state == kClosed) return ::operator new(size);
+  // An empty list: a fresh block of the class's full size, so that it can be recycled for any size
+  // of its class.
+  return ::operator new((ClassOf(size) + 1) * kGranule);
 }
 
-void Free(void* block, size_t size) noexcept {
+void FreeSlow(void* block, size_t size) noexcept {
   if (!block) return;
-  if (!kPooling || size == 0 || size > kMaxPooledSize || t_closed) {
-    ::operator delete(block);
+  if (kPooling && t_state == kUnarmed && size - 1 < kMaxPooledSize) {
+    (void)t_drain.armed;  // makes sure this thread's lists are emptied when it ends
+    t_state = kArmed;
+    Free(block, size);
     return;
   }
-  FreeList& list = t_lists[ClassOf(size)];
-  if (list.count >= kMaxPerClass) {
-    ::operator delete(block);
-    return;
-  }
-  (void)t_drain.armed;
-  auto* b = static_cast<FreeBlock*>(block);
-  b->next = list.head;
-  list.head = b;
-  ++list.count;
+  ::operator delete(block);
 }
+
+}  // namespace detail
 
 size_t CachedBlocks() {
   size_t n = 0;
-  for (const FreeList& list : t_lists) n += list.count;
+  for (const detail::FreeList& list : detail::t_lists) n += list.count;
   return n;
 }
 

@@ -17,29 +17,31 @@ uint64_t g_worldSerial = 0;
 
 }  // namespace
 
-std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, CopyMap& map) {
-  auto go = std::make_unique<GameObject>(src.name);
-  go->tag = src.tag;
-  go->layer = src.layer;
-  go->transform.localPosition = src.transform.localPosition;
-  go->transform.localRotation = src.transform.localRotation;
-  go->transform.localScale = src.transform.localScale;
-  if (!src.activeSelf()) go->SetActive(false);  // not yet in a world: no lifecycle
-  map.emplace_back(&src, go.get());
+std::unique_ptr<GameObject> World::CloneTree(const GameObject& src) {
+  std::unique_ptr<GameObject> go(new GameObject(GameObject::CopyOf{}, src));
   go->components_.reserve(src.components_.size());
-  const size_t childCount = src.transform.children().size();
-  go->transform.children_.reserve(childCount);
-  for (const auto& c : src.components()) {
+  go->transform.children_.reserve(src.transform.children_.size());
+  for (const auto& c : src.components_) {
     if (c->IsDestroying()) continue;
-    std::unique_ptr<Component> copy = c->Clone();
-    map.emplace_back(c.get(), copy.get());
-    go->AttachComponent(std::move(copy));
+    go->AttachComponent(c->Clone());
   }
-  for (Transform* child : src.transform.children()) {
+  for (Transform* child : src.transform.children_) {
     if (child->gameObject()->IsDestroying()) continue;
-    go->AdoptChild(CloneTree(*child->gameObject(), map));
+    go->AdoptChild(CloneTree(*child->gameObject()));
   }
   return go;
+}
+
+void World::MapCopies(const GameObject& src, GameObject& copy, CopyMap& map) {
+  map.emplace_back(&src, &copy);
+  // The copy holds exactly the originals that were not dying, in their order.
+  size_t k = 0;
+  for (const auto& c : src.components_)
+    if (!c->IsDestroying()) map.emplace_back(c.get(), copy.components_[k++].get());
+  k = 0;
+  for (Transform* child : src.transform.children_)
+    if (!child->gameObject()->IsDestroying())
+      MapCopies(*child->gameObject(), *copy.transform.children_[k++]->gameObject(), map);
 }
 
 World::World() : previous_(g_current), serial_(++g_worldSerial) {
@@ -104,13 +106,15 @@ GameObject* World::Create(std::string name, Transform* parent) {
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
   // Nothing below calls game code until the copy is registered, so the scratch lists are free.
-  CopyMap& map = copyScratch_;
-  map.clear();
   std::unique_ptr<GameObject> copy;
   {
     RefCopyLog log;
-    copy = CloneTree(original, map);
+    copy = CloneTree(original);
+    // Most copies (a tower's layers) hold no references at all: then there is nothing to pair up.
     if (!log.Copies().empty()) {
+      CopyMap& map = copyScratch_;
+      map.clear();
+      MapCopies(original, *copy, map);
       std::sort(map.begin(), map.end());
       for (RefBase* ref : log.Copies()) {
         const Object* target = ref->GetObject();

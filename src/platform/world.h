@@ -182,7 +182,9 @@ class World {
   static void SortBySlot(std::vector<Component*>& list);
   // Originals and their copies, for remapping references (sorted by original once complete).
   using CopyMap = std::vector<std::pair<const Object*, Object*>>;
-  static std::unique_ptr<GameObject> CloneTree(const GameObject& src, CopyMap& map);
+  static std::unique_ptr<GameObject> CloneTree(const GameObject& src);
+  // Pairs each original of a CloneTree with its copy, walking both in the copy's order.
+  static void MapCopies(const GameObject& src, GameObject& copy, CopyMap& map);
   void Register(Component* c);
   void AwakeAndEnable(Component* c);
   void AwakeTree(GameObject* root);

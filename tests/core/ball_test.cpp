@@ -274,4 +274,27 @@ TEST_F(BallTest, RealContactsBounceTheBallAtAFixedSpeed) {
   EXPECT_GT(highest - lowest, 8.0f);
 }
 
+TEST_F(BallTest, SplashMarksOnOnePieceStayFewWhileTheBallKeepsBouncing) {
+  Start(0);
+  rf::GameObject* piece = Piece(0);
+  ASSERT_NE(piece, nullptr);
+  auto marks = [&] {
+    int n = 0;
+    for (rf::Transform* child : piece->transform.children())
+      if (child->gameObject()->name == "decal" && !child->gameObject()->IsDestroying()) ++n;
+    return n;
+  };
+  for (int i = 0; i < 10; ++i) {
+    Touch(*piece);
+    Frame();
+  }
+  EXPECT_EQ(marks(), 10);  // every bounce leaves its mark
+  for (int i = 0; i < 200; ++i) {
+    Touch(*piece);
+    Frame();
+  }
+  // A ball left bouncing on the start screen does not grow the scene without end: the oldest go.
+  EXPECT_EQ(marks(), 24);
+}
+
 }  // namespace

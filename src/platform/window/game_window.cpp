@@ -4,6 +4,9 @@
 #include <GLFW/glfw3.h>
 
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,6 +88,28 @@ long CurrentRssKb() {
     std::fclose(f);
   }
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// "RssAnon" and "RssFile" of /proc/self/status, in kB (0 where there is none).
+void RssSplitKb(long& anon, long& file) {
+  anon = file = 0;
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return;
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) {
+    std::sscanf(line, "RssAnon: %ld", &anon);
+    std::sscanf(line, "RssFile: %ld", &file);
+  }
+  std::fclose(f);
+}
+
+long HeapInUseKb() {
+#ifdef __GLIBC__
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+#else
+  return 0;
+#endif
 }
 
 long PeakRssKb() {
@@ -477,6 +502,8 @@ int GameWindow::EndLoop() {
   figures_.pictureImages = static_cast<int>(
       std::count_if(m.scene.ui.begin(), m.scene.ui.end(), [](const UiItem& i) { return i.image; }));
   figures_.peakRssKb = PeakRssKb();
+  RssSplitKb(figures_.anonRssKb, figures_.fileRssKb);
+  figures_.heapKb = HeapInUseKb();
   figures_.soundPlays = m.sound.plays();
   m.world->Quit();
   return m.status;

@@ -54,6 +54,10 @@ struct PlayFigures {
   // interface images).
   int pictureMeshes = 0, pictureSprites = 0, pictureImages = 0;
   long peakRssKb = 0;  // process peak resident set at the end
+  // At the end, the resident set split: anonymous pages (heaps, the driver's buffers and compiled
+  // code) and file pages (programs and libraries, fonts); and the C heap's bytes in use. 0 where the
+  // system does not say (the browser).
+  long anonRssKb = 0, fileRssKb = 0, heapKb = 0;
   bool sound = false;
   int soundPlays = 0;  // plays started on the device (0 when sound is off)
 };

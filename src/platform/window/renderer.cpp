@@ -86,15 +86,12 @@ struct Renderer::GpuMesh {
 };
 
 struct Renderer::Programs {
-  GLuint mesh = 0, sprite = 0, ui = 0, bright = 0, blur = 0, composite = 0;
-  GLint meshViewProj = -1, meshLight = -1, meshCamera = -1, meshFlat = -1;
-  GLint spriteViewProj = -1, spriteAtlas = -1;
-  GLint uiScreen = -1, uiAtlas = -1, uiSprites = -1;
-  GLint brightImage = -1, blurImage = -1, blurStep = -1, compositeGlow = -1;
-  ~Programs() {
-    for (GLuint p : {mesh, sprite, ui, bright, blur, composite})
-      if (p) glDeleteProgram(p);
-  }
+  shaders::LazyProgram mesh{shaders::kMeshVs, shaders::kMeshFs};
+  shaders::LazyProgram sprite{shaders::kSpriteVs, shaders::kSpriteFs};
+  shaders::LazyProgram ui{shaders::kUiVs, shaders::kUiFs};
+  shaders::LazyProgram bright{shaders::kFullscreenVs, shaders::kBrightFs};
+  shaders::LazyProgram blur{shaders::kFullscreenVs, shaders::kBlurFs};
+  shaders::LazyProgram composite{shaders::kFullscreenVs, shaders::kCompositeFs};
 };
 
 Renderer::Renderer() = default;
@@ -123,28 +120,9 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error, const std::string& artDir) {
-  auto p = std::make_unique<Programs>();
-  if (!(p->mesh = shaders::Link(shaders::kMeshVs, shaders::kMeshFs, error))) return false;
-  if (!(p->sprite = shaders::Link(shaders::kSpriteVs, shaders::kSpriteFs, error))) return false;
-  if (!(p->ui = shaders::Link(shaders::kUiVs, shaders::kUiFs, error))) return false;
-  if (!(p->bright = shaders::Link(shaders::kFullscreenVs, shaders::kBrightFs, error))) return false;
-  if (!(p->blur = shaders::Link(shaders::kFullscreenVs, shaders::kBlurFs, error))) return false;
-  if (!(p->composite = shaders::Link(shaders::kFullscreenVs, shaders::kCompositeFs, error))) return false;
-  p->meshViewProj = glGetUniformLocation(p->mesh, "uViewProj");
-  p->meshLight = glGetUniformLocation(p->mesh, "uLight");
-  p->meshCamera = glGetUniformLocation(p->mesh, "uCamera");
-  p->meshFlat = glGetUniformLocation(p->mesh, "uFlat");
-  p->spriteViewProj = glGetUniformLocation(p->sprite, "uViewProj");
-  p->spriteAtlas = glGetUniformLocation(p->sprite, "uSprites");
-  p->uiScreen = glGetUniformLocation(p->ui, "uScreen");
-  p->uiAtlas = glGetUniformLocation(p->ui, "uAtlas");
-  p->uiSprites = glGetUniformLocation(p->ui, "uSprites");
-  p->brightImage = glGetUniformLocation(p->bright, "uImage");
-  p->blurImage = glGetUniformLocation(p->blur, "uImage");
-  p->blurStep = glGetUniformLocation(p->blur, "uStep");
-  p->compositeGlow = glGetUniformLocation(p->composite, "uGlow");
-  programs_ = std::move(p);
-  if (!skins_.Init(error)) return false;
+  // Programs are linked when a frame first draws with them (LinkAll links every one up front).
+  programs_ = std::make_unique<Programs>();
+  skins_.Init();
 
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &spriteInstanceBuffer_);
@@ -199,6 +177,13 @@ bool Renderer::Init(std::string& error, const std::string& artDir) {
   return true;
 }
 
+bool Renderer::LinkAll(std::string& error) {
+  for (shaders::LazyProgram* p : {&programs_->mesh, &programs_->sprite, &programs_->ui, &programs_->bright,
+                                  &programs_->blur, &programs_->composite})
+    if (!p->Link(error)) return false;
+  return skins_.LinkAll(error);
+}
+
 std::string Renderer::Description() const {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -240,12 +225,14 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
 
-  glUseProgram(programs_->mesh);
+  shaders::LazyProgram& program = programs_->mesh;
+  if (!program.Use("the scene's meshes")) return;
   const glm::mat4 viewProj = camera.projection * camera.view;
-  glUniformMatrix4fv(programs_->meshViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   const glm::vec3 light = shaders::ToonLight();
-  glUniform3fv(programs_->meshLight, 1, glm::value_ptr(light));
-  glUniform3fv(programs_->meshCamera, 1, glm::value_ptr(camera.position));
+  glUniform3fv(program.Uniform("uLight"), 1, glm::value_ptr(light));
+  glUniform3fv(program.Uniform("uCamera"), 1, glm::value_ptr(camera.position));
+  const GLint flat = program.Uniform("uFlat");
   size_t offset = 0;
   for (const MeshBatch& b : batches) {
     const size_t count = b.instances.size();
@@ -254,7 +241,7 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     InstanceAttributes(kMeshInstanceVectors, offset * kMeshInstanceFloats * sizeof(float));
-    glUniform1i(programs_->meshFlat, gpu.flat ? 1 : 0);
+    glUniform1i(flat, gpu.flat ? 1 : 0);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
     ++stats_.drawCalls;
@@ -267,6 +254,7 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
 
 void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particles) {
   if (scene.sprites.empty() && particles.particles().empty()) return;
+  shaders::LazyProgram& program = programs_->sprite;
   const Clock::time_point packStart = Clock::now();
   instanceData_.clear();
   for (const SpriteInstance& s : scene.sprites) {
@@ -286,13 +274,14 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
     PushAtlasRect(instanceData_, nullptr);
   }
   stats_.prepareMs += MsSince(packStart);
+  const GLsizei count = static_cast<GLsizei>(instanceData_.size() / kSpriteInstanceFloats);
+  if (count == 0 || !program.Use("the scene's sprites and particles")) return;
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                instanceData_.data(), GL_STREAM_DRAW);
-  glUseProgram(programs_->sprite);
   const glm::mat4 viewProj = scene.camera.projection * scene.camera.view;
-  glUniformMatrix4fv(programs_->spriteViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform1i(programs_->spriteAtlas, 0);
+  glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(program.Uniform("uSprites"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glBindVertexArray(quadVao_);
@@ -302,7 +291,6 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  const GLsizei count = static_cast<GLsizei>(instanceData_.size() / kSpriteInstanceFloats);
   glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, count);
   ++stats_.drawCalls;
   stats_.instances += count;
@@ -392,6 +380,11 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
 
 void Renderer::FlushInterface(float W, float H) {
   if (uiVertices_.empty()) return;
+  shaders::LazyProgram& program = programs_->ui;
+  if (!program.Use("the interface")) {
+    uiVertices_.clear();
+    return;
+  }
 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
@@ -402,10 +395,9 @@ void Renderer::FlushInterface(float W, float H) {
     UploadAtlas();
     fonts_.ClearDirty();
   }
-  glUseProgram(programs_->ui);
-  glUniform2f(programs_->uiScreen, W, H);
-  glUniform1i(programs_->uiAtlas, 0);
-  glUniform1i(programs_->uiSprites, 1);
+  glUniform2f(program.Uniform("uScreen"), W, H);
+  glUniform1i(program.Uniform("uAtlas"), 0);
+  glUniform1i(program.Uniform("uSprites"), 1);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)),
@@ -451,6 +443,15 @@ void Renderer::EnsureGlowTargets(int width, int height) {
 }
 
 void Renderer::Glow(int width, int height) {
+  Programs& p = *programs_;
+  std::string error;
+  for (shaders::LazyProgram* program : {&p.bright, &p.blur, &p.composite})
+    if (!program->Link(error)) {
+      static bool logged = false;  // once, not once per frame
+      if (!logged) Debug::LogError("window: " + error + "; the glow is not drawn");
+      logged = true;
+      return;
+    }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
@@ -463,27 +464,28 @@ void Renderer::Glow(int width, int height) {
   glBlitFramebuffer(0, 0, width, height, 0, 0, blur_.width, blur_.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, bright_.fbo);
   glViewport(0, 0, bright_.width, bright_.height);
-  glUseProgram(programs_->bright);
-  glUniform1i(programs_->brightImage, 0);
+  p.bright.Use("the glow");
+  glUniform1i(p.bright.Uniform("uImage"), 0);
   glBindTexture(GL_TEXTURE_2D, blur_.color);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glUseProgram(programs_->blur);
-  glUniform1i(programs_->blurImage, 0);
+  p.blur.Use("the glow");
+  glUniform1i(p.blur.Uniform("uImage"), 0);
+  const GLint step = p.blur.Uniform("uStep");
   for (int pass = 0; pass < 2; ++pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, blur_.fbo);
     glBindTexture(GL_TEXTURE_2D, bright_.color);
-    glUniform2f(programs_->blurStep, 1.0f / static_cast<float>(bright_.width), 0);
+    glUniform2f(step, 1.0f / static_cast<float>(bright_.width), 0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindFramebuffer(GL_FRAMEBUFFER, bright_.fbo);
     glBindTexture(GL_TEXTURE_2D, blur_.color);
-    glUniform2f(programs_->blurStep, 0, 1.0f / static_cast<float>(bright_.height));
+    glUniform2f(step, 0, 1.0f / static_cast<float>(bright_.height));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 2;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, width, height);
-  glUseProgram(programs_->composite);
-  glUniform1i(programs_->compositeGlow, 0);
+  p.composite.Use("the glow");
+  glUniform1i(p.composite.Uniform("uGlow"), 0);
   glBindTexture(GL_TEXTURE_2D, bright_.color);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);

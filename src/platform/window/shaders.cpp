@@ -1,6 +1,10 @@
 #include "platform/window/shaders.h"
 
+#include <cstring>
+
 #include <glm/geometric.hpp>
+
+#include "platform/log.h"
 
 namespace rf::window::shaders {
 
@@ -364,6 +368,39 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
     return 0;
   }
   return p;
+}
+
+LazyProgram::~LazyProgram() {
+  if (id_) glDeleteProgram(id_);
+}
+
+bool LazyProgram::Link(std::string& error) {
+  if (!tried_) {
+    tried_ = true;
+    id_ = shaders::Link(vs_, fs_, error_);
+  }
+  if (!id_) error = error_;
+  return id_ != 0;
+}
+
+bool LazyProgram::Use(const char* what) {
+  const bool first = !tried_;
+  std::string error;
+  if (!Link(error)) {
+    if (first) Debug::LogError("window: " + error + "; " + what + " is not drawn");
+    return false;
+  }
+  glUseProgram(id_);
+  return true;
+}
+
+GLint LazyProgram::Uniform(const char* name) {
+  for (const auto& [known, location] : uniforms_)
+    if (known == name || std::strcmp(known, name) == 0) return location;
+  if (!id_) return -1;
+  const GLint location = glGetUniformLocation(id_, name);
+  uniforms_.emplace_back(name, location);
+  return location;
 }
 
 }  // namespace rf::window::shaders

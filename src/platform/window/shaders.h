@@ -2,6 +2,8 @@
 // The GLSL ES 3.00 sources of the renderer's programs, and their compile and link. Needs a current
 // GLES 3.0 context on the calling thread. Main thread.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -45,5 +47,34 @@ glm::vec3 ToonLight();
 // Compiles and links a program from vertex and fragment sources; 0 with error on a GL failure.
 // The caller owns the program (glDeleteProgram).
 GLuint Link(const char* vs, const char* fs, std::string& error);
+
+// A program linked the first time a frame draws with it: the driver keeps megabytes of compiler
+// state for every program it holds, and most frames need only a few of them (the glow's three only
+// while the ball is charged, the shop's pictures only in the shop). Sources are string constants that
+// outlive it. Owns the GL program; lives inside its renderer, on the thread of its context.
+class LazyProgram {
+ public:
+  LazyProgram(const char* vs, const char* fs) : vs_(vs), fs_(fs) {}
+  ~LazyProgram();
+  LazyProgram(const LazyProgram&) = delete;
+  LazyProgram& operator=(const LazyProgram&) = delete;
+
+  // Links now if not yet tried and makes the program current. False when it cannot be linked: the
+  // error is logged once ("window: ... ; <what> is not drawn") and the caller skips the draw.
+  bool Use(const char* what);
+  // Links now if not yet tried; false with error when it cannot be (nothing logged).
+  bool Link(std::string& error);
+  // The location of uniform name (a string constant) in the linked program, looked up once.
+  GLint Uniform(const char* name);
+  bool linked() const { return id_ != 0; }
+
+ private:
+  const char* vs_;
+  const char* fs_;
+  GLuint id_ = 0;
+  bool tried_ = false;
+  std::string error_;
+  std::vector<std::pair<const char*, GLint>> uniforms_;
+};
 
 }  // namespace rf::window::shaders

@@ -20,16 +20,11 @@ void SetColor(GLint location, const Color& c) {
 }  // namespace
 
 struct SkinPass::Gpu {
-  GLuint mesh = 0, sprite = 0, image = 0, emptyVao = 0;
-  GLint meshModel = -1, meshViewProj = -1, meshTexture = -1, meshWrap = -1, meshTiles = -1,
-        meshTileHeight = -1, meshMain = -1, meshMid = -1, meshSpec = -1, meshLight = -1, meshCamera = -1;
-  GLint spriteModel = -1, spriteViewProj = -1, spriteTexture = -1, spriteColor = -1;
-  GLint imageRect = -1, imageScreen = -1, imageFill = -1, imageTexture = -1, imageColor = -1;
-  ~Gpu() {
-    for (GLuint p : {mesh, sprite, image})
-      if (p) glDeleteProgram(p);
-    glDeleteVertexArrays(1, &emptyVao);
-  }
+  shaders::LazyProgram mesh{shaders::kTexturedMeshVs, shaders::kTexturedMeshFs};
+  shaders::LazyProgram sprite{shaders::kPictureSpriteVs, shaders::kPictureFs};
+  shaders::LazyProgram image{shaders::kPictureImageVs, shaders::kPictureFs};
+  GLuint emptyVao = 0;
+  ~Gpu() { glDeleteVertexArrays(1, &emptyVao); }
 };
 
 struct SkinPass::GpuMesh {
@@ -51,34 +46,15 @@ SkinPass::~SkinPass() {
   gpu_.reset();
 }
 
-bool SkinPass::Init(std::string& error) {
+void SkinPass::Init() {
   auto g = std::make_unique<Gpu>();
-  if (!(g->mesh = shaders::Link(shaders::kTexturedMeshVs, shaders::kTexturedMeshFs, error))) return false;
-  if (!(g->sprite = shaders::Link(shaders::kPictureSpriteVs, shaders::kPictureFs, error))) return false;
-  if (!(g->image = shaders::Link(shaders::kPictureImageVs, shaders::kPictureFs, error))) return false;
-  g->meshModel = glGetUniformLocation(g->mesh, "uModel");
-  g->meshViewProj = glGetUniformLocation(g->mesh, "uViewProj");
-  g->meshTexture = glGetUniformLocation(g->mesh, "uTexture");
-  g->meshWrap = glGetUniformLocation(g->mesh, "uWrap");
-  g->meshTiles = glGetUniformLocation(g->mesh, "uTiles");
-  g->meshTileHeight = glGetUniformLocation(g->mesh, "uTileHeight");
-  g->meshMain = glGetUniformLocation(g->mesh, "uMain");
-  g->meshMid = glGetUniformLocation(g->mesh, "uMid");
-  g->meshSpec = glGetUniformLocation(g->mesh, "uSpec");
-  g->meshLight = glGetUniformLocation(g->mesh, "uLight");
-  g->meshCamera = glGetUniformLocation(g->mesh, "uCamera");
-  g->spriteModel = glGetUniformLocation(g->sprite, "uModel");
-  g->spriteViewProj = glGetUniformLocation(g->sprite, "uViewProj");
-  g->spriteTexture = glGetUniformLocation(g->sprite, "uTexture");
-  g->spriteColor = glGetUniformLocation(g->sprite, "uColor");
-  g->imageRect = glGetUniformLocation(g->image, "uRect");
-  g->imageScreen = glGetUniformLocation(g->image, "uScreen");
-  g->imageFill = glGetUniformLocation(g->image, "uFill");
-  g->imageTexture = glGetUniformLocation(g->image, "uTexture");
-  g->imageColor = glGetUniformLocation(g->image, "uColor");
   glGenVertexArrays(1, &g->emptyVao);
   gpu_ = std::move(g);
-  return true;
+}
+
+bool SkinPass::LinkAll(std::string& error) {
+  if (!gpu_) return true;
+  return gpu_->mesh.Link(error) && gpu_->sprite.Link(error) && gpu_->image.Link(error);
 }
 
 GLuint SkinPass::TextureFor(std::string_view name, const TextureImage* image) {
@@ -116,30 +92,31 @@ SkinPass::GpuMesh& SkinPass::MeshFor(const std::shared_ptr<Mesh>& mesh) {
 void SkinPass::DrawMeshes(const std::vector<TexturedInstance>& meshes, const CameraView& camera,
                           SkinPassStats& stats) {
   if (meshes.empty() || !gpu_) return;
-  glUseProgram(gpu_->mesh);
+  shaders::LazyProgram& p = gpu_->mesh;
+  if (!p.Use("the skinned meshes")) return;
   const glm::mat4 viewProj = camera.projection * camera.view;
-  glUniformMatrix4fv(gpu_->meshViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   const glm::vec3 light = shaders::ToonLight();
-  glUniform3fv(gpu_->meshLight, 1, glm::value_ptr(light));
-  glUniform3fv(gpu_->meshCamera, 1, glm::value_ptr(camera.position));
-  glUniform1i(gpu_->meshTexture, 0);
+  glUniform3fv(p.Uniform("uLight"), 1, glm::value_ptr(light));
+  glUniform3fv(p.Uniform("uCamera"), 1, glm::value_ptr(camera.position));
+  glUniform1i(p.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   for (const TexturedInstance& m : meshes) {
     const GLuint texture = TextureFor(m.texture, m.image);
     if (!texture || !m.mesh) continue;
     GpuMesh& gpu = MeshFor(m.mesh);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniformMatrix4fv(gpu_->meshModel, 1, GL_FALSE, glm::value_ptr(m.model));
+    glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(m.model));
     const bool column = m.shader == kColumnTexturedShader;
-    glUniform1i(gpu_->meshWrap, column ? 1 : 0);
+    glUniform1i(p.Uniform("uWrap"), column ? 1 : 0);
     // Three pictures round the column, each as tall as it is wide.
     const float radius = 0.5f * glm::length(glm::vec3(m.model[0]));
     constexpr float kTiles = 3;
-    glUniform1f(gpu_->meshTiles, kTiles);
-    glUniform1f(gpu_->meshTileHeight, std::max(1e-3f, 2 * 3.14159265f * radius / kTiles));
-    SetColor(gpu_->meshMain, m.main);
-    SetColor(gpu_->meshMid, m.mid);
-    SetColor(gpu_->meshSpec, m.specular);
+    glUniform1f(p.Uniform("uTiles"), kTiles);
+    glUniform1f(p.Uniform("uTileHeight"), std::max(1e-3f, 2 * 3.14159265f * radius / kTiles));
+    SetColor(p.Uniform("uMain"), m.main);
+    SetColor(p.Uniform("uMid"), m.mid);
+    SetColor(p.Uniform("uSpec"), m.specular);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
@@ -151,16 +128,17 @@ void SkinPass::DrawMeshes(const std::vector<TexturedInstance>& meshes, const Cam
 void SkinPass::DrawSprites(const std::vector<SpriteInstance>& sprites, const CameraView& camera,
                            SkinPassStats& stats) {
   if (!gpu_) return;
+  shaders::LazyProgram& p = gpu_->sprite;
   bool started = false;
   for (const SpriteInstance& s : sprites) {
     if (!s.image) continue;
     const GLuint texture = TextureFor(s.name, s.image);
     if (!started) {
+      if (!p.Use("the pictured sprites")) return;
       started = true;
-      glUseProgram(gpu_->sprite);
       const glm::mat4 viewProj = camera.projection * camera.view;
-      glUniformMatrix4fv(gpu_->spriteViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-      glUniform1i(gpu_->spriteTexture, 0);
+      glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+      glUniform1i(p.Uniform("uTexture"), 0);
       glActiveTexture(GL_TEXTURE0);
       glBindVertexArray(gpu_->emptyVao);
       glEnable(GL_BLEND);
@@ -169,8 +147,8 @@ void SkinPass::DrawSprites(const std::vector<SpriteInstance>& sprites, const Cam
       glDisable(GL_CULL_FACE);
     }
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniformMatrix4fv(gpu_->spriteModel, 1, GL_FALSE, glm::value_ptr(s.model));
-    SetColor(gpu_->spriteColor, s.color);
+    glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
+    SetColor(p.Uniform("uColor"), s.color);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats.drawCalls;
     stats.triangles += 2;
@@ -184,16 +162,17 @@ void SkinPass::DrawSprites(const std::vector<SpriteInstance>& sprites, const Cam
 void SkinPass::DrawImage(const UiRect& r, float fill, const Color& color, GLuint texture, float width,
                          float height, SkinPassStats& stats) {
   if (!gpu_ || !texture) return;
-  glUseProgram(gpu_->image);
+  shaders::LazyProgram& p = gpu_->image;
+  if (!p.Use("the interface's pictures")) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUniform4f(gpu_->imageRect, r.min.x, r.min.y, r.max.x, r.max.y);
-  glUniform2f(gpu_->imageScreen, width, height);
-  glUniform1f(gpu_->imageFill, std::clamp(fill, 0.0f, 1.0f));
-  glUniform1i(gpu_->imageTexture, 0);
-  SetColor(gpu_->imageColor, color);
+  glUniform4f(p.Uniform("uRect"), r.min.x, r.min.y, r.max.x, r.max.y);
+  glUniform2f(p.Uniform("uScreen"), width, height);
+  glUniform1f(p.Uniform("uFill"), std::clamp(fill, 0.0f, 1.0f));
+  glUniform1i(p.Uniform("uTexture"), 0);
+  SetColor(p.Uniform("uColor"), color);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(gpu_->emptyVao);

@@ -29,8 +29,10 @@ class SkinPass {
   SkinPass(const SkinPass&) = delete;
   SkinPass& operator=(const SkinPass&) = delete;
 
-  // Compiles the pass's shaders. False with error on a GL failure.
-  bool Init(std::string& error);
+  // Makes the pass's GL objects; its programs are linked when first drawn with.
+  void Init();
+  // Links the pass's programs now; false with the first error.
+  bool LinkAll(std::string& error);
   // The GL texture of the library image (uploaded now if new or changed); 0 for null.
   GLuint TextureFor(std::string_view name, const TextureImage* image);
   // Draws the textured meshes with depth test on (state left as the renderer's opaque pass).

@@ -48,6 +48,7 @@ bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
   sprites_.clear();
   pixels_.clear();
   width_ = height_ = 0;
+  loaded_ = false;
   const std::string listPath = dir + "/sprites.json";
   std::ifstream in(listPath);
   if (!in) {
@@ -127,6 +128,7 @@ bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
       }
     sprites_.emplace(l.name, l.sprite);
   }
+  loaded_ = true;
   return true;
 }
 

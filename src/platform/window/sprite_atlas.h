@@ -25,9 +25,11 @@ class SpriteAtlas {
   bool Load(const std::string& dir, std::string& error);
   // The sprite of that name, or nullptr. The pointer lives as long as the atlas.
   const Sprite* Find(std::string_view name) const;
-  bool loaded() const { return !pixels_.empty(); }
-  // RGBA pixels, width() x height(), rows top-down.
+  bool loaded() const { return loaded_; }
+  // RGBA pixels, width() x height(), rows top-down; empty after ReleasePixels.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Frees the pixels once the renderer has sent them to its texture; the layout stays.
+  void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
   int width() const { return width_; }
   int height() const { return height_; }
   int count() const { return static_cast<int>(sprites_.size()); }
@@ -40,6 +42,7 @@ class SpriteAtlas {
   std::unordered_map<std::string, Sprite, Hash, std::equal_to<>> sprites_;
   std::vector<uint8_t> pixels_;
   int width_ = 0, height_ = 0;
+  bool loaded_ = false;
 };
 
 }  // namespace rf::window
