@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/dispatcher.h"
@@ -321,7 +322,28 @@ void World::SortByExecutionOrder(std::vector<Component*>::iterator begin,
   auto byOrder = [](const Component* a, const Component* b) {
     return a->executionOrder_ < b->executionOrder_;
   };
-  if (!std::is_sorted(begin, end, byOrder)) std::stable_sort(begin, end, byOrder);
+  if (std::is_sorted(begin, end, byOrder)) return;
+  // A scene holds a handful of distinct orders: place the range by them, one pass per order, which
+  // keeps creation order within each as a stable sort would, without its comparisons.
+  int orders[8];
+  size_t distinct = 0;
+  for (auto it = begin; it != end; ++it) {
+    const int o = (*it)->executionOrder_;
+    if (std::find(orders, orders + distinct, o) != orders + distinct) continue;
+    if (distinct == std::size(orders)) {
+      std::stable_sort(begin, end, byOrder);
+      return;
+    }
+    orders[distinct++] = o;
+  }
+  for (size_t i = 1; i < distinct; ++i)  // a few values: insertion
+    for (size_t j = i; j > 0 && orders[j] < orders[j - 1]; --j) std::swap(orders[j], orders[j - 1]);
+  std::vector<Component*> placed;
+  placed.reserve(static_cast<size_t>(end - begin));
+  for (size_t k = 0; k < distinct; ++k)
+    for (auto it = begin; it != end; ++it)
+      if ((*it)->executionOrder_ == orders[k]) placed.push_back(*it);
+  std::copy(placed.begin(), placed.end(), begin);
 }
 
 void World::SortRegistry() {
@@ -389,14 +411,20 @@ void World::DestroyTreeNow(GameObject* root) {
 
 void World::Compact() {
   if (!compactPending_) return;
-  std::erase_if(registry_, [this](Component* c) {
-    if (c->registered_) return false;
+  size_t kept = 0, deadListed = 0;
+  for (size_t i = 0; i < registry_.size(); ++i) {
+    Component* c = registry_[i];
+    if (c->registered_) {
+      registry_[kept++] = c;
+      continue;
+    }
+    if (i < listedCount_) ++deadListed;
     if (!classTouched_[c->classId_]) {
       classTouched_[c->classId_] = 1;
       touchedClasses_.push_back(c->classId_);
     }
-    return true;
-  });
+  }
+  registry_.resize(kept);
   for (uint32_t id : touchedClasses_) {
     std::erase_if(byClass_[id], [](Component* c) { return !c->registered_; });
     classTouched_[id] = 0;
@@ -404,8 +432,18 @@ void World::Compact() {
   touchedClasses_.clear();
   std::erase_if(pendingStart_, [](Component* c) { return !c->registered_; });
   compactPending_ = false;
-  registryDirty_ = true;  // the step lists still name the dead
-  stepListsStale_ = true;
+  auto dead = [](Component* c) { return !c->registered_; };
+  if (stepping_ > 0 || stepListsStale_) {
+    // A step pass walks the lists right now (a scene loaded from inside a step): they are made
+    // anew before the next one.
+    registryDirty_ = true;
+    stepListsStale_ = true;
+    return;
+  }
+  // The dead leave the step lists in place; what stays keeps its order, so nothing is re-sorted.
+  for (auto& list : stepLists_) std::erase_if(list, dead);
+  for (uint64_t& v : runnableVersion_) v = ~uint64_t{0};
+  listedCount_ -= deadListed;
 }
 
 void World::FlushDestroyed() {
@@ -673,6 +711,12 @@ void World::Step(float realDelta) {
 }
 
 void World::RunStep(int list, void (Component::*step)()) {
+  ++stepping_;
+  RunStepPass(list, step);
+  --stepping_;
+}
+
+void World::RunStepPass(int list, void (Component::*step)()) {
   const std::vector<Component*>& components = stepLists_[list];
   const size_t n = components.size();
   auto takesPart = [](const Component* c) {

@@ -203,6 +203,7 @@ class World {
   // Calls step on each live, started, enabled component of stepLists_[list]; components added
   // during the pass wait for the next one.
   void RunStep(int list, void (Component::*step)());
+  void RunStepPass(int list, void (Component::*step)());
   void ResumeCoroutines(bool endOfFrame);
   void FlushDestroyed();
   void DestroyTreeNow(GameObject* root);
@@ -232,7 +233,8 @@ class World {
   std::vector<uint32_t> runnable_[3];
   uint64_t runnableVersion_[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
   size_t listedCount_ = 0;      // registry entries the step lists were made from
-  bool stepListsStale_ = true;  // entries were removed since: the lists are made anew
+  bool stepListsStale_ = true;  // the lists are to be made anew from the registry
+  int stepping_ = 0;            // step passes under way (they walk stepLists_)
   bool compactPending_ = false;
   std::vector<Component*> pendingStart_;
   // Reused between calls so that copying a template allocates only the copy itself.
