@@ -2,6 +2,7 @@
 // cost grows with the tower), one physics step there, and the simulation's throughput.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 #include "bench_assets.h"
@@ -10,6 +11,7 @@
 #include "core/mc.h"
 #include "core/run_setup.h"
 #include "core/simulation.h"
+#include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/rigidbody.h"
 
@@ -60,6 +62,57 @@ void BM_GamePhysicsStepFalling(benchmark::State& state) {
   state.counters["layers"] = static_cast<double>(base->platforms.size());
 }
 BENCHMARK(BM_GamePhysicsStepFalling)->Arg(0)->Arg(30)->Arg(90)->ArgName("level");
+
+// One physics step; out of line for a profiler (--toggle-collect='*MeasuredPhysicsStep*').
+[[gnu::noinline]] void MeasuredPhysicsStep(rf::World& world) {
+  world.physicsStep(1.0f / 60);
+}
+
+// One physics step of the game's own tower with the ball landing on a plain piece of its middle
+// layer, turned under the ball: it meets the piece within the step and bounces off (a touch that
+// goes on from the step before, so no handler runs).
+void BM_GamePhysicsStepLanding(benchmark::State& state) {
+  RunSetup run(GameSceneRun(static_cast<int>(state.range(0))));
+  rf::World world;
+  StartGame(world);
+  Base* base = Base::Instance();
+  rf::Transform& ball = mc::Instance()->transform();
+  const auto* ballCollider = mc::Instance()->gameObject()->GetComponent<rf::SphereCollider>();
+  auto* body = mc::Instance()->gameObject()->GetComponent<rf::Rigidbody>();
+  const rf::RingSectorCollider* piece = nullptr;
+  for (size_t k = base->platforms.size() / 2; k < base->platforms.size() && !piece; ++k)
+    for (rf::Transform* child : base->platforms[k]->transform.children()) {
+      const auto* c = child->gameObject()->GetComponent<rf::RingSectorCollider>();
+      if (c && !c->isTrigger && !child->gameObject()->CompareTag("Fail") && c->sector.SpanDeg() >= 20) {
+        piece = c;
+        break;
+      }
+    }
+  if (!piece) return state.SkipWithError("no plain piece below the middle of the tower");
+  // Pieces are built centred on their local +z; turn their layer so that this one's middle lies
+  // under the ball (a turn about the vertical axis, as the player's drag does).
+  rf::Transform& layer = *piece->gameObject()->transform.parent();
+  const glm::vec3 mid = piece->gameObject()->transform.rotation() * glm::vec3(0, 0, 1);
+  const float turn =
+      glm::degrees(std::atan2(ball.position().x, ball.position().z) - std::atan2(mid.x, mid.z));
+  layer.localRotation = rf::AngleAxis(turn, {0, 1, 0}) * layer.localRotation;
+  const float radius = ballCollider->radius * ball.localScale.y;
+  const float top = piece->gameObject()->transform.position().y + piece->sector.thickness / 2;
+  const glm::vec3 at{ball.position().x, top + radius + 0.1f, ball.position().z};
+  const auto place = [&] {
+    ball.SetPosition(at);
+    body->velocity = {0, -60, 0};
+  };
+  place();
+  world.physicsStep(1.0f / 60);  // the touch begins: the ball's handlers run once
+  for (auto _ : state) {
+    place();
+    MeasuredPhysicsStep(world);
+  }
+  if (!(body->velocity.y > 0.0f)) state.SkipWithError("the ball did not land");  // it bounces off
+  state.counters["layers"] = static_cast<double>(base->platforms.size());
+}
+BENCHMARK(BM_GamePhysicsStepLanding)->Arg(0)->Arg(30)->Arg(90)->ArgName("level");
 
 // Whole bot runs of five levels (no ads), frames per second of simulation.
 void BM_SimulationFiveLevels(benchmark::State& state) {

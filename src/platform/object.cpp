@@ -14,9 +14,7 @@ thread_local RefCopyLog* t_copyLog = nullptr;
 
 Object::Object() : id_(g_nextId++) {}
 
-Object::Object(const Object& other) : Object() {
-  name = other.name;
-}
+Object::Object(const Object& other) : name(other.name), id_(g_nextId++) {}
 
 Object::~Object() {
   if (token_) token_->target = nullptr;

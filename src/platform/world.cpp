@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/dispatcher.h"
@@ -17,17 +18,20 @@ uint64_t g_worldSerial = 0;
 
 }  // namespace
 
-std::unique_ptr<GameObject> World::CloneTree(const GameObject& src) {
+std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, World* world,
+                                             std::vector<Component*>& comps) {
   std::unique_ptr<GameObject> go(new GameObject(GameObject::CopyOf{}, src));
   go->components_.reserve(src.components_.size());
   go->transform.children_.reserve(src.transform.children_.size());
   for (const auto& c : src.components_) {
     if (c->IsDestroying()) continue;
-    go->AttachComponent(c->Clone());
+    go->AttachComponent(c->Clone());  // no world yet: attached without lifecycle
+    comps.push_back(go->components_.back().get());
   }
+  go->world_ = world;
   for (Transform* child : src.transform.children_) {
     if (child->gameObject()->IsDestroying()) continue;
-    go->AdoptChild(CloneTree(*child->gameObject()));
+    go->AdoptChild(CloneTree(*child->gameObject(), world, comps));
   }
   return go;
 }
@@ -73,11 +77,6 @@ bool World::HasCurrent() {
 
 // --- Objects ---------------------------------------------------------------------------------
 
-void World::SetWorld(GameObject* root, World* world) {
-  root->world_ = world;
-  for (Transform* child : root->transform.children()) SetWorld(child->gameObject(), world);
-}
-
 void World::TakeRoot(std::unique_ptr<GameObject> object) {
   object->transform.parent_ = nullptr;
   roots_.push_back(std::move(object));
@@ -106,10 +105,12 @@ GameObject* World::Create(std::string name, Transform* parent) {
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
   // Nothing below calls game code until the copy is registered, so the scratch lists are free.
+  std::vector<Component*>& comps = componentScratch_;
+  comps.clear();
   std::unique_ptr<GameObject> copy;
   {
     RefCopyLog log;
-    copy = CloneTree(original);
+    copy = CloneTree(original, this, comps);
     // Most copies (a tower's layers) hold no references at all: then there is nothing to pair up.
     if (!log.Copies().empty()) {
       CopyMap& map = copyScratch_;
@@ -125,16 +126,12 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     }
   }
   GameObject* raw = copy.get();
-  SetWorld(raw, this);
   if (parent) {
     RF_ASSERT(parent->gameObject()->world() == this, "parent belongs to another world");
     parent->gameObject()->AdoptChild(std::move(copy));
   } else {
     TakeRoot(std::move(copy));
   }
-  std::vector<Component*>& comps = componentScratch_;
-  comps.clear();
-  CollectTree(raw, comps);
   registry_.reserve(registry_.size() + comps.size());
   for (Component* c : comps) Register(c);
   if (!loading_) AwakeTree(raw);
@@ -245,13 +242,17 @@ void World::OnComponentAttached(Component* c) {
   if (!loading_ && c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
 }
 
-void World::AwakeAndEnable(Component* c) {
+void World::AwakeAndEnable(Component* c, bool knownActive) {
   if (c->IsDestroying()) return;
+  const uint64_t before = structureVersion_;
   if (!c->awoken_) {
     c->awoken_ = true;
     c->Awake();
   }
-  if (c->enabled_ && !c->onEnableCalled_ && c->gameObject()->activeInHierarchy() && !c->IsDestroying()) {
+  // An Awake that switched anything off or moved anything changed the structure: look again.
+  knownActive = knownActive && structureVersion_ == before;
+  if (c->enabled_ && !c->onEnableCalled_ && (knownActive || c->gameObject()->activeInHierarchy()) &&
+      !c->IsDestroying()) {
     c->onEnableCalled_ = true;
     c->OnEnable();
   }
@@ -279,7 +280,9 @@ void World::AwakeTree(GameObject* root) {
   // Active part of the tree only, depth first; inactive branches awake when they are switched on.
   CollectActiveTree(root, comps);
   ++awakeDepth_;
-  for (Component* c : comps) AwakeAndEnable(c);
+  // While nothing switches, moves or dies, every collected object is still active.
+  const uint64_t collected = structureVersion_;
+  for (Component* c : comps) AwakeAndEnable(c, structureVersion_ == collected);
   --awakeDepth_;
 }
 
@@ -321,7 +324,28 @@ void World::SortByExecutionOrder(std::vector<Component*>::iterator begin,
   auto byOrder = [](const Component* a, const Component* b) {
     return a->executionOrder_ < b->executionOrder_;
   };
-  if (!std::is_sorted(begin, end, byOrder)) std::stable_sort(begin, end, byOrder);
+  if (std::is_sorted(begin, end, byOrder)) return;
+  // A scene holds a handful of distinct orders: place the range by them, one pass per order, which
+  // keeps creation order within each as a stable sort would, without its comparisons.
+  int orders[8];
+  size_t distinct = 0;
+  for (auto it = begin; it != end; ++it) {
+    const int o = (*it)->executionOrder_;
+    if (std::find(orders, orders + distinct, o) != orders + distinct) continue;
+    if (distinct == std::size(orders)) {
+      std::stable_sort(begin, end, byOrder);
+      return;
+    }
+    orders[distinct++] = o;
+  }
+  for (size_t i = 1; i < distinct; ++i)  // a few values: insertion
+    for (size_t j = i; j > 0 && orders[j] < orders[j - 1]; --j) std::swap(orders[j], orders[j - 1]);
+  std::vector<Component*> placed;
+  placed.reserve(static_cast<size_t>(end - begin));
+  for (size_t k = 0; k < distinct; ++k)
+    for (auto it = begin; it != end; ++it)
+      if ((*it)->executionOrder_ == orders[k]) placed.push_back(*it);
+  std::copy(placed.begin(), placed.end(), begin);
 }
 
 void World::SortRegistry() {
@@ -389,14 +413,20 @@ void World::DestroyTreeNow(GameObject* root) {
 
 void World::Compact() {
   if (!compactPending_) return;
-  std::erase_if(registry_, [this](Component* c) {
-    if (c->registered_) return false;
+  size_t kept = 0, deadListed = 0;
+  for (size_t i = 0; i < registry_.size(); ++i) {
+    Component* c = registry_[i];
+    if (c->registered_) {
+      registry_[kept++] = c;
+      continue;
+    }
+    if (i < listedCount_) ++deadListed;
     if (!classTouched_[c->classId_]) {
       classTouched_[c->classId_] = 1;
       touchedClasses_.push_back(c->classId_);
     }
-    return true;
-  });
+  }
+  registry_.resize(kept);
   for (uint32_t id : touchedClasses_) {
     std::erase_if(byClass_[id], [](Component* c) { return !c->registered_; });
     classTouched_[id] = 0;
@@ -404,8 +434,18 @@ void World::Compact() {
   touchedClasses_.clear();
   std::erase_if(pendingStart_, [](Component* c) { return !c->registered_; });
   compactPending_ = false;
-  registryDirty_ = true;  // the step lists still name the dead
-  stepListsStale_ = true;
+  auto dead = [](Component* c) { return !c->registered_; };
+  if (stepping_ > 0 || stepListsStale_) {
+    // A step pass walks the lists right now (a scene loaded from inside a step): they are made
+    // anew before the next one.
+    registryDirty_ = true;
+    stepListsStale_ = true;
+    return;
+  }
+  // The dead leave the step lists in place; what stays keeps its order, so nothing is re-sorted.
+  for (auto& list : stepLists_) std::erase_if(list, dead);
+  for (uint64_t& v : runnableVersion_) v = ~uint64_t{0};
+  listedCount_ -= deadListed;
 }
 
 void World::FlushDestroyed() {
@@ -540,7 +580,7 @@ bool World::LoadSceneNow(int buildIndex) {
   std::vector<Component*> fresh(registry_.begin() + static_cast<std::ptrdiff_t>(firstNew), registry_.end());
   SortByExecutionOrder(fresh.begin(), fresh.end());
   for (Component* c : fresh)
-    if (c->registered_ && c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
+    if (c->registered_ && c->gameObject()->activeInHierarchy()) AwakeAndEnable(c, true);
   return true;
 }
 
@@ -673,6 +713,12 @@ void World::Step(float realDelta) {
 }
 
 void World::RunStep(int list, void (Component::*step)()) {
+  ++stepping_;
+  RunStepPass(list, step);
+  --stepping_;
+}
+
+void World::RunStepPass(int list, void (Component::*step)()) {
   const std::vector<Component*>& components = stepLists_[list];
   const size_t n = components.size();
   auto takesPart = [](const Component* c) {

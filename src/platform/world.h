@@ -182,11 +182,16 @@ class World {
   static void SortBySlot(std::vector<Component*>& list);
   // Originals and their copies, for remapping references (sorted by original once complete).
   using CopyMap = std::vector<std::pair<const Object*, Object*>>;
-  static std::unique_ptr<GameObject> CloneTree(const GameObject& src);
+  // A copy of src and its tree belonging to world (not yet registered), its components appended to
+  // comps in registration order (depth first, an object's own before its children's).
+  static std::unique_ptr<GameObject> CloneTree(const GameObject& src, World* world,
+                                               std::vector<Component*>& comps);
   // Pairs each original of a CloneTree with its copy, walking both in the copy's order.
   static void MapCopies(const GameObject& src, GameObject& copy, CopyMap& map);
   void Register(Component* c);
-  void AwakeAndEnable(Component* c);
+  // knownActive: the caller knows c's object is active in the hierarchy (nothing changed since it
+  // looked), which spares the walk up its parents.
+  void AwakeAndEnable(Component* c, bool knownActive = false);
   void AwakeTree(GameObject* root);
   static void CollectActiveTree(GameObject* go, std::vector<Component*>& out);
   void CollectTree(GameObject* root, std::vector<Component*>& out);
@@ -203,6 +208,7 @@ class World {
   // Calls step on each live, started, enabled component of stepLists_[list]; components added
   // during the pass wait for the next one.
   void RunStep(int list, void (Component::*step)());
+  void RunStepPass(int list, void (Component::*step)());
   void ResumeCoroutines(bool endOfFrame);
   void FlushDestroyed();
   void DestroyTreeNow(GameObject* root);
@@ -211,7 +217,6 @@ class World {
   void ClearScene();
   // Runs the builds of BuildOnFirstActive whose objects are now active, creation steps held.
   void RunLazyBuilds();
-  void SetWorld(GameObject* root, World* world);
   static void MarkDestroying(GameObject* root);
 
   World* previous_ = nullptr;
@@ -232,7 +237,8 @@ class World {
   std::vector<uint32_t> runnable_[3];
   uint64_t runnableVersion_[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
   size_t listedCount_ = 0;      // registry entries the step lists were made from
-  bool stepListsStale_ = true;  // entries were removed since: the lists are made anew
+  bool stepListsStale_ = true;  // the lists are to be made anew from the registry
+  int stepping_ = 0;            // step passes under way (they walk stepLists_)
   bool compactPending_ = false;
   std::vector<Component*> pendingStart_;
   // Reused between calls so that copying a template allocates only the copy itself.

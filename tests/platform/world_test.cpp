@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,76 @@ TEST_F(EngineTest, ContentIsBuiltWhenItsObjectFirstShows) {
   world.Step(0.016f);
   ASSERT_TRUE(world.LoadSceneNow(0));  // the doomed object's build is forgotten with it
   EXPECT_EQ(builds, 3);
+}
+
+class SwitchOff : public rf::Component {
+  RF_COMPONENT(SwitchOff)
+  rf::Ref<rf::GameObject> target;
+  void Awake() override { target->SetActive(false); }
+};
+
+// A copy awakes depth first; an Awake that switches off a later object of the copy keeps that
+// object's OnEnable from running (its Awake still runs, as it was collected with the tree).
+TEST_F(EngineTest, AnAwakeThatSwitchesOffPartOfTheCopyStopsItsOnEnable) {
+  auto tmpl = std::make_unique<rf::GameObject>("tmpl");
+  auto* off = tmpl->AddComponent<SwitchOff>();
+  rf::GameObject* later = tmpl->CreateChild("later");
+  later->AddComponent<Probe>()->label = "later";
+  off->target = later;
+  rf::GameObject* copy = world.Instantiate(*tmpl);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"later.Awake"}));
+  EXPECT_FALSE(copy->transform.GetChild(0)->gameObject()->activeSelf());
+}
+
+class Ticker : public rf::Component {
+  RF_COMPONENT(Ticker)
+  std::string label;
+  std::function<void()> during;  // runs inside this component's Update
+  void Update() override {
+    g_events.push_back(label);
+    if (during) during();
+  }
+};
+
+class EarlyTicker : public Ticker {
+  RF_COMPONENT(EarlyTicker)
+  int ExecutionOrder() const override { return -100; }
+};
+
+TEST_F(EngineTest, UpdatesFollowTheRegistryThroughDestructionAndChangesDuringThePass) {
+  auto add = [&](const char* label, bool early) {
+    rf::GameObject* go = world.Create(label);
+    Ticker* t = early ? go->AddComponent<EarlyTicker>() : go->AddComponent<Ticker>();
+    t->label = label;
+    return t;
+  };
+  auto frame = [&] {
+    g_events.clear();
+    world.Step(0.016f);
+    return g_events;
+  };
+  using L = std::vector<std::string>;
+  Ticker* t1 = add("t1", false);
+  Ticker* t2 = add("t2", true);
+  Ticker* t3 = add("t3", false);
+  EXPECT_EQ(frame(), (L{"t2", "t1", "t3"}));
+  world.Destroy(t1->gameObject());
+  EXPECT_EQ(frame(), (L{"t2", "t3"}));  // dying this frame: skipped, then gone
+  EXPECT_EQ(frame(), (L{"t2", "t3"}));
+  Ticker* t5 = nullptr;
+  add("t4", true);
+  t5 = add("t5", false);
+  EXPECT_EQ(frame(), (L{"t2", "t4", "t3", "t5"}));
+  t3->gameObject()->SetActive(false);
+  EXPECT_EQ(frame(), (L{"t2", "t4", "t5"}));
+  // What an Update switches on or off later in the same pass counts in that pass.
+  t2->during = [&] {
+    t3->gameObject()->SetActive(true);
+    t5->SetEnabled(false);
+  };
+  EXPECT_EQ(frame(), (L{"t2", "t4", "t3"}));
+  t2->during = nullptr;
+  EXPECT_EQ(frame(), (L{"t2", "t4", "t3"}));
 }
 
 class Sequencer : public rf::Component {

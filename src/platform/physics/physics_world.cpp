@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -192,6 +193,10 @@ bool SameBits(float a, float b) {
   return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 
+bool SameBits(glm::vec3 a, glm::vec3 b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
 bool SameBits(const Pose& kept, const Transform& t) {
   const glm::vec3& p = t.localPosition;
   const glm::quat& r = t.localRotation;
@@ -204,27 +209,36 @@ bool SameBits(const Pose& kept, const Transform& t) {
 
 }  // namespace
 
-const Pose& PhysicsWorld::PoseOf(int n) {
+inline const Pose& PhysicsWorld::PoseOf(int n) {
   KeptPose& k = kept_[static_cast<size_t>(n)];
-  if (k.stamp != stamp_) {
-    k.stamp = stamp_;
-    const Node& node = nodes_[static_cast<size_t>(n)];
-    const Pose* parent = node.parent >= 0 ? &PoseOf(node.parent) : nullptr;
-    const uint64_t parentVersion = node.parent >= 0 ? kept_[static_cast<size_t>(node.parent)].version : 0;
-    const Transform& t = *node.transform;
-    // Same composition, in the same order, as a walk from the root: the same bits. So a pose
-    // whose parent and local values kept their bits is the one composed before.
-    if (k.version == 0 || k.parentVersion != parentVersion || !SameBits(k.local, t)) {
-      k.pose = ComposePose(parent ? *parent : Pose{}, t);
-      k.local = Pose{t.localPosition, t.localRotation, t.localScale};
-      k.parentVersion = parentVersion;
-      k.version = ++poseVersions_;
-    }
-  }
+  if (k.stamp != stamp_) Refresh(n);
   return k.pose;
 }
 
-const PhysicsWorld::Placed& PhysicsWorld::PlacedOf(const Indexed& e) {
+void PhysicsWorld::Refresh(int n) {
+  KeptPose& k = kept_[static_cast<size_t>(n)];
+  k.stamp = stamp_;
+  const Node& node = nodes_[static_cast<size_t>(n)];
+  const KeptPose* parent = nullptr;
+  if (node.parent >= 0) {
+    PoseOf(node.parent);
+    parent = &kept_[static_cast<size_t>(node.parent)];
+  }
+  const uint64_t parentVersion = parent ? parent->version : 0;
+  // Same composition, in the same order, as a walk from the root: the same bits. So a pose
+  // whose parent and local values kept their bits is the one composed before.
+  if (k.version != 0 && k.parentVersion == parentVersion && SameBits(k.local, *node.transform)) return;
+  Recompose(k, parent, *node.transform);
+}
+
+void PhysicsWorld::Recompose(KeptPose& k, const KeptPose* parent, const Transform& t) {
+  k.pose = ComposePose(parent ? parent->pose : Pose{}, t);
+  k.local = Pose{t.localPosition, t.localRotation, t.localScale};
+  k.parentVersion = parent ? parent->version : 0;
+  k.version = ++poseVersions_;
+}
+
+inline const PhysicsWorld::Placed& PhysicsWorld::PlacedOf(const Indexed& e) {
   const Source& src = sources_[static_cast<size_t>(e.source)];
   const Pose& pose = PoseOf(src.node);
   const uint64_t version = kept_[static_cast<size_t>(src.node)].version;
@@ -358,14 +372,19 @@ void PhysicsWorld::Note(const ColliderEntry& self, const ColliderEntry& other, b
 
 void PhysicsWorld::AddCandidate(const ColliderEntry& e, float lo, float hi) {
   if (e.maxY < lo || e.minY > hi) return;
-  Candidate c{&e, {}};
-  if (PoseCollider(*e.collider, e.kind, e.pose, c.shape)) candidates_.push_back(c);
+  PosedShape& shape = dynamicShapes_.emplace_back();  // reserved: earlier pointers stay good
+  if (PoseCollider(*e.collider, e.kind, e.pose, shape))
+    candidates_.push_back({&e, &shape});
+  else
+    dynamicShapes_.pop_back();
 }
 
 void PhysicsWorld::SelectCandidates(int body, float lo, float hi, glm::vec3 near, float reach) {
   candidates_.clear();
   statics_.clear();
   staticShapes_.clear();
+  dynamicShapes_.clear();
+  dynamicShapes_.reserve(colliders_.size());
   // Bodiless colliders from the index, with their exact bands of this step.
   auto take = [&](const Indexed& e) {
     if (e.maxY < lo || e.minY > hi) return;
@@ -388,7 +407,7 @@ void PhysicsWorld::SelectCandidates(int body, float lo, float hi, glm::vec3 near
     while (it != index_.begin() && (--it)->minY >= lo - indexReach_) take(*it);
   }
   for (const Indexed& e : tall_) take(e);
-  for (size_t k = 0; k < statics_.size(); ++k) candidates_.push_back({&statics_[k], *staticShapes_[k]});
+  for (size_t k = 0; k < statics_.size(); ++k) candidates_.push_back({&statics_[k], staticShapes_[k]});
   for (const ColliderEntry& e : colliders_)
     if (e.body != body || body < 0) AddCandidate(e, lo, hi);
   std::sort(candidates_.begin(), candidates_.end(),
@@ -426,8 +445,8 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
     for (const Sphere& s : spheres_)
       for (const Candidate& c : candidates_) {
         if (SolidPair(*s.entry->collider, *c.entry->collider)) continue;
-        if (!(c.shape.Distance(s.centre) - s.radius <= 0.0f)) continue;
-        Note(*s.entry, *c.entry, true, 0.0f, c.shape.Surface(s.centre), glm::vec3(0.0f));
+        if (!(c.shape->Distance(s.centre) - s.radius <= 0.0f)) continue;
+        Note(*s.entry, *c.entry, true, 0.0f, c.shape->Surface(s.centre), glm::vec3(0.0f));
       }
     return;
   }
@@ -455,12 +474,15 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
     for (bool culled : {true, false}) {
       float pushed = 0.0f;  // farthest the push has moved it so far
       for (const Sphere& s : spheres_)
-        for (const Candidate& c : candidates_) {
+        for (Candidate& c : candidates_) {
           if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
           const glm::vec3 centre = s.centre + offset;
-          const float gap = c.shape.Distance(centre) - s.radius;
+          c.askedAt = centre;
+          c.askedDistance = c.shape->Distance(centre);
+          c.asked = true;
+          const float gap = c.askedDistance - s.radius;
           if (gap >= kContactTolerance) continue;
-          const SurfacePoint at = c.shape.Surface(centre);
+          const SurfacePoint at = c.shape->Surface(centre);
           if (PassesBy(at.normal, v, freeAxes)) continue;
           Note(*s.entry, *c.entry, false, 0.0f, at, v);
           const glm::vec3 lift = Lift(at.normal, freeAxes);
@@ -495,7 +517,9 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
           for (const Candidate& c : candidates_) {
             if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
             const glm::vec3 from = s.centre + offset;
-            const SweepHit h = SweepSphere(c.shape, from, from + path, s.radius, SweepMode::Solid, freeAxes);
+            const bool known = c.asked && SameBits(c.askedAt, from);
+            const SweepHit h = SweepSphere(*c.shape, from, from + path, s.radius, SweepMode::Solid, freeAxes,
+                                           known ? std::optional<float>(c.askedDistance) : std::nullopt);
             if (!h.hit) continue;
             hits_.push_back({&s, &c, h.t, h.surface});
             first = std::min(first, h.t);
@@ -507,7 +531,7 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
         for (const Candidate& c : candidates_) {
           if (SolidPair(*s.entry->collider, *c.entry->collider)) continue;
           const glm::vec3 from = s.centre + offset;
-          const SweepHit h = SweepSphere(c.shape, from, from + travelled, s.radius, SweepMode::Overlap);
+          const SweepHit h = SweepSphere(*c.shape, from, from + travelled, s.radius, SweepMode::Overlap);
           if (h.hit) Note(*s.entry, *c.entry, true, elapsed + (1.0f - elapsed) * first * h.t, h.surface, v);
         }
       offset += travelled;
@@ -534,8 +558,8 @@ void PhysicsWorld::MoveBody(const BodyEntry& body, int index, float dt) {
       for (const Candidate& c : candidates_) {
         if (!SolidPair(*s.entry->collider, *c.entry->collider)) continue;
         const glm::vec3 centre = s.centre + offset;
-        if (!(c.shape.Distance(centre) - s.radius <= kContactSkin)) continue;
-        const SurfacePoint at = c.shape.Surface(centre);
+        if (!(c.shape->Distance(centre) - s.radius <= kContactSkin)) continue;
+        const SurfacePoint at = c.shape->Surface(centre);
         if (!PassesBy(at.normal, v, freeAxes)) Note(*s.entry, *c.entry, false, 1.0f, at, v);
       }
   } else {

@@ -80,7 +80,12 @@ class PhysicsWorld {
   };
   struct Candidate {
     const ColliderEntry* entry;
-    PosedShape shape;
+    const PosedShape* shape;  // kept by placed_ or dynamicShapes_
+    // The shape's distance at the one centre it was last asked of in this move, for a sweep that
+    // starts there.
+    glm::vec3 askedAt{0.0f};
+    float askedDistance = 0.0f;
+    bool asked = false;
   };
   struct Sphere {
     const ColliderEntry* entry;
@@ -131,6 +136,9 @@ class PhysicsWorld {
   void Visit(GameObject& object, int parent, int body);
   // The pose of node n in this gathering, composed top-down on first need.
   const Pose& PoseOf(int n);
+  struct KeptPose;
+  void Refresh(int n);  // PoseOf's first look in a gathering
+  [[gnu::noinline]] void Recompose(KeptPose& k, const KeptPose* parent, const Transform& t);
   // What the step reads of bodiless collider e, kept while its pose keeps its bits (a tower at
   // rest is posed once, not every step): where its bound stands in the world, ...
   struct Placed;
@@ -197,6 +205,7 @@ class PhysicsWorld {
   std::vector<ColliderEntry> colliders_;         // of dynamic_, this gathering
   std::vector<ColliderEntry> statics_;           // scratch: bodiless candidates of one selection
   std::vector<const PosedShape*> staticShapes_;  // scratch: their solids
+  std::vector<PosedShape> dynamicShapes_;        // scratch: solids of other bodies' colliders
   std::vector<BodyEntry> bodies_;
   std::vector<int> order_;  // indices of bodies_ by id
   std::vector<Candidate> candidates_;

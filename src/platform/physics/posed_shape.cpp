@@ -6,8 +6,8 @@
 #include <limits>
 #include <string_view>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <glm/matrix.hpp>
 
 #include "platform/collider.h"
 
@@ -164,7 +164,7 @@ bool ColliderBound(const Collider& collider, ShapeKind kind, const Pose& owner, 
   return true;
 }
 
-glm::vec3 PosedShape::Local(glm::vec3 world) const {
+inline glm::vec3 PosedShape::Local(glm::vec3 world) const {
   // toWorld is a rotation, so its transpose takes world offsets into the shape's frame; a row
   // vector times toWorld is that product term for term, without building the transpose.
   return (world - origin) * toWorld;
@@ -184,13 +184,17 @@ float PosedShape::Distance(glm::vec3 world) const {
   return SurfacePoint{}.distance;
 }
 
+bool IsRotation(const glm::mat3& m) {
+  const auto near = [](float v, float want) { return std::abs(v - want) <= 1e-5f; };
+  const glm::vec3 &x = m[0], &y = m[1], &z = m[2];
+  return near(glm::dot(x, x), 1.0f) && near(glm::dot(y, y), 1.0f) && near(glm::dot(z, z), 1.0f) &&
+         near(glm::dot(x, y), 0.0f) && near(glm::dot(x, z), 0.0f) && near(glm::dot(y, z), 0.0f);
+}
+
 float PosedShape::DistanceErrorBound(float reach) const {
   constexpr float kInfinite = std::numeric_limits<float>::infinity();
   // Distances in the shape's frame are world distances only when the frame is a rotation.
-  const glm::mat3 gram = glm::transpose(toWorld) * toWorld;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      if (!(std::abs(gram[i][j] - (i == j ? 1.0f : 0.0f)) <= 1e-5f)) return kInfinite;
+  if (!rigid) return kInfinite;
   float size = 0.0f;
   switch (kind) {
     case ShapeKind::RingSector:
@@ -233,6 +237,7 @@ SurfacePoint PosedShape::Surface(glm::vec3 world) const {
 bool PoseCollider(const Collider& collider, ShapeKind kind, const Pose& owner, PosedShape& out) {
   out.kind = kind;
   out.toWorld = glm::mat3_cast(owner.rotation);
+  out.rigid = IsRotation(out.toWorld);
   switch (kind) {
     case ShapeKind::RingSector:
     case ShapeKind::Mesh: {
@@ -251,6 +256,7 @@ bool PoseCollider(const Collider& collider, ShapeKind kind, const Pose& owner, P
       const auto& sphere = static_cast<const SphereCollider&>(collider);
       out.origin = owner.TransformPoint(sphere.center);
       out.toWorld = glm::mat3(1.0f);
+      out.rigid = true;
       out.radius = std::abs(sphere.radius) * MaxScale(owner);
       return true;
     }

@@ -49,6 +49,7 @@ struct PosedShape {
   SectorSlab slab;              // RingSector, Mesh
   glm::vec3 halfExtents{0.0f};  // Box
   float radius = 0.0f;          // Sphere
+  bool rigid = false;           // toWorld is a rotation up to rounding (IsRotation): PoseCollider sets it
 
   // Nearest surface point of the solid to a world point, in world terms.
   SurfacePoint Surface(glm::vec3 world) const;
@@ -56,7 +57,7 @@ struct PosedShape {
   float Distance(glm::vec3 world) const;
   // The most by which Distance may differ from the exact distance of the point it is given, for
   // points within reach (units, along each axis summed) of origin: rounding, with a wide margin.
-  // Infinite where nothing can be promised (a frame that is not a rotation, values not finite).
+  // Infinite where nothing can be promised (a frame not known to be rigid, values not finite).
   float DistanceErrorBound(float reach) const;
 
  private:
@@ -64,6 +65,9 @@ struct PosedShape {
   // same local point.
   glm::vec3 Local(glm::vec3 world) const;
 };
+
+// Whether m is a rotation up to rounding: unit columns at right angles, within 1e-5.
+bool IsRotation(const glm::mat3& m);
 
 // The solid of collider (of the given kind, attached to an object with pose owner) as placed
 // now. Ring sectors and mesh colliders use the sector in the owner's frame, radii scaled by

@@ -39,6 +39,17 @@ struct Boundary2 {
   }
 };
 
+// SectorContainsDirection, inlined into the distance queries that ask it most.
+inline bool ContainsDirection(const SectorSlab& slab, glm::vec2 q) {
+  if (slab.full) return true;
+  const float fromStart = Side(slab.startDir, q);
+  const float fromEnd = Side(slab.endDir, q);
+  // Up to a half turn the sector is the meet of two half planes; beyond it, the complement
+  // of the (less than half turn) open sector from end round to start.
+  if (!slab.reflex) return fromStart >= 0.0f && fromEnd <= 0.0f;
+  return !(fromEnd > 0.0f && fromStart < 0.0f);
+}
+
 }  // namespace
 
 bool MakeSectorSlab(const RingSector& sector, float radialScale, float heightScale, SectorSlab& out) {
@@ -57,13 +68,7 @@ bool MakeSectorSlab(const RingSector& sector, float radialScale, float heightSca
 }
 
 bool SectorContainsDirection(const SectorSlab& slab, glm::vec2 q) {
-  if (slab.full) return true;
-  const float fromStart = Side(slab.startDir, q);
-  const float fromEnd = Side(slab.endDir, q);
-  // Up to a half turn the sector is the meet of two half planes; beyond it, the complement
-  // of the (less than half turn) open sector from end round to start.
-  if (!slab.reflex) return fromStart >= 0.0f && fromEnd <= 0.0f;
-  return !(fromEnd > 0.0f && fromStart < 0.0f);
+  return ContainsDirection(slab, q);
 }
 
 namespace {
@@ -81,7 +86,7 @@ struct SlabPlace {
 inline SlabPlace PlaceOn(const SectorSlab& slab, glm::vec3 p) {
   SlabPlace at;
   at.q = {p.x, p.z};
-  at.angleIn = SectorContainsDirection(slab, at.q);
+  at.angleIn = ContainsDirection(slab, at.q);
   at.rho = at.angleIn ? glm::length(at.q) : 0.0f;
   at.inside2 = at.angleIn && at.rho >= slab.innerRadius && at.rho <= slab.outerRadius;
   at.dy = std::abs(p.y) - slab.halfThickness;

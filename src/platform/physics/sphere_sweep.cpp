@@ -34,7 +34,7 @@ bool IsSideTouch(glm::vec3 normal, glm::vec3 freeAxes) {
 }
 
 SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, float radius, SweepMode mode,
-                     glm::vec3 freeAxes) {
+                     glm::vec3 freeAxes, std::optional<float> fromDistance) {
   SweepHit out;
   const glm::vec3 path = to - from;
   const float length = glm::length(path);
@@ -47,11 +47,25 @@ SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, floa
   };
   const float minStep = std::max(radius * kSweepMinStepFraction, 1e-4f);
 
+  // Twice the most by which a query along the way may be off: what a bound from one query to
+  // another must leave in hand. Asked only once a bound is tried.
+  float knownSlack = -1.0f;
+  const auto Slack = [&] {
+    if (knownSlack < 0.0f) {
+      const glm::vec3 spread = glm::abs(from - shape.origin) + glm::abs(path);
+      knownSlack = 2.0f * shape.DistanceErrorBound(spread.x + spread.y + spread.z);
+    }
+    return knownSlack;
+  };
+  // How far a centre computed along the way may lie off the exact segment (rounding, generously).
+  const glm::vec3 extent = glm::abs(from) + glm::abs(path);
+  const float roundingOfCentres = 1e-6f * std::max({extent.x, extent.y, extent.z});
+
   // Most queries need only the distance; the nearest point and its normal are asked of the same
   // centre again where a decision or the answer reads them.
   float t = 0.0f;
   glm::vec3 at = from;
-  float distance = shape.Distance(at);
+  float distance = fromDistance ? *fromDistance : shape.Distance(at);
   float gap = distance - radius;
   if (inside(gap)) {
     // Overlapping at the start: a trigger is entered at once; a solid stops the ball only if it
@@ -73,6 +87,12 @@ SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, floa
       }
     }
     if (length == 0.0f || t >= 1.0f) return out;
+    // Clear of the solid for the rest of the way: no centre still to be asked could stop or
+    // enter, as the distance changes no faster than the centre moves (with the queries' and the
+    // centres' rounding in hand). The steps ahead would only have said so.
+    if (distance - ((1.0f - t) * length * kLipschitz + Slack() + roundingOfCentres) >
+        radius + (solid ? kContactTolerance : 0.0f))
+      return out;
     const float t1 = std::min(1.0f, t + std::max(gap, minStep) / length);
     const glm::vec3 at1 = from + path * t1;
     const float distance1 = shape.Distance(at1);
@@ -86,8 +106,7 @@ SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, floa
       // centre moves, so a midpoint nearer to a queried point than that point's distance to the
       // surface (less the queries' rounding) is on the same side. Only the last halvings, close
       // to the surface, ask the shape; every halving still lands where a query would have.
-      const glm::vec3 spread = glm::abs(from - shape.origin) + glm::abs(path);
-      const float slack = 2.0f * shape.DistanceErrorBound(spread.x + spread.y + spread.z);
+      const float slack = Slack();
       glm::vec3 knownOut = at;  // the latest centres queried on each side, and their distances
       float distanceOut = distance;
       glm::vec3 knownIn = at1;

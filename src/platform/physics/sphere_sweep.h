@@ -5,6 +5,8 @@
 // once it is close; a step that ends inside the solid is bisected back to the touch. So no
 // speed carries it through a solid; only a graze shallower than about 1/500 of the radius
 // between two close steps can go unseen.
+#include <optional>
+
 #include <glm/vec3.hpp>
 
 #include "platform/physics/posed_shape.h"
@@ -36,8 +38,9 @@ struct SweepHit {
 bool IsSideTouch(glm::vec3 normal, glm::vec3 freeAxes);
 
 // The first hit of a ball of radius (world units, > 0) whose centre moves from `from` to `to`.
-// A solid is not met where the touch is from the side for freeAxes (see IsSideTouch).
+// A solid is not met where the touch is from the side for freeAxes (see IsSideTouch). A caller
+// that has asked shape.Distance(from) already passes the answer as fromDistance.
 SweepHit SweepSphere(const PosedShape& shape, glm::vec3 from, glm::vec3 to, float radius, SweepMode mode,
-                     glm::vec3 freeAxes = glm::vec3(1.0f));
+                     glm::vec3 freeAxes = glm::vec3(1.0f), std::optional<float> fromDistance = std::nullopt);
 
 }  // namespace rf

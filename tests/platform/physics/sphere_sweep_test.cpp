@@ -81,6 +81,8 @@ TEST(SphereSweep, LandsWhereAQueryAtEveryHalvingWould) {
           shape.kind = rf::ShapeKind::RingSector;
           ASSERT_TRUE(rf::MakeSectorSlab(piece, 1, 1, shape.slab));
           shape.toWorld = glm::mat3_cast(glm::angleAxis(glm::radians(turnDeg), glm::vec3(0, 1, 0)));
+          shape.rigid = rf::IsRotation(shape.toWorld);
+          ASSERT_TRUE(shape.rigid);
           shape.origin = {0.0f, height, 0.0f};
           // The ball on its path round the axis, just above the face, falling or slanting down.
           const float a = glm::radians(turnDeg + offsetDeg);
