@@ -18,17 +18,20 @@ uint64_t g_worldSerial = 0;
 
 }  // namespace
 
-std::unique_ptr<GameObject> World::CloneTree(const GameObject& src) {
+std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, World* world,
+                                             std::vector<Component*>& comps) {
   std::unique_ptr<GameObject> go(new GameObject(GameObject::CopyOf{}, src));
   go->components_.reserve(src.components_.size());
   go->transform.children_.reserve(src.transform.children_.size());
   for (const auto& c : src.components_) {
     if (c->IsDestroying()) continue;
-    go->AttachComponent(c->Clone());
+    go->AttachComponent(c->Clone());  // no world yet: attached without lifecycle
+    comps.push_back(go->components_.back().get());
   }
+  go->world_ = world;
   for (Transform* child : src.transform.children_) {
     if (child->gameObject()->IsDestroying()) continue;
-    go->AdoptChild(CloneTree(*child->gameObject()));
+    go->AdoptChild(CloneTree(*child->gameObject(), world, comps));
   }
   return go;
 }
@@ -74,11 +77,6 @@ bool World::HasCurrent() {
 
 // --- Objects ---------------------------------------------------------------------------------
 
-void World::SetWorld(GameObject* root, World* world) {
-  root->world_ = world;
-  for (Transform* child : root->transform.children()) SetWorld(child->gameObject(), world);
-}
-
 void World::TakeRoot(std::unique_ptr<GameObject> object) {
   object->transform.parent_ = nullptr;
   roots_.push_back(std::move(object));
@@ -107,10 +105,12 @@ GameObject* World::Create(std::string name, Transform* parent) {
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
   // Nothing below calls game code until the copy is registered, so the scratch lists are free.
+  std::vector<Component*>& comps = componentScratch_;
+  comps.clear();
   std::unique_ptr<GameObject> copy;
   {
     RefCopyLog log;
-    copy = CloneTree(original);
+    copy = CloneTree(original, this, comps);
     // Most copies (a tower's layers) hold no references at all: then there is nothing to pair up.
     if (!log.Copies().empty()) {
       CopyMap& map = copyScratch_;
@@ -126,16 +126,12 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     }
   }
   GameObject* raw = copy.get();
-  SetWorld(raw, this);
   if (parent) {
     RF_ASSERT(parent->gameObject()->world() == this, "parent belongs to another world");
     parent->gameObject()->AdoptChild(std::move(copy));
   } else {
     TakeRoot(std::move(copy));
   }
-  std::vector<Component*>& comps = componentScratch_;
-  comps.clear();
-  CollectTree(raw, comps);
   registry_.reserve(registry_.size() + comps.size());
   for (Component* c : comps) Register(c);
   if (!loading_) AwakeTree(raw);
@@ -246,13 +242,17 @@ void World::OnComponentAttached(Component* c) {
   if (!loading_ && c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
 }
 
-void World::AwakeAndEnable(Component* c) {
+void World::AwakeAndEnable(Component* c, bool knownActive) {
   if (c->IsDestroying()) return;
+  const uint64_t before = structureVersion_;
   if (!c->awoken_) {
     c->awoken_ = true;
     c->Awake();
   }
-  if (c->enabled_ && !c->onEnableCalled_ && c->gameObject()->activeInHierarchy() && !c->IsDestroying()) {
+  // An Awake that switched anything off or moved anything changed the structure: look again.
+  knownActive = knownActive && structureVersion_ == before;
+  if (c->enabled_ && !c->onEnableCalled_ && (knownActive || c->gameObject()->activeInHierarchy()) &&
+      !c->IsDestroying()) {
     c->onEnableCalled_ = true;
     c->OnEnable();
   }
@@ -280,7 +280,9 @@ void World::AwakeTree(GameObject* root) {
   // Active part of the tree only, depth first; inactive branches awake when they are switched on.
   CollectActiveTree(root, comps);
   ++awakeDepth_;
-  for (Component* c : comps) AwakeAndEnable(c);
+  // While nothing switches, moves or dies, every collected object is still active.
+  const uint64_t collected = structureVersion_;
+  for (Component* c : comps) AwakeAndEnable(c, structureVersion_ == collected);
   --awakeDepth_;
 }
 
@@ -578,7 +580,7 @@ bool World::LoadSceneNow(int buildIndex) {
   std::vector<Component*> fresh(registry_.begin() + static_cast<std::ptrdiff_t>(firstNew), registry_.end());
   SortByExecutionOrder(fresh.begin(), fresh.end());
   for (Component* c : fresh)
-    if (c->registered_ && c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
+    if (c->registered_ && c->gameObject()->activeInHierarchy()) AwakeAndEnable(c, true);
   return true;
 }
 

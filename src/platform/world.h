@@ -182,11 +182,16 @@ class World {
   static void SortBySlot(std::vector<Component*>& list);
   // Originals and their copies, for remapping references (sorted by original once complete).
   using CopyMap = std::vector<std::pair<const Object*, Object*>>;
-  static std::unique_ptr<GameObject> CloneTree(const GameObject& src);
+  // A copy of src and its tree belonging to world (not yet registered), its components appended to
+  // comps in registration order (depth first, an object's own before its children's).
+  static std::unique_ptr<GameObject> CloneTree(const GameObject& src, World* world,
+                                               std::vector<Component*>& comps);
   // Pairs each original of a CloneTree with its copy, walking both in the copy's order.
   static void MapCopies(const GameObject& src, GameObject& copy, CopyMap& map);
   void Register(Component* c);
-  void AwakeAndEnable(Component* c);
+  // knownActive: the caller knows c's object is active in the hierarchy (nothing changed since it
+  // looked), which spares the walk up its parents.
+  void AwakeAndEnable(Component* c, bool knownActive = false);
   void AwakeTree(GameObject* root);
   static void CollectActiveTree(GameObject* go, std::vector<Component*>& out);
   void CollectTree(GameObject* root, std::vector<Component*>& out);
@@ -212,7 +217,6 @@ class World {
   void ClearScene();
   // Runs the builds of BuildOnFirstActive whose objects are now active, creation steps held.
   void RunLazyBuilds();
-  void SetWorld(GameObject* root, World* world);
   static void MarkDestroying(GameObject* root);
 
   World* previous_ = nullptr;

@@ -259,6 +259,25 @@ TEST_F(EngineTest, ContentIsBuiltWhenItsObjectFirstShows) {
   EXPECT_EQ(builds, 3);
 }
 
+class SwitchOff : public rf::Component {
+  RF_COMPONENT(SwitchOff)
+  rf::Ref<rf::GameObject> target;
+  void Awake() override { target->SetActive(false); }
+};
+
+// A copy awakes depth first; an Awake that switches off a later object of the copy keeps that
+// object's OnEnable from running (its Awake still runs, as it was collected with the tree).
+TEST_F(EngineTest, AnAwakeThatSwitchesOffPartOfTheCopyStopsItsOnEnable) {
+  auto tmpl = std::make_unique<rf::GameObject>("tmpl");
+  auto* off = tmpl->AddComponent<SwitchOff>();
+  rf::GameObject* later = tmpl->CreateChild("later");
+  later->AddComponent<Probe>()->label = "later";
+  off->target = later;
+  rf::GameObject* copy = world.Instantiate(*tmpl);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"later.Awake"}));
+  EXPECT_FALSE(copy->transform.GetChild(0)->gameObject()->activeSelf());
+}
+
 class Ticker : public rf::Component {
   RF_COMPONENT(Ticker)
   std::string label;

@@ -88,7 +88,8 @@ struct Renderer::GpuMesh {
 struct Renderer::Programs {
   shaders::LazyProgram mesh{shaders::kMeshVs, shaders::kMeshFs};
   shaders::LazyProgram sprite{shaders::kSpriteVs, shaders::kSpriteFs};
-  shaders::LazyProgram ui{shaders::kUiVs, shaders::kUiFs};
+  shaders::LazyProgram uiPicture{shaders::kUiVs, shaders::kUiPictureFs};
+  shaders::LazyProgram uiGlyph{shaders::kUiVs, shaders::kUiGlyphFs};
   shaders::LazyProgram bright{shaders::kFullscreenVs, shaders::kBrightFs};
   shaders::LazyProgram blur{shaders::kFullscreenVs, shaders::kBlurFs};
   shaders::LazyProgram composite{shaders::kFullscreenVs, shaders::kCompositeFs};
@@ -153,7 +154,8 @@ bool Renderer::Init(std::string& error, const std::string& artDir) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(kUiKindFloat * sizeof(float)));
   glGenVertexArrays(1, &emptyVao_);
   glBindVertexArray(0);
 
@@ -178,8 +180,9 @@ bool Renderer::Init(std::string& error, const std::string& artDir) {
 }
 
 bool Renderer::LinkAll(std::string& error) {
-  for (shaders::LazyProgram* p : {&programs_->mesh, &programs_->sprite, &programs_->ui, &programs_->bright,
-                                  &programs_->blur, &programs_->composite})
+  for (shaders::LazyProgram* p :
+       {&programs_->mesh, &programs_->sprite, &programs_->uiPicture, &programs_->uiGlyph, &programs_->bright,
+        &programs_->blur, &programs_->composite})
     if (!p->Link(error)) return false;
   return skins_.LinkAll(error);
 }
@@ -311,15 +314,37 @@ void Renderer::UploadAtlas() {
 }
 
 void Renderer::AddRect(const UiRect& r, const Color& c) {
+  // The pictures' white block where there is one: the pictures' program is the cheaper of the two.
+  if (sprites_.loaded()) {
+    const Sprite& s = sprites_.solid();
+    const glm::vec2 middle(static_cast<float>(s.x) + 0.5f * static_cast<float>(s.width),
+                           static_cast<float>(s.y) + 0.5f * static_cast<float>(s.height));
+    AppendUiQuad(uiVertices_, r, middle, middle, c, kUiSpriteTexture);
+    return;
+  }
   const glm::vec2 solid(FontSet::SolidUv());
   AppendUiQuad(uiVertices_, r, solid, solid, c, kUiFontTexture);
 }
 
 void Renderer::AddQuads(const std::vector<GlyphQuad>& quads, float edge, const Color* only,
                         glm::vec2 offset) {
-  for (const GlyphQuad& q : quads)
-    AppendUiQuad(uiVertices_, {{q.x0 + offset.x, q.y0 + offset.y}, {q.x1 + offset.x, q.y1 + offset.y}},
-                 {q.u0, q.v0}, {q.u1, q.v1}, only ? *only : q.color, kUiFontTexture, edge);
+  for (const GlyphQuad& q : quads) {
+    // The field changes this much per screen pixel (the quad maps atlas pixels linearly).
+    const float texelsPerPixel = std::fabs(q.u1 - q.u0) / std::max(q.x1 - q.x0, 1e-3f);
+    const float softness = std::max(FontSet::kFieldPerPixel * texelsPerPixel, 1e-3f);
+    // Atlas pixels at the bitmap's rim where the field stays below edge - softness draw nothing:
+    // the quad leaves them out (one pixel kept for the filtering), which for large texts is much
+    // of a software rasteriser's work.
+    const float reach = (0.5f - edge + softness) / FontSet::kFieldPerPixel;
+    const float inset = std::max(0.0f, static_cast<float>(FontSet::kFieldPadding) - reach - 1.0f);
+    const float du = std::copysign(inset, q.u1 - q.u0), dv = std::copysign(inset, q.v1 - q.v0);
+    const float dx = inset / texelsPerPixel;
+    const float dy = inset * std::fabs(q.y1 - q.y0) / std::max(std::fabs(q.v1 - q.v0), 1e-3f);
+    AppendUiQuad(uiVertices_,
+                 {{q.x0 + dx + offset.x, q.y0 + dy + offset.y}, {q.x1 - dx + offset.x, q.y1 - dy + offset.y}},
+                 {q.u0 + du, q.v0 + dv}, {q.u1 - du, q.v1 - dv}, only ? *only : q.color, kUiFontTexture, edge,
+                 softness);
+  }
 }
 
 void Renderer::DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
@@ -380,12 +405,6 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
 
 void Renderer::FlushInterface(float W, float H) {
   if (uiVertices_.empty()) return;
-  shaders::LazyProgram& program = programs_->ui;
-  if (!program.Use("the interface")) {
-    uiVertices_.clear();
-    return;
-  }
-
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glActiveTexture(GL_TEXTURE0);
@@ -395,9 +414,6 @@ void Renderer::FlushInterface(float W, float H) {
     UploadAtlas();
     fonts_.ClearDirty();
   }
-  glUniform2f(program.Uniform("uScreen"), W, H);
-  glUniform1i(program.Uniform("uAtlas"), 0);
-  glUniform1i(program.Uniform("uSprites"), 1);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)),
@@ -406,8 +422,27 @@ void Renderer::FlushInterface(float W, float H) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size() / kUiVertexFloats));
-  ++stats_.drawCalls;
+  // Runs of one kind, in order, each with its program: pictures over glyphs over pictures keep
+  // their order, and no fragment runs the other kind's texture work.
+  const size_t count = uiVertices_.size() / kUiVertexFloats;
+  const shaders::LazyProgram* current = nullptr;
+  for (size_t first = 0; first < count;) {
+    const float kind = uiVertices_[first * kUiVertexFloats + kUiKindFloat];
+    size_t end = first + 3;
+    while (end < count && uiVertices_[end * kUiVertexFloats + kUiKindFloat] == kind) end += 3;
+    const bool picture = kind == kUiSpriteTexture;
+    shaders::LazyProgram& program = picture ? programs_->uiPicture : programs_->uiGlyph;
+    if (&program != current && program.Use(picture ? "the interface's pictures" : "the interface's texts")) {
+      glUniform2f(program.Uniform("uScreen"), W, H);
+      glUniform1i(program.Uniform(picture ? "uSprites" : "uAtlas"), picture ? 1 : 0);
+      current = &program;
+    }
+    if (&program == current) {
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+      ++stats_.drawCalls;
+    }
+    first = end;
+  }
   glBindVertexArray(0);
   uiVertices_.clear();
 }

@@ -15,8 +15,7 @@ namespace rf::window {
 
 namespace {
 
-// Distance-field units per bake pixel of a glyph (text_layout.cpp bakes with 5 pixels of field).
-constexpr float kFieldPerBakePixel = 128.0f / 5.0f / 255.0f;
+constexpr float kFieldPerBakePixel = FontSet::kFieldPerPixel;  // glyphs are baked at atlas scale
 constexpr float kBakePx = 32.0f;
 constexpr float kThickestEdge = 0.1f;  // the field runs out a little beyond this
 

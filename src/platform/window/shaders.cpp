@@ -136,40 +136,47 @@ const char* const kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aKind;
+layout(location = 3) in vec3 aKind;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-flat out vec2 vKind;
+flat out vec2 vField;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vKind = aKind;
+  vField = aKind.yz;
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* const kUiFs = R"(#version 300 es
+// vUv is in pixels of the texture each program samples.
+const char* const kUiPictureFs = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-flat in vec2 vKind;
-uniform sampler2D uAtlas;
 uniform sampler2D uSprites;
 out vec4 fragColor;
 void main() {
-  // vUv is in pixels of the texture the vertex names: x of vKind 1 the pictures, 0 the glyphs.
-  if (vKind.x > 0.5) {
-    vec4 s = texture(uSprites, vUv / vec2(textureSize(uSprites, 0)));
-    float a = s.a * vColor.a;
-    if (a <= 0.003) discard;
-    fragColor = vec4(s.rgb * vColor.rgb, a);
-    return;
-  }
+  vec4 s = texture(uSprites, vUv / vec2(textureSize(uSprites, 0)));
+  float a = s.a * vColor.a;
+  if (a <= 0.003) discard;
+  fragColor = vec4(s.rgb * vColor.rgb, a);
+}
+)";
+
+// The edge (0.5 on the glyph's outline; lower grows it into an outline or shadow) is smoothed over
+// the field's change across a pixel, which the vertices carry: a derivative here would cost a
+// software rasteriser a third of the interface's time.
+const char* const kUiGlyphFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec2 vField;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
   float d = texture(uAtlas, vUv / vec2(textureSize(uAtlas, 0))).r;
-  float w = max(fwidth(d), 1e-3);
-  float edge = vKind.y;  // 0.5 on the glyph's outline; lower grows it into an outline or shadow
-  float a = smoothstep(edge - w, edge + w, d) * vColor.a;
+  float a = smoothstep(vField.x - vField.y, vField.x + vField.y, d) * vColor.a;
   if (a <= 0.003) discard;
   fragColor = vec4(vColor.rgb, a);
 }

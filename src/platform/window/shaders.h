@@ -18,10 +18,13 @@ extern const char* const kMeshFs;
 // Instanced soft round sprites and particles: model matrix (2-5), colour (6); uniform uViewProj.
 extern const char* const kSpriteVs;
 extern const char* const kSpriteFs;
-// Interface rectangles, pictures and glyphs: position, uv in texture pixels, colour, kind (which
-// texture, distance-field edge; see ui_mesh.h); uniforms uScreen (pixels), uAtlas (glyphs), uSprites.
+// Interface rectangles, pictures and glyphs: position, uv in texture pixels, colour, and kind,
+// distance-field edge and softness (see ui_mesh.h); uniform uScreen (pixels). kUiPictureFs draws the
+// pictures from uSprites, kUiGlyphFs the glyphs and plain rectangles from the distance-field atlas
+// uAtlas.
 extern const char* const kUiVs;
-extern const char* const kUiFs;
+extern const char* const kUiPictureFs;
+extern const char* const kUiGlyphFs;
 // Meshes with a texture wrapped round them, in the toon bands of uniforms uMain, uMid, uSpec:
 // uWrap 0 the sphere (longitude across, north pole at the top), 1 the column (uTiles pictures round
 // it, square tiles up it, uTileHeight world units tall); uniforms uModel, uViewProj, uTexture, uLight,

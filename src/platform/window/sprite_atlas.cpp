@@ -18,6 +18,7 @@ namespace {
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasMaxHeight = 4096;
 constexpr int kPadding = 2;  // pixels between sprites; the edge pixels are repeated into it
+constexpr int kSolidSize = 4;
 
 struct Loaded {
   std::string name;
@@ -92,11 +93,12 @@ bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
     loaded.push_back(std::move(l));
   }
 
-  std::vector<stbrp_rect> rects(loaded.size());
-  for (size_t i = 0; i < loaded.size(); ++i) {
+  // A white block of our own, last: plain rectangles sample it, so they draw with the pictures.
+  std::vector<stbrp_rect> rects(loaded.size() + 1);
+  for (size_t i = 0; i < rects.size(); ++i) {
     rects[i].id = static_cast<int>(i);
-    rects[i].w = loaded[i].sprite.width + 2 * kPadding;
-    rects[i].h = loaded[i].sprite.height + 2 * kPadding;
+    rects[i].w = (i < loaded.size() ? loaded[i].sprite.width : kSolidSize) + 2 * kPadding;
+    rects[i].h = (i < loaded.size() ? loaded[i].sprite.height : kSolidSize) + 2 * kPadding;
   }
   std::vector<stbrp_node> nodes(kAtlasWidth);
   stbrp_context context;
@@ -112,6 +114,13 @@ bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
   height_ = used;
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
   for (const stbrp_rect& r : rects) {
+    if (static_cast<size_t>(r.id) == loaded.size()) {
+      solid_ = {r.x + kPadding, r.y + kPadding, kSolidSize, kSolidSize};
+      for (int y = r.y; y < r.y + r.h; ++y)
+        std::fill_n(pixels_.begin() + (static_cast<std::ptrdiff_t>(y) * width_ + r.x) * 4, r.w * 4,
+                    uint8_t{255});
+      continue;
+    }
     Loaded& l = loaded[static_cast<size_t>(r.id)];
     l.sprite.x = r.x + kPadding;
     l.sprite.y = r.y + kPadding;

@@ -25,6 +25,8 @@ class SpriteAtlas {
   bool Load(const std::string& dir, std::string& error);
   // The sprite of that name, or nullptr. The pointer lives as long as the atlas.
   const Sprite* Find(std::string_view name) const;
+  // A white block (once loaded): plain rectangles sample its middle.
+  const Sprite& solid() const { return solid_; }
   bool loaded() const { return loaded_; }
   // RGBA pixels, width() x height(), rows top-down; empty after ReleasePixels.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
@@ -42,6 +44,7 @@ class SpriteAtlas {
   std::unordered_map<std::string, Sprite, Hash, std::equal_to<>> sprites_;
   std::vector<uint8_t> pixels_;
   int width_ = 0, height_ = 0;
+  Sprite solid_;
   bool loaded_ = false;
 };
 

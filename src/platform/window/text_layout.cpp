@@ -17,8 +17,8 @@ namespace rf::window {
 
 namespace {
 
-constexpr float kBakePx = 32.0f;         // glyphs are baked at this pixel height and scaled
-constexpr int kSdfPadding = 5;           // pixels of distance field around each glyph
+constexpr float kBakePx = 32.0f;  // glyphs are baked at this pixel height and scaled
+constexpr int kSdfPadding = FontSet::kFieldPadding;
 constexpr unsigned char kSdfEdge = 128;  // value on the outline
 constexpr float kSdfScale = 128.0f / kSdfPadding;
 

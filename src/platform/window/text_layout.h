@@ -33,6 +33,10 @@ class FontSet {
   static constexpr int kAtlasWidth = 512;
   static constexpr int kAtlasStartHeight = 64;
   static constexpr int kAtlasMaxHeight = 2048;
+  // Each glyph's bitmap holds this many atlas pixels of distance field round its outline, falling
+  // by kFieldPerPixel (of the 0..1 range, 0.5 on the outline) per atlas pixel outwards.
+  static constexpr int kFieldPadding = 5;
+  static constexpr float kFieldPerPixel = 128.0f / kFieldPadding / 255.0f;
 
   FontSet();
   ~FontSet();

@@ -9,8 +9,9 @@ namespace {
 
 constexpr int kRadialSteps = 48;  // segments of a full turn of a radial fill
 
-void PushVertex(std::vector<float>& out, glm::vec2 p, glm::vec2 uv, const Color& c, float kind, float edge) {
-  out.insert(out.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, kind, edge});
+void PushVertex(std::vector<float>& out, glm::vec2 p, glm::vec2 uv, const Color& c, float kind, float edge,
+                float softness = 1e-3f) {
+  out.insert(out.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, kind, edge, softness});
 }
 
 // Texture position of a point of rect: the sprite's rows run top-down, the screen's bottom-up.
@@ -70,10 +71,10 @@ void AppendRadial(std::vector<float>& out, const SpriteDraw& d, const Sprite& s)
 }  // namespace
 
 void AppendUiQuad(std::vector<float>& out, const UiRect& pos, glm::vec2 uvMin, glm::vec2 uvMax,
-                  const Color& c, float kind, float edge) {
+                  const Color& c, float kind, float edge, float softness) {
   const glm::vec2 p[4] = {pos.min, {pos.max.x, pos.min.y}, pos.max, {pos.min.x, pos.max.y}};
   const glm::vec2 uv[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-  for (int i : {0, 1, 2, 0, 2, 3}) PushVertex(out, p[i], uv[i], c, kind, edge);
+  for (int i : {0, 1, 2, 0, 2, 3}) PushVertex(out, p[i], uv[i], c, kind, edge, softness);
 }
 
 void AppendSprite(std::vector<float>& out, const SpriteDraw& d, const Sprite& s) {
@@ -101,10 +102,15 @@ void AppendSprite(std::vector<float>& out, const SpriteDraw& d, const Sprite& s)
 }
 
 void TransformUiVertices(std::vector<float>& v, size_t first, const glm::mat3& m) {
-  for (size_t i = first * kUiVertexFloats; i + 1 < v.size(); i += kUiVertexFloats) {
+  // The scale of m's linear part; under a squash the field's steepest direction decides, and the
+  // mean is near enough for a smoothed edge.
+  const float scale = std::sqrt(std::fabs(m[0][0] * m[1][1] - m[0][1] * m[1][0]));
+  const float soften = scale > 1e-6f ? 1.0f / scale : 1.0f;
+  for (size_t i = first * kUiVertexFloats; i + kUiVertexFloats <= v.size(); i += kUiVertexFloats) {
     const glm::vec3 p = m * glm::vec3(v[i], v[i + 1], 1.0f);
     v[i] = p.x;
     v[i + 1] = p.y;
+    v[i + 10] *= soften;
   }
 }
 

@@ -17,14 +17,17 @@ namespace rf::window {
 
 // One vertex: position (screen pixels), texture position (pixels of the texture named by kind),
 // colour, kind (kUiFontTexture: a distance-field glyph or a plain rectangle; kUiSpriteTexture: a
-// picture) and the distance-field edge (0.5 the glyph's outline, lower values grow it).
-inline constexpr int kUiVertexFloats = 10;
+// picture), the distance-field edge (0.5 the glyph's outline, lower values grow it) and the
+// field's softness (how much it changes across one screen pixel: the edge is smoothed over that
+// much either side). Each kind is drawn by its own program, so neither pays for the other's texture.
+inline constexpr int kUiVertexFloats = 11;
+inline constexpr int kUiKindFloat = 8;  // where a vertex's kind is
 inline constexpr float kUiFontTexture = 0.0f;
 inline constexpr float kUiSpriteTexture = 1.0f;
 
 // Appends the two triangles of a rectangle with texture rectangle uvMin..uvMax (uvMin at pos.min).
 void AppendUiQuad(std::vector<float>& out, const UiRect& pos, glm::vec2 uvMin, glm::vec2 uvMax,
-                  const Color& c, float kind, float edge = 0.5f);
+                  const Color& c, float kind, float edge = 0.5f, float softness = 1e-3f);
 
 // What a picture shows and how.
 struct SpriteDraw {
@@ -41,7 +44,8 @@ struct SpriteDraw {
 // ends), a Sliced one shrinks its borders to fit a rectangle smaller than them.
 void AppendSprite(std::vector<float>& out, const SpriteDraw& d, const Sprite& sprite);
 
-// Applies m (2D affine, column-major) to the positions of the vertices from index first on.
+// Applies m (2D affine, column-major) to the positions of the vertices from index first on (and
+// to their softness: a glyph drawn larger changes its field less per pixel).
 void TransformUiVertices(std::vector<float>& vertices, size_t first, const glm::mat3& m);
 
 }  // namespace rf::window

@@ -81,16 +81,20 @@ TEST(UiMesh, FillsDrawTheirShare) {
   }
 }
 
-TEST(UiMesh, TransformTurnsPositionsOnly) {
+TEST(UiMesh, TransformTurnsPositionsAndSoftensGlyphsByItsScale) {
   std::vector<float> v;
-  AppendUiQuad(v, {{1, 0}, {2, 1}}, {5, 6}, {7, 8}, Colors::white, kUiSpriteTexture);
-  glm::mat3 turn(1.0f);  // 90 degrees counter-clockwise about the origin
-  turn[0] = {0, 1, 0};
-  turn[1] = {-1, 0, 0};
+  AppendUiQuad(v, {{1, 0}, {2, 1}}, {5, 6}, {7, 8}, Colors::white, kUiFontTexture, 0.4f, 0.1f);
+  glm::mat3 turn(1.0f);  // 90 degrees counter-clockwise about the origin, twice the size
+  turn[0] = {0, 2, 0};
+  turn[1] = {-2, 0, 0};
   TransformUiVertices(v, 0, turn);
   EXPECT_NEAR(v[0], 0.0f, 1e-6f);
-  EXPECT_NEAR(v[1], 1.0f, 1e-6f);
+  EXPECT_NEAR(v[1], 2.0f, 1e-6f);
   EXPECT_FLOAT_EQ(v[2], 5.0f);  // texture position untouched
+  EXPECT_FLOAT_EQ(v[kUiKindFloat], kUiFontTexture);
+  EXPECT_FLOAT_EQ(v[kUiKindFloat + 1], 0.4f);  // the edge stays
+  // Drawn twice the size, the field changes half as much per pixel.
+  for (size_t i = 0; i < v.size(); i += kUiVertexFloats) EXPECT_FLOAT_EQ(v[i + kUiKindFloat + 2], 0.05f);
 }
 
 TEST(SpriteAtlas, BuildsArtLoadsAndBrokenListsNameTheProblem) {
@@ -100,6 +104,17 @@ TEST(SpriteAtlas, BuildsArtLoadsAndBrokenListsNameTheProblem) {
   const Sprite* panel = atlas.Find("panel");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->sliced());
+  // Plain rectangles sample the white block, its padding included (filtering reaches into it).
+  const Sprite& solid = atlas.solid();
+  ASSERT_GT(solid.width, 0);
+  for (int y = solid.y - 2; y < solid.y + solid.height + 2; ++y)
+    for (int x = solid.x - 2; x < solid.x + solid.width + 2; ++x)
+      for (int k = 0; k < 4; ++k)
+        ASSERT_EQ(atlas.pixels()[(static_cast<size_t>(y) * static_cast<size_t>(atlas.width()) + x) * 4 + k],
+                  255);
+  atlas.ReleasePixels();
+  EXPECT_TRUE(atlas.pixels().empty());
+  EXPECT_TRUE(atlas.loaded());  // the layout stays for the renderer
   EXPECT_EQ(atlas.Find("no such picture"), nullptr);
 
   const std::filesystem::path dir =
