@@ -77,7 +77,8 @@ class Renderer {
   struct GpuMesh;
   struct Programs;
   GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
-  void DrawBatches(const std::vector<MeshBatch>& batches, const CameraView& camera);
+  // Draws batches instanced; frontToBack orders them nearest first (opaque ones), else as given.
+  void DrawBatches(const std::vector<MeshBatch>& batches, const CameraView& camera, bool frontToBack);
   void DrawSprites(const FrameScene& scene, const ParticleField& particles);
   void DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
                      const std::vector<std::string>& debugLines);
@@ -129,6 +130,13 @@ class Renderer {
   bool textsHidden_ = false;
   std::vector<TextBounds> textBounds_;
   std::vector<float> instanceData_;
+  struct BatchSpan {
+    const MeshBatch* batch;
+    size_t first, count;  // its instances in nearFirst_
+    float nearest;        // squared distance of its nearest instance
+  };
+  std::vector<std::pair<float, const MeshInstance*>> nearFirst_;  // instances in drawing order
+  std::vector<BatchSpan> spans_;
   std::vector<float> uiVertices_;
   std::vector<GlyphQuad> glyphs_;
   RenderStats stats_;
