@@ -300,6 +300,7 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   stats_.prepareMs += MsSince(packStart);
   const GLsizei count = static_cast<GLsizei>(instanceData_.size() / kSpriteInstanceFloats);
   if (count == 0 || !program.Use("the scene's sprites and particles")) return;
+  SyncSprites();
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                instanceData_.data(), GL_STREAM_DRAW);
@@ -434,6 +435,7 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
 void Renderer::FlushInterface(float W, float H) {
   if (uiVertices_.empty()) return;
   glActiveTexture(GL_TEXTURE1);
+  SyncSprites();
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);

@@ -88,8 +88,11 @@ class Renderer {
   // Glyph quads at distance-field edge (0.5 the glyph itself), each in its own colour or in *only.
   void AddQuads(const std::vector<GlyphQuad>& quads, float edge = 0.5f, const Color* only = nullptr,
                 glm::vec2 offset = glm::vec2(0.0f));
-  // Loads the interface's pictures and sends them to their texture (renderer_interface.cpp).
+  // Reads the list of the interface's pictures and makes their texture (renderer_interface.cpp).
   void InitSprites(const std::string& artDir);
+  // Sends the pictures placed in the atlas since the last call to its texture (made taller first
+  // when the atlas grew); leaves the texture bound to the active unit when it did anything.
+  void SyncSprites();
   // The atlas picture a scene sprite names, or nullptr (warned once per name while the atlas is
   // loaded: the sprite then draws as a soft round mark).
   const Sprite* SceneSprite(std::string_view name);
@@ -116,6 +119,7 @@ class Renderer {
   GLuint atlasTexture_ = 0;
   GLuint spriteTexture_ = 0;     // the interface's pictures (SpriteAtlas), texture unit 1
   int atlasUploadedHeight_ = 0;  // rows of the atlas texture's storage
+  int spriteTextureHeight_ = 0;  // rows of the pictures' texture's storage
   GLuint emptyVao_ = 0;          // full-screen passes make their triangle from gl_VertexID
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
