@@ -205,11 +205,20 @@ void ChallengeMapManager::PlaceLabels() {
   const rf::Canvas* canvas = rf::CanvasOf(*stageNumbersContainer->gameObject());
   const float scale = canvas && canvas->scaleFactor > 0 ? canvas->scaleFactor : 1.0f;
   const float ballY = ballTransform->transform.position().y;
-  for (size_t i = 0; i < stages.size() && i < stageNumberTransforms.size(); ++i) {
+  const size_t count = std::min(stages.size(), stageNumberTransforms.size());
+  // Every label's point goes through the camera in one call, which reads its pose once.
+  stageAt_.assign(count, glm::vec3(0.0f));
+  labelOnScreen_.assign(count, glm::vec3(0.0f));
+  for (size_t i = 0; i < count; ++i)
+    if (stageNumberTransforms[i] && stages[i].stageTransform)
+      stageAt_[i] = stages[i].stageTransform->transform.position();
+  for (size_t i = 0; i < count; ++i) labelOnScreen_[i] = stageAt_[i] + glm::vec3(stageNumberOffset, 0);
+  camera->WorldToScreenPoints(labelOnScreen_, labelOnScreen_);
+  for (size_t i = 0; i < count; ++i) {
     rf::RectTransform* label = stageNumberTransforms[i].get();
     if (!label || !stages[i].stageTransform) continue;
-    const glm::vec3 at = stages[i].stageTransform->transform.position();
-    const glm::vec3 screen = camera->WorldToScreenPoint(at + glm::vec3(stageNumberOffset, 0));
+    const glm::vec3 at = stageAt_[i];
+    const glm::vec3 screen = labelOnScreen_[i];
     label->anchorMin = label->anchorMax = {0, 0};
     label->anchoredPosition = (glm::vec2(screen) - container.min) / scale;
     const float d = std::clamp(std::abs(at.y - ballY), 3.0f, 15.0f);

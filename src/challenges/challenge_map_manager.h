@@ -102,6 +102,9 @@ class ChallengeMapManager : public rf::Component {
  private:
   void BuildLoop(rf::GameObject& container, int loop, int level, int& layerDecrementor);
   void PlaceLabels();
+  // Where the labels' stages stand and where they come out on screen: kept between frames so
+  // that placing them allocates nothing.
+  std::vector<glm::vec3> stageAt_, labelOnScreen_;
 };
 
 // The map's camera: follows the ball downwards, within a height range.

@@ -214,6 +214,23 @@ std::vector<rf::Ref<rf::GameObject>> GroupRefs(rf::World& world, const GameAsset
   return out;
 }
 
+// The tower's layer templates by group, and the tutorial and task towers, looked up by name once
+// when the game is installed (they live as long as the world), not at every scene load.
+struct TowerTemplates {
+  std::vector<std::vector<rf::Ref<rf::GameObject>>> groups;  // in the order of the group names
+  std::vector<rf::Ref<rf::GameObject>> tutorials, tasks;
+};
+
+TowerTemplates FindTowerTemplates(rf::World& world, const GameAssets& assets) {
+  TowerTemplates t;
+  for (std::string_view group : rf::TowerGroupNames()) t.groups.push_back(GroupRefs(world, assets, group));
+  for (size_t i = 0; i < assets.tower.tutorials.size(); ++i)
+    t.tutorials.emplace_back(world.LoadResource("tower/tutorial/" + std::to_string(i)));
+  for (size_t i = 0; i < assets.tower.tasks.size(); ++i)
+    t.tasks.emplace_back(world.LoadResource("tower/task/" + std::to_string(i)));
+  return t;
+}
+
 rf::ParticleSystem* Effect(rf::GameObject& parent, std::string name, bool active = true) {
   rf::GameObject* go = parent.CreateChild(std::move(name));
   auto* ps = go->AddComponent<rf::ParticleSystem>();
@@ -274,7 +291,8 @@ void AddBallParts(rf::World& world, GameAssets& assets, rf::GameObject& ball, mc
 //  Frame 2: the banner preload and the install-age events run. Remote settings and the analytics
 //    flag land whenever their workers answer (the drain after the fetch; `init` at once).
 //  0.2 s: `AdsManager` shows the banner at the bottom.
-void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& options) {
+void BuildGameScene(rf::World& world, GameAssets& assets, const TowerTemplates& templates,
+                    const GameOptions& options) {
   const rf::TowerContent& content = assets.tower;
   Builder b(assets);
 
@@ -321,16 +339,16 @@ void BuildGameScene(rf::World& world, GameAssets& assets, const GameOptions& opt
       &base->beginAddnew, &base->easyAddnew, &base->midAddnew, &base->hardAddnew};
   const auto& names = rf::TowerGroupNames();
   RF_ASSERT(names.size() == std::size(groups), "one field of Base per tower group");
-  for (size_t i = 0; i < names.size(); ++i) *groups[i] = GroupRefs(world, assets, names[i]);
+  RF_ASSERT(templates.groups.size() == names.size(), "templates found for every tower group");
+  for (size_t i = 0; i < names.size(); ++i) *groups[i] = templates.groups[i];
   base->finish = world.LoadResource("tower/finish");
   base->reviveBlock = world.LoadResource("tower/reviveBlock");
   base->boost = world.LoadResource("tower/boost");
   base->coin = world.LoadResource("tower/coin");
   base->finishCoinSet = world.LoadResource("tower/coinSet");
-  for (size_t i = 0; i < content.tutorials.size(); ++i)
-    base->tutorialLevels.emplace_back(world.LoadResource("tower/tutorial/" + std::to_string(i)));
-  for (size_t i = 0; i < content.tasks.size(); ++i)
-    base->levels.emplace_back(world.LoadResource("tower/task/" + std::to_string(i)));
+  base->tutorialLevels.insert(base->tutorialLevels.end(), templates.tutorials.begin(),
+                              templates.tutorials.end());
+  base->levels.insert(base->levels.end(), templates.tasks.begin(), templates.tasks.end());
   base->roundedHalfPlatformMesh = assets.roundedHalfPlatformMesh;
   base->roundedQuarterPlatformMesh = assets.roundedQuarterPlatformMesh;
 
@@ -517,5 +535,7 @@ void InstallGame(rf::World& world, GameAssets& assets, GameOptions options) {
     tasks->taskList.push_back({static_cast<TASK_TYPE>(t.taskType), t.value, t.description, false});
   InstallMapScene(world, {assets.ballMesh, assets.mcRef});
   world.RegisterScene(kGameSceneIndex, kGameSceneName,
-                      [&assets, options](rf::World& w) { BuildGameScene(w, assets, options); });
+                      [&assets, options, templates = FindTowerTemplates(world, assets)](rf::World& w) {
+                        BuildGameScene(w, assets, templates, options);
+                      });
 }

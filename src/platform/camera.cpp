@@ -30,21 +30,35 @@ float Camera::aspect() const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+  glm::vec3 screen;
+  WorldToScreenPoints({&world, 1}, {&screen, 1});
+  return screen;
+}
+
+void Camera::WorldToScreenPoints(std::span<const glm::vec3> world, std::span<glm::vec3> screen) const {
+  RF_ASSERT(world.size() == screen.size(), "one screen point per world point");
   const Transform& t = transform();
-  const glm::vec3 local = glm::inverse(t.rotation()) * (world - t.position());
-  float halfHeight;
-  if (orthographic) {
-    halfHeight = orthographicSize;
-  } else {
-    float depth = local.z;
-    if (std::fabs(depth) < kMinDepth) depth = depth < 0.0f ? -kMinDepth : kMinDepth;
-    halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * depth;
+  const glm::quat toLocal = glm::inverse(t.rotation());
+  const glm::vec3 position = t.position();
+  const float halfHeightPerDepth = orthographic ? 0.0f : std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float widthPerHeight = aspect();
+  const float w = static_cast<float>(pixelWidth());
+  const float h = static_cast<float>(pixelHeight());
+  for (size_t i = 0; i < world.size(); ++i) {
+    const glm::vec3 local = toLocal * (world[i] - position);
+    float halfHeight;
+    if (orthographic) {
+      halfHeight = orthographicSize;
+    } else {
+      float depth = local.z;
+      if (std::fabs(depth) < kMinDepth) depth = depth < 0.0f ? -kMinDepth : kMinDepth;
+      halfHeight = halfHeightPerDepth * depth;
+    }
+    const float halfWidth = halfHeight * widthPerHeight;
+    const float ndcX = local.x / halfWidth;
+    const float ndcY = local.y / halfHeight;
+    screen[i] = {(ndcX + 1.0f) * 0.5f * w, (ndcY + 1.0f) * 0.5f * h, local.z};
   }
-  const float halfWidth = halfHeight * aspect();
-  const float ndcX = local.x / halfWidth;
-  const float ndcY = local.y / halfHeight;
-  return {(ndcX + 1.0f) * 0.5f * static_cast<float>(pixelWidth()),
-          (ndcY + 1.0f) * 0.5f * static_cast<float>(pixelHeight()), local.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {

@@ -34,6 +34,9 @@ class Camera : public Component {
   // World point to screen pixels (z: depth in front of the camera). Points behind the camera
   // come out mirrored with a negative z.
   glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+  // As WorldToScreenPoint for each of world into screen (same size, or the very same span),
+  // reading the pose once.
+  void WorldToScreenPoints(std::span<const glm::vec3> world, std::span<glm::vec3> screen) const;
   // Screen pixels at depth z (world units in front of the camera) to a world point.
   glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
   // As ScreenToWorldPoint for each of screen into world (same size), reading the pose once.

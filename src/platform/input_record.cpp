@@ -1,5 +1,7 @@
 #include "platform/input_record.h"
 
+#include <cstring>
+
 namespace rf {
 
 InputEvent EventFromFeed(int frame, const InputFeed& feed) {
@@ -21,6 +23,13 @@ void ApplyEvent(const InputEvent& e, InputFeed& feed) {
 }
 
 void InputRecorder::Capture(int frame, const InputFeed& feed) {
+  // Most frames hold the previous frame's feed, which was recorded or matched the last event.
+  const bool asBefore = hasLast_ && last_.pointerDown == feed.pointerDown && last_.pointer == feed.pointer &&
+                        last_.gravity == feed.gravity &&
+                        std::memcmp(last_.keys, feed.keys, sizeof feed.keys) == 0;
+  if (asBefore && !events_.empty()) return;
+  last_ = feed;
+  hasLast_ = true;
   InputEvent e = EventFromFeed(frame, feed);
   if (!events_.empty()) {
     const InputEvent& last = events_.back();

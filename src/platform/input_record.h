@@ -26,6 +26,8 @@ class InputRecorder {
 
  private:
   std::vector<InputEvent> events_;
+  InputFeed last_;  // the feed of the last Capture
+  bool hasLast_ = false;
 };
 
 // Writes a recording's events back into the feed at their frames.

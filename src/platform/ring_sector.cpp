@@ -12,6 +12,10 @@ constexpr float kAngleEpsilon = 1e-4f;
 }  // namespace
 
 float NormalizeDeg(float deg) {
+  // Most angles are within a turn of the range already; there fmod's answer is known exactly
+  // (deg itself, or deg - 360, exact as the two are within a factor of two of each other).
+  if (deg >= 0.0f && deg < 360.0f) return deg;
+  if (deg >= 360.0f && deg < 720.0f) return deg - 360.0f;
   float r = std::fmod(deg, 360.0f);
   if (r < 0.0f) r += 360.0f;
   if (r >= 360.0f) r -= 360.0f;  // -tiny + 360 rounds up to 360

@@ -34,7 +34,9 @@ glm::vec3 ToEulerDegrees(glm::quat q) {
 }
 
 glm::quat AngleAxis(float degrees, glm::vec3 axis) {
-  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  // Axes are nearly always unit already; normalising one of length 1 multiplies it by exactly 1.
+  const glm::vec3 unit = glm::dot(axis, axis) == 1.0f ? axis : glm::normalize(axis);
+  return glm::angleAxis(glm::radians(degrees), unit);
 }
 
 Transform* Transform::GetChild(int index) const {

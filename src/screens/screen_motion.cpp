@@ -52,10 +52,17 @@ void ScorePopUpMotion::Place() {
     rect->anchoredPosition = base_ + glm::vec2(0, stacked_ + rise * (1.0f - (1.0f - k) * (1.0f - k)));
   // Full strength for the first half, then fading out.
   const float alpha = k < 0.5f ? 1.0f : 1.0f - (k - 0.5f) * 2.0f;
-  for (rf::Text* text : gameObject()->GetComponentsInChildren<rf::Text>(true)) {
-    text->color.a = alpha;
-    text->outlineColor.a = 0.9f * alpha;
-  }
+  FadeTexts(*gameObject(), alpha);
+}
+
+void ScorePopUpMotion::FadeTexts(rf::GameObject& go, float alpha) {
+  // Walked in place rather than listed: a pop-up fades every frame of its life.
+  for (const auto& c : go.components())
+    if (auto* text = rf::detail::As<rf::Text>(c.get()); text && !c->IsDestroying()) {
+      text->color.a = alpha;
+      text->outlineColor.a = 0.9f * alpha;
+    }
+  for (rf::Transform* child : go.transform.children()) FadeTexts(*child->gameObject(), alpha);
 }
 
 void UiConfetti::OnEnable() {

@@ -51,6 +51,7 @@ class ScorePopUpMotion : public rf::Component {
 
  private:
   void Place();
+  static void FadeTexts(rf::GameObject& go, float alpha);
   glm::vec2 base_{0.0f};
   float t_ = 0;
   float stacked_ = 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace rf {
 namespace {
 
@@ -40,6 +43,25 @@ TEST(RingSector, ContainsAngleWrapsThroughZero) {
 
   const RingSector full = Sector(0, 360);
   for (float a : {0.0f, 123.0f, 359.99f}) EXPECT_TRUE(full.ContainsAngle(a));
+}
+
+TEST(RingSector, NormalizeDegIsBitForBitTheRemainderOfATurn) {
+  // The wrapping by fmod, as written before the shortcuts for angles within a turn of the range.
+  auto byRemainder = [](float deg) {
+    float r = std::fmod(deg, 360.0f);
+    if (r < 0.0f) r += 360.0f;
+    if (r >= 360.0f) r -= 360.0f;
+    return r;
+  };
+  const float cases[] = {0.0f,      -0.0f,  1e-30f,  12.3456f, 359.99997f, 360.0f,  360.00003f,
+                         719.9999f, 720.0f, 1080.5f, -1e-7f,   -0.5f,      -359.9f, -360.0f,
+                         -720.25f,  1e9f,   -1e9f,   541.37f,  45.0f,      180.0f,  359.5f};
+  for (float deg : cases) {
+    const float want = byRemainder(deg);
+    const float got = NormalizeDeg(deg);
+    EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << deg;
+  }
+  EXPECT_TRUE(std::isnan(NormalizeDeg(std::nanf(""))));
 }
 
 TEST(RingSector, HalfRingMeshHasSeventyTwoVerticesAndOthersDoNot) {
