@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -105,28 +106,48 @@ void Send(const Ref<Collider>& side, const Ref<Collider>& partner, Fn deliver) {
 
 }  // namespace
 
-void PhysicsWorld::Visit(GameObject& object, int parent, int body) {
+int PhysicsWorld::RoleOf(const Component& c) {
+  // By exact class, decided once per class with the type names the roles are defined by.
+  const uint32_t id = c.ClassId();
+  if (id >= roles_.size()) roles_.resize(id + 16, kRoleUnknown);
+  int8_t& role = roles_[id];
+  if (role == kRoleUnknown) {
+    ShapeKind kind;
+    role = ColliderKindOf(c, kind)                ? static_cast<int8_t>(kind)
+           : c.TypeName() == Rigidbody::kTypeName ? kRoleBody
+                                                  : kRoleNone;
+  }
+  return role;
+}
+
+void PhysicsWorld::Visit(GameObject& object, int parent, size_t place, int body) {
   if (!object.activeSelf() || object.IsDestroying()) return;
   const int node = static_cast<int>(nodes_.size());
-  nodes_.push_back({&object.transform, parent});
+  nodes_.push_back({&object.transform, parent, object.InstanceId(), place});
   const size_t first = sources_.size();
+  const size_t firstBody = bodies_.size();
   bool ownBody = false;
   for (const auto& owned : object.components()) {
     const Component& c = *owned;
     if (!c.enabled() || c.IsDestroying()) continue;
-    ShapeKind kind;
-    if (ColliderKindOf(c, kind)) {
+    const int role = RoleOf(c);
+    if (role == kRoleNone) continue;
+    if (role != kRoleBody) {
       auto* collider = static_cast<Collider*>(owned.get());
-      sources_.push_back({collider, kind, node, body, collider->InstanceId()});
-    } else if (c.TypeName() == Rigidbody::kTypeName && !ownBody) {
+      sources_.push_back({collider, static_cast<ShapeKind>(role), node, body, collider->InstanceId()});
+    } else if (!ownBody) {
       // The first body on an object owns its colliders, those found before it included.
       ownBody = true;
       body = static_cast<int>(bodies_.size());
-      bodies_.push_back({static_cast<Rigidbody*>(owned.get()), &object, c.InstanceId()});
+      bodies_.push_back({static_cast<Rigidbody*>(owned.get()), &object, c.InstanceId(), node});
       for (size_t i = first; i < sources_.size(); ++i) sources_[i].body = body;
     }
   }
-  for (Transform* child : object.transform.children()) Visit(*child->gameObject(), node, body);
+  const auto& children = object.transform.children();
+  for (size_t i = 0; i < children.size(); ++i) Visit(*children[i]->gameObject(), node, i, body);
+  // A subtree with nothing of physics in it (most of the interface) leaves no nodes behind: they
+  // are the last ones added, and nothing refers to them.
+  if (sources_.size() == first && bodies_.size() == firstBody) nodes_.resize(static_cast<size_t>(node));
 }
 
 void PhysicsWorld::Scan(World& world) {
@@ -135,15 +156,18 @@ void PhysicsWorld::Scan(World& world) {
   bodies_.clear();
   order_.clear();
   dynamic_.clear();
-  for (const auto& root : world.Roots()) Visit(*root, -1, -1);
+  const auto& roots = world.Roots();
+  for (size_t i = 0; i < roots.size(); ++i) Visit(*roots[i], -1, i, -1);
+  ListParts(world);
   for (int i = 0; i < static_cast<int>(bodies_.size()); ++i) order_.push_back(i);
   std::sort(order_.begin(), order_.end(), [&](int a, int b) { return bodies_[a].id < bodies_[b].id; });
   for (int i = 0; i < static_cast<int>(sources_.size()); ++i)
     if (sources_[static_cast<size_t>(i)].body >= 0) dynamic_.push_back(i);
-  // Node and source numbers change with the walk, so nothing kept by them carries over.
-  kept_.assign(nodes_.size(), KeptPose{});
-  placed_.assign(sources_.size(), Placed{});
-  stamp_ = 0;
+  // Node and source numbers change with the walk, so nothing kept by them carries over: entries of
+  // an earlier scan read as empty (cleared on first use rather than all here).
+  ++scan_;
+  kept_.resize(nodes_.size());
+  placed_.resize(sources_.size());
   const bool sameWorld = scannedWorld_ == &world;
   scannedWorld_ = &world;
   scannedVersion_ = world.StructureVersion();
@@ -159,17 +183,24 @@ void PhysicsWorld::Scan(World& world) {
 }
 
 void PhysicsWorld::KeyStatics() {
-  scanKey_.clear();
   scanStatics_.clear();
+  size_t length = 0;
   for (int i = 0; i < static_cast<int>(sources_.size()); ++i) {
     const Source& src = sources_[static_cast<size_t>(i)];
     if (src.body >= 0) continue;
     scanStatics_.push_back(i);
-    scanKey_.push_back(src.id);
-    scanKey_.push_back(static_cast<uint64_t>(src.kind));
+    length += 3;
+    for (int n = src.node; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) ++length;
+  }
+  scanKey_.resize(length);
+  uint64_t* out = scanKey_.data();
+  for (int i : scanStatics_) {
+    const Source& src = sources_[static_cast<size_t>(i)];
+    *out++ = src.id;
+    *out++ = static_cast<uint64_t>(src.kind);
     for (int n = src.node; n >= 0; n = nodes_[static_cast<size_t>(n)].parent)
-      scanKey_.push_back(nodes_[static_cast<size_t>(n)].transform->gameObject()->InstanceId());
-    scanKey_.push_back(0);
+      *out++ = nodes_[static_cast<size_t>(n)].id;
+    *out++ = 0;
   }
 }
 
@@ -217,6 +248,10 @@ inline const Pose& PhysicsWorld::PoseOf(int n) {
 
 void PhysicsWorld::Refresh(int n) {
   KeptPose& k = kept_[static_cast<size_t>(n)];
+  if (k.scan != scan_) {
+    k = KeptPose{};
+    k.scan = scan_;
+  }
   k.stamp = stamp_;
   const Node& node = nodes_[static_cast<size_t>(n)];
   const KeptPose* parent = nullptr;
@@ -243,6 +278,10 @@ inline const PhysicsWorld::Placed& PhysicsWorld::PlacedOf(const Indexed& e) {
   const Pose& pose = PoseOf(src.node);
   const uint64_t version = kept_[static_cast<size_t>(src.node)].version;
   Placed& p = placed_[static_cast<size_t>(e.source)];
+  if (p.scan != scan_) {
+    p = Placed{};
+    p.scan = scan_;
+  }
   if (p.version != version) {
     p.version = version;
     p.centre = pose.position + pose.rotation * e.centre;
@@ -345,8 +384,98 @@ void PhysicsWorld::CheckIndex() {
   }
 }
 
+template <class Visitor>
+void PhysicsWorld::ForEachLivePart(const World& world, Visitor visit) {
+  // Every component class names itself (RF_COMPONENT), so the type names the walk matches are
+  // exactly these five classes. The world's lists hold those on active objects that are not being
+  // destroyed, each class in a fixed order.
+  const auto each = [&](const auto& found) {
+    for (const Component* c : found)
+      if (c->enabled() && !visit(c)) return false;
+    return true;
+  };
+  each(world.FindObjectsOfExactType<RingSectorCollider>()) &&
+      each(world.FindObjectsOfExactType<SphereCollider>()) &&
+      each(world.FindObjectsOfExactType<MeshCollider>()) &&
+      each(world.FindObjectsOfExactType<BoxCollider>()) && each(world.FindObjectsOfExactType<Rigidbody>());
+}
+
+void PhysicsWorld::ListParts(const World& world) {
+  std::vector<std::pair<const Component*, int>> kept;
+  for (int i = 0; i < static_cast<int>(sources_.size()); ++i)
+    kept.emplace_back(sources_[static_cast<size_t>(i)].collider, i);
+  for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
+    kept.emplace_back(bodies_[static_cast<size_t>(i)].body, -1 - i);
+  std::sort(kept.begin(), kept.end());
+  asListed_.clear();
+  asChecked_ = true;
+  ForEachLivePart(world, [&](const Component* c) {
+    const auto it = std::lower_bound(kept.begin(), kept.end(), std::make_pair(c, INT_MIN));
+    // One the walk passed over (a second body on an object, one under an object being destroyed):
+    // only a walk can tell, every time.
+    if (it == kept.end() || it->first != c) return asChecked_ = false;
+    asListed_.push_back(it->second);
+    return true;
+  });
+  if (asListed_.size() != kept.size()) asChecked_ = false;
+  chainChecked_.assign(nodes_.size(), 0);
+}
+
+bool PhysicsWorld::SameChain(const GameObject& object, int node, const World& world) {
+  // Up from the live object beside the kept chain: the same objects (by id, never reused), each
+  // at the same place under the same parent, up to a root at its place among the world's roots.
+  // A node found as kept earlier in this check ends the climb: its chain above was looked at.
+  const Transform* t = &object.transform;
+  for (int n = node; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) {
+    const Node& kept = nodes_[static_cast<size_t>(n)];
+    if (!t || t != kept.transform) return false;
+    if (chainChecked_[static_cast<size_t>(n)] == checks_) return true;
+    const GameObject& o = *t->gameObject();
+    if (o.InstanceId() != kept.id || !o.activeSelf() || o.IsDestroying()) return false;
+    const Transform* parent = t->parent();
+    if (parent) {
+      const auto& siblings = parent->children();
+      if (kept.place >= siblings.size() || siblings[kept.place] != t) return false;
+    } else {
+      const auto& roots = world.Roots();
+      if (kept.parent >= 0 || kept.place >= roots.size() || roots[kept.place].get() != &o) return false;
+    }
+    chainChecked_[static_cast<size_t>(n)] = checks_;  // a failure anywhere fails the whole check
+    t = parent;
+  }
+  return t == nullptr;
+}
+
+bool PhysicsWorld::StillAsScanned(const World& world) {
+  if (!asChecked_) return false;
+  ++checks_;
+  size_t k = 0;
+  bool same = true;
+  ForEachLivePart(world, [&](const Component* c) {
+    if (k >= asListed_.size()) return same = false;  // one more than was kept
+    const int part = asListed_[k++];
+    const bool body = part < 0;
+    const Component* kept = body ? static_cast<const Component*>(bodies_[static_cast<size_t>(-1 - part)].body)
+                                 : sources_[static_cast<size_t>(part)].collider;
+    const uint64_t id =
+        body ? bodies_[static_cast<size_t>(-1 - part)].id : sources_[static_cast<size_t>(part)].id;
+    const int node =
+        body ? bodies_[static_cast<size_t>(-1 - part)].node : sources_[static_cast<size_t>(part)].node;
+    // Compared by address, then by id through the live one: a kept address is never followed.
+    same = c == kept && c->InstanceId() == id && SameChain(*c->gameObject(), node, world);
+    return same;
+  });
+  // As many as were kept, in the same order, each the very one: a walk would find them again.
+  return same && k == asListed_.size();
+}
+
 void PhysicsWorld::Gather(World& world) {
-  if (scannedWorld_ != &world || scannedVersion_ != world.StructureVersion()) Scan(world);
+  if (scannedWorld_ != &world || scannedVersion_ != world.StructureVersion()) {
+    if (scannedWorld_ == &world && world.MoveVersion() == indexedMoveVersion_ && StillAsScanned(world))
+      scannedVersion_ = world.StructureVersion();
+    else
+      Scan(world);
+  }
   ++stamp_;
 #ifndef NDEBUG
   CheckIndex();

@@ -77,6 +77,7 @@ class PhysicsWorld {
     Rigidbody* body;
     GameObject* object;
     uint64_t id;
+    int node;  // the body's object
   };
   struct Candidate {
     const ColliderEntry* entry;
@@ -108,7 +109,9 @@ class PhysicsWorld {
   // only for the colliders a body may reach.
   struct Node {
     const Transform* transform;
-    int parent;  // index in nodes_, or -1 for a root
+    int parent;    // index in nodes_, or -1 for a root
+    uint64_t id;   // of the object
+    size_t place;  // among its parent's children, or its root's place among the world's roots
   };
   struct Source {
     Collider* collider;
@@ -133,7 +136,28 @@ class PhysicsWorld {
   // Points the kept index at this scan's sources when they are the ones it was built from.
   bool ReuseIndex(const World& world);
   void CheckIndex();
-  void Visit(GameObject& object, int parent, int body);
+  void Visit(GameObject& object, int parent, size_t place, int body);
+  // Whether a walk now would find what the last one found: the same live colliders and bodies, on
+  // the same chains of objects at the same places. Looks only at those (the world's lists of
+  // them) instead of at every object, so a change elsewhere (a splash mark, the interface) costs
+  // little. Never follows a kept pointer: what it compares them with is alive.
+  bool StillAsScanned(const World& world);
+  bool SameChain(const GameObject& object, int node, const World& world);
+  void ListParts(const World& world);
+  // Calls visit(c) for every enabled collider and body of the five classes on an active object,
+  // in the world's order, until it returns false.
+  template <class Visitor>
+  static void ForEachLivePart(const World& world, Visitor visit);
+  // The kept colliders and bodies in the order ForEachLivePart meets them (an index into sources_,
+  // or -1 - an index into bodies_), when the walk found exactly those; else asChecked_ is false.
+  std::vector<int> asListed_;
+  bool asChecked_ = false;
+  std::vector<uint64_t> chainChecked_;  // by node: the check that found its chain as kept
+  uint64_t checks_ = 0;
+  // What a component is to the step: a ShapeKind's value, kRoleBody or kRoleNone.
+  int RoleOf(const Component& c);
+  static constexpr int8_t kRoleBody = 4, kRoleNone = 5, kRoleUnknown = -1;
+  std::vector<int8_t> roles_;  // by class number
   // The pose of node n in this gathering, composed top-down on first need.
   const Pose& PoseOf(int n);
   struct KeptPose;
@@ -180,13 +204,15 @@ class PhysicsWorld {
   uint64_t indexedMoveVersion_ = 0;
   // A node's pose with the bits it was composed from, kept across steps between structure changes.
   struct KeptPose {
+    uint64_t scan = 0;  // the scan this entry belongs to; of an earlier one it reads as empty
     Pose pose;
     Pose local;            // the transform's local values it was composed from
-    uint32_t stamp = 0;    // the gathering that last looked at it
+    uint64_t stamp = 0;    // the gathering that last looked at it
     uint64_t version = 0;  // new whenever pose is composed anew; 0 until the first time
     uint64_t parentVersion = 0;
   };
   struct Placed {
+    uint64_t scan = 0;          // as KeptPose::scan
     uint64_t version = 0;       // of the owner's pose centre was made for; 0: none yet
     ColliderShapeKey key;       // of the shape's values the solid was made from
     glm::vec3 centre{0.0f};     // of the index's bound, in the world
@@ -198,7 +224,8 @@ class PhysicsWorld {
   std::vector<KeptPose> kept_;                   // by node
   uint64_t poseVersions_ = 0;                    // the last version handed out
   std::vector<Placed> placed_;                   // by source, bodiless ones only
-  uint32_t stamp_ = 0;                           // this gathering
+  uint64_t stamp_ = 0;                           // this gathering; never repeats
+  uint64_t scan_ = 0;                            // this scan; never repeats
   std::vector<Indexed> index_;                   // by minY
   std::vector<Indexed> tall_;                    // spanning much more than most: tested every time
   float indexReach_ = 0.0f;                      // largest maxY - minY in index_

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -423,6 +424,93 @@ TEST_F(PhysicsTest, AFrozenBallMovesOnlyAlongItsFreeAxis) {
       EXPECT_GT(ball->transform.position().y, 1.0f) << "edge " << k.edgeDistance;
     else
       EXPECT_LT(ball->transform.position().y, -20.0f) << "edge " << k.edgeDistance;
+  }
+}
+
+// What the step keeps between structure changes must answer as a fresh look at the scene would:
+// two copies of a scene take the same changes, one stepped by a physics world that keeps its
+// lists, the other by a new one every step; the balls must move the same to the last bit.
+TEST(PhysicsKeptLists, AnswerAsAFreshLookAfterEveryKindOfChange) {
+  rf::Time::fixedDeltaTime = kDt;
+  rf::Physics::gravity = {0, -140, 0};
+  struct Scene {
+    rf::World world;
+    std::vector<rf::GameObject*> layers, balls;
+    rf::GameObject* screen = nullptr;
+    explicit Scene() {
+      rf::GameObject* tower = world.Create("tower");
+      for (int l = 0; l < 3; ++l) {
+        rf::GameObject* layer = tower->CreateChild("layer");
+        layer->transform.localPosition = {0, -6.0f * l, 0};
+        for (int i = 0; i < 6; ++i) {
+          rf::GameObject* piece = layer->CreateChild("piece");
+          piece->transform.localRotation = rf::AngleAxis(60.0f * i + 20.0f * l, {0, 1, 0});
+          piece->AddComponent<rf::RingSectorCollider>()->sector = {5, 12, -25, 25, 1};
+        }
+        layers.push_back(layer);
+      }
+      for (float angle : {180.0f, 30.0f}) {
+        rf::GameObject* ball = world.Create("ball");
+        const float a = glm::radians(angle);
+        ball->transform.localPosition = {kPath * std::sin(a), 2.0f, kPath * std::cos(a)};
+        ball->AddComponent<rf::Rigidbody>()->constraints = rf::kFreezePositionX | rf::kFreezePositionZ;
+        auto* sphere = ball->AddComponent<rf::SphereCollider>();
+        sphere->sharedMaterial = std::make_shared<rf::PhysicMaterial>();
+        sphere->sharedMaterial->bounciness = 0.9f;
+        balls.push_back(ball);
+      }
+      screen = world.Create("screen");
+      for (int i = 0; i < 5; ++i) screen->CreateChild("label");
+    }
+    rf::GameObject* Piece(int layer, int i) const {
+      return layers[static_cast<size_t>(layer)]->transform.children()[static_cast<size_t>(i)]->gameObject();
+    }
+  };
+  // Ball 0 bounces on piece 3 of layer 0 (over 155..205 degrees); below it lie piece 3 of layer 1
+  // (175..225) and piece 2 of layer 2 (135..185). Each change is under it or beside it.
+  const auto add = [](rf::GameObject* parent, float y, float from, float to) {
+    rf::GameObject* piece = parent->CreateChild("new");
+    piece->transform.localPosition = {0, y, 0};
+    piece->AddComponent<rf::RingSectorCollider>()->sector = {5, 12, from, to, 1};
+    return piece;
+  };
+  rf::GameObject* raised[2] = {};
+  const std::vector<std::function<void(Scene&, int)>> changes = {
+      [](Scene& s, int) { s.Piece(0, 3)->CreateChild("splash"); },             // nothing of physics
+      [](Scene& s, int) { s.screen->CreateChild("popup"); },                   // the interface
+      [&](Scene& s, int k) { raised[k] = add(s.layers[0], 1.2f, 170, 190); },  // a piece appears
+      [&](Scene&, int k) { raised[k]->SetActive(false); },                     // ... and leaves
+      [](Scene& s, int) { s.Piece(0, 3)->GetComponent<rf::RingSectorCollider>()->SetEnabled(false); },
+      [](Scene& s, int) { s.Piece(1, 3)->transform.SetParent(&s.layers[2]->transform, false); },
+      [](Scene& s, int) { s.world.Destroy(s.Piece(2, 2)); },     // under the ball; later places shift
+      [&](Scene& s, int) { add(s.layers[2], 0.0f, 160, 200); },  // where a destroyed one may have lived
+      [](Scene& s, int) { s.balls[1]->AddComponent<rf::Rigidbody>(); },  // a second body, passed over
+      [](Scene& s, int) { s.world.Destroy(s.screen); },                  // a root goes
+      [&](Scene& s, int) { s.world.Destroy(s.Piece(2, s.layers[2]->transform.children().size() - 1)); },
+      [](Scene& s, int) {
+        s.world.Create("late")->AddComponent<rf::BoxCollider>()->size = {40, 1, 40};
+      },
+  };
+  Scene kept;
+  Scene fresh;
+  rf::InstallPhysics(kept.world);
+  fresh.world.physicsStep = [&](float dt) { rf::PhysicsWorld().Step(fresh.world, dt); };
+  for (size_t frame = 0; frame < changes.size() * 6; ++frame) {
+    if (frame % 6 == 0) {
+      changes[frame / 6](kept, 0);
+      changes[frame / 6](fresh, 1);
+    }
+    kept.world.RunFrames(1, kDt);
+    fresh.world.RunFrames(1, kDt);
+    for (size_t b = 0; b < kept.balls.size(); ++b) {
+      const glm::vec3 p = kept.balls[b]->transform.position();
+      const glm::vec3 q = fresh.balls[b]->transform.position();
+      const glm::vec3 v = kept.balls[b]->GetComponent<rf::Rigidbody>()->velocity;
+      const glm::vec3 w = fresh.balls[b]->GetComponent<rf::Rigidbody>()->velocity;
+      ASSERT_TRUE(std::memcmp(&p, &q, sizeof p) == 0 && std::memcmp(&v, &w, sizeof v) == 0)
+          << "ball " << b << " after change " << frame / 6 << ", frame " << frame << ": " << p.y << " vs "
+          << q.y;
+    }
   }
 }
 
