@@ -207,13 +207,35 @@ Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   return *slot;
 }
 
-void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraView& camera) {
+void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraView& camera,
+                           bool frontToBack) {
   if (batches.empty()) return;
   // One upload of every instance of these batches, then one instanced draw per mesh.
   const Clock::time_point packStart = Clock::now();
-  instanceData_.clear();
-  for (const MeshBatch& b : batches)
+  // Opaque ones nearest first, batch by batch and the batches by their nearest: the depth test
+  // then rejects what lies behind before it is shaded, which a software rasteriser pays in full.
+  nearFirst_.clear();
+  spans_.clear();
+  for (const MeshBatch& b : batches) {
+    if (b.instances.empty()) continue;
+    const size_t first = nearFirst_.size();
     for (const MeshInstance& i : b.instances) {
+      const glm::vec3 d = glm::vec3(i.model[3]) - camera.position;
+      nearFirst_.push_back({frontToBack ? glm::dot(d, d) : 0.0f, &i});
+    }
+    const auto begin = nearFirst_.begin() + static_cast<std::ptrdiff_t>(first);
+    if (frontToBack)
+      std::stable_sort(begin, nearFirst_.end(),
+                       [](const auto& a, const auto& c) { return a.first < c.first; });
+    spans_.push_back({&b, first, b.instances.size(), begin->first});
+  }
+  if (frontToBack)
+    std::stable_sort(spans_.begin(), spans_.end(),
+                     [](const BatchSpan& a, const BatchSpan& c) { return a.nearest < c.nearest; });
+  instanceData_.clear();
+  for (const BatchSpan& span : spans_)
+    for (size_t k = span.first; k < span.first + span.count; ++k) {
+      const MeshInstance& i = *nearFirst_[k].second;
       PushMatrix(instanceData_, i.model);
       PushColor(instanceData_, i.main);
       PushColor(instanceData_, i.mid);
@@ -237,10 +259,9 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
   glUniform3fv(program.Uniform("uCamera"), 1, glm::value_ptr(camera.position));
   const GLint flat = program.Uniform("uFlat");
   size_t offset = 0;
-  for (const MeshBatch& b : batches) {
-    const size_t count = b.instances.size();
-    if (count == 0) continue;
-    GpuMesh& gpu = MeshFor(b.mesh);
+  for (const BatchSpan& span : spans_) {
+    const size_t count = span.count;
+    GpuMesh& gpu = MeshFor(span.batch->mesh);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     InstanceAttributes(kMeshInstanceVectors, offset * kMeshInstanceFloats * sizeof(float));
@@ -279,6 +300,7 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   stats_.prepareMs += MsSince(packStart);
   const GLsizei count = static_cast<GLsizei>(instanceData_.size() / kSpriteInstanceFloats);
   if (count == 0 || !program.Use("the scene's sprites and particles")) return;
+  SyncSprites();
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                instanceData_.data(), GL_STREAM_DRAW);
@@ -304,12 +326,19 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
 }
 
 void Renderer::UploadAtlas() {
-  // A taller atlas needs new storage; otherwise the pixels are replaced in place.
+  // Sent as four equal channels: a software rasteriser filters four 8-bit channels on a fast path
+  // and one channel on a slow one (a twentieth of the frame at level 90, for a quarter of a
+  // megabyte more at the atlas's usual size). The copy is made only when glyphs were added.
   const int w = fonts_.atlasWidth(), h = fonts_.atlasHeight();
+  const std::vector<uint8_t>& field = fonts_.atlas();
+  std::vector<uint8_t> rgba(field.size() * 4);
+  for (size_t i = 0; i < field.size(); ++i) std::memset(&rgba[i * 4], field[i], 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // A taller atlas needs new storage; otherwise the pixels are replaced in place.
   if (h != atlasUploadedHeight_)
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, fonts_.atlas().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   else
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE, fonts_.atlas().data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   atlasUploadedHeight_ = h;
 }
 
@@ -406,11 +435,11 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
 void Renderer::FlushInterface(float W, float H) {
   if (uiVertices_.empty()) return;
   glActiveTexture(GL_TEXTURE1);
+  SyncSprites();
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   if (fonts_.dirty()) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     UploadAtlas();
     fonts_.ClearDirty();
   }
@@ -542,7 +571,7 @@ void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  DrawBatches(scene.opaque, scene.camera);
+  DrawBatches(scene.opaque, scene.camera, true);
   SkinPassStats pictures;
   skins_.DrawMeshes(scene.textured, scene.camera, pictures);
   stats_.drawCalls += pictures.drawCalls;
@@ -550,7 +579,7 @@ void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatches(scene.transparent, scene.camera);
+  DrawBatches(scene.transparent, scene.camera, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   DrawSprites(scene, particles);

@@ -77,7 +77,8 @@ class Renderer {
   struct GpuMesh;
   struct Programs;
   GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
-  void DrawBatches(const std::vector<MeshBatch>& batches, const CameraView& camera);
+  // Draws batches instanced; frontToBack orders them nearest first (opaque ones), else as given.
+  void DrawBatches(const std::vector<MeshBatch>& batches, const CameraView& camera, bool frontToBack);
   void DrawSprites(const FrameScene& scene, const ParticleField& particles);
   void DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
                      const std::vector<std::string>& debugLines);
@@ -87,8 +88,11 @@ class Renderer {
   // Glyph quads at distance-field edge (0.5 the glyph itself), each in its own colour or in *only.
   void AddQuads(const std::vector<GlyphQuad>& quads, float edge = 0.5f, const Color* only = nullptr,
                 glm::vec2 offset = glm::vec2(0.0f));
-  // Loads the interface's pictures and sends them to their texture (renderer_interface.cpp).
+  // Reads the list of the interface's pictures and makes their texture (renderer_interface.cpp).
   void InitSprites(const std::string& artDir);
+  // Sends the pictures placed in the atlas since the last call to its texture (made taller first
+  // when the atlas grew); leaves the texture bound to the active unit when it did anything.
+  void SyncSprites();
   // The atlas picture a scene sprite names, or nullptr (warned once per name while the atlas is
   // loaded: the sprite then draws as a soft round mark).
   const Sprite* SceneSprite(std::string_view name);
@@ -115,6 +119,7 @@ class Renderer {
   GLuint atlasTexture_ = 0;
   GLuint spriteTexture_ = 0;     // the interface's pictures (SpriteAtlas), texture unit 1
   int atlasUploadedHeight_ = 0;  // rows of the atlas texture's storage
+  int spriteTextureHeight_ = 0;  // rows of the pictures' texture's storage
   GLuint emptyVao_ = 0;          // full-screen passes make their triangle from gl_VertexID
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
@@ -129,6 +134,13 @@ class Renderer {
   bool textsHidden_ = false;
   std::vector<TextBounds> textBounds_;
   std::vector<float> instanceData_;
+  struct BatchSpan {
+    const MeshBatch* batch;
+    size_t first, count;  // its instances in nearFirst_
+    float nearest;        // squared distance of its nearest instance
+  };
+  std::vector<std::pair<float, const MeshInstance*>> nearFirst_;  // instances in drawing order
+  std::vector<BatchSpan> spans_;
   std::vector<float> uiVertices_;
   std::vector<GlyphQuad> glyphs_;
   RenderStats stats_;

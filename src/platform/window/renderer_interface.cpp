@@ -29,22 +29,36 @@ void Renderer::InitSprites(const std::string& artDir) {
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   const uint8_t blank[4] = {255, 255, 255, 255};
-  if (sprites_.loaded())
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_.width(), sprites_.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, sprites_.pixels().data());
-  else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank);
-  sprites_.ReleasePixels();  // the texture holds them now
+  if (!sprites_.loaded()) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  SyncSprites();
   glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Renderer::SyncSprites() {
+  if (!sprites_.loaded()) return;
+  const bool taller = sprites_.height() != spriteTextureHeight_;
+  std::vector<SpriteAtlas::Upload> uploads;
+  if (taller) sprites_.RequeueAll();  // new storage starts empty
+  uploads = sprites_.TakeUploads();
+  if (!taller && uploads.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (taller) {
+    spriteTextureHeight_ = sprites_.height();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_.width(), spriteTextureHeight_, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+  }
+  for (const SpriteAtlas::Upload& u : uploads)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, u.x, u.y, u.width, u.height, GL_RGBA, GL_UNSIGNED_BYTE, u.rgba.data());
 }
 
 const Sprite* Renderer::SceneSprite(std::string_view name) {
   if (name.empty()) return nullptr;
-  if (const Sprite* s = sprites_.Find(name)) return s;
+  if (const Sprite* s = sprites_.Place(name)) return s;
   if (sprites_.loaded()) {
     static std::set<std::string, std::less<>> warned;  // once per name, not once per frame
     if (warned.insert(std::string(name)).second)
@@ -57,7 +71,7 @@ const Sprite* Renderer::SceneSprite(std::string_view name) {
 void Renderer::AddImage(const UiItem& item) {
   if (item.color.a <= 0) return;
   const bool named = item.sprite && !item.sprite->empty();
-  if (const Sprite* s = named ? sprites_.Find(*item.sprite) : nullptr) {
+  if (const Sprite* s = named ? sprites_.Place(*item.sprite) : nullptr) {
     AppendSprite(uiVertices_, {item.rect, item.color, item.scale, item.type, item.fillMethod, item.fill}, *s);
     return;
   }

@@ -6,25 +6,19 @@
 #include <sstream>
 
 #include <stb_image.h>
-#include <stb_rect_pack.h>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/log.h"
 
 namespace rf::window {
 
 namespace {
 
-constexpr int kAtlasWidth = 1024;
-constexpr int kAtlasMaxHeight = 4096;
 constexpr int kPadding = 2;  // pixels between sprites; the edge pixels are repeated into it
 constexpr int kSolidSize = 4;
-
-struct Loaded {
-  std::string name;
-  Sprite sprite;
-  std::unique_ptr<uint8_t, void (*)(void*)> pixels{nullptr, stbi_image_free};
-};
+constexpr int kGrowRows = 64;  // the atlas grows by whole steps of this many rows
 
 bool ReadBorder(const nlohmann::json& value, Sprite& s) {
   if (value.is_number()) {
@@ -47,9 +41,10 @@ bool ReadBorder(const nlohmann::json& value, Sprite& s) {
 
 bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
   sprites_.clear();
-  pixels_.clear();
-  width_ = height_ = 0;
-  loaded_ = false;
+  placed_.clear();
+  uploads_.clear();
+  height_ = shelfX_ = shelfY_ = shelfH_ = 0;
+  loaded_ = full_ = false;
   const std::string listPath = dir + "/sprites.json";
   std::ifstream in(listPath);
   if (!in) {
@@ -63,87 +58,137 @@ bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
     error = listPath + ": expected an object with a \"sprites\" object";
     return false;
   }
-  std::vector<Loaded> loaded;
+  std::unordered_map<std::string, Entry, Hash, std::equal_to<>> read;
   for (const auto& [name, entry] : root["sprites"].items()) {
     if (!entry.is_object()) {
       error = fmt::format("{}: sprites.{}: expected an object", listPath, name);
       return false;
     }
-    Loaded l;
-    l.name = name;
-    if (entry.contains("border") && !ReadBorder(entry["border"], l.sprite)) {
+    Entry e;
+    if (entry.contains("border") && !ReadBorder(entry["border"], e.sprite)) {
       error = fmt::format("{}: sprites.{}.border: expected a number or four numbers, none negative", listPath,
                           name);
       return false;
     }
-    const std::string png = dir + "/" + name + ".png";
+    // Only the size now: the pixels are read when the picture is first drawn.
+    e.path = dir + "/" + name + ".png";
     int w = 0, h = 0, channels = 0;
-    l.pixels.reset(stbi_load(png.c_str(), &w, &h, &channels, 4));
-    if (!l.pixels) {
-      error = fmt::format("{}: sprites.{}: cannot read {} ({})", listPath, name, png, stbi_failure_reason());
+    if (!stbi_info(e.path.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
+      error =
+          fmt::format("{}: sprites.{}: cannot read {} ({})", listPath, name, e.path, stbi_failure_reason());
       return false;
     }
-    if (l.sprite.borderLeft + l.sprite.borderRight > static_cast<float>(w) ||
-        l.sprite.borderBottom + l.sprite.borderTop > static_cast<float>(h)) {
+    if (e.sprite.borderLeft + e.sprite.borderRight > static_cast<float>(w) ||
+        e.sprite.borderBottom + e.sprite.borderTop > static_cast<float>(h)) {
       error = fmt::format("{}: sprites.{}.border: wider than the {} x {} picture", listPath, name, w, h);
       return false;
     }
-    l.sprite.width = w;
-    l.sprite.height = h;
-    loaded.push_back(std::move(l));
-  }
-
-  // A white block of our own, last: plain rectangles sample it, so they draw with the pictures.
-  std::vector<stbrp_rect> rects(loaded.size() + 1);
-  for (size_t i = 0; i < rects.size(); ++i) {
-    rects[i].id = static_cast<int>(i);
-    rects[i].w = (i < loaded.size() ? loaded[i].sprite.width : kSolidSize) + 2 * kPadding;
-    rects[i].h = (i < loaded.size() ? loaded[i].sprite.height : kSolidSize) + 2 * kPadding;
-  }
-  std::vector<stbrp_node> nodes(kAtlasWidth);
-  stbrp_context context;
-  stbrp_init_target(&context, kAtlasWidth, kAtlasMaxHeight, nodes.data(), static_cast<int>(nodes.size()));
-  if (!stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()))) {
-    error = fmt::format("{}: the pictures do not fit into {} x {} pixels", listPath, kAtlasWidth,
-                        kAtlasMaxHeight);
-    return false;
-  }
-  int used = 1;
-  for (const stbrp_rect& r : rects) used = std::max(used, r.y + r.h);
-  width_ = kAtlasWidth;
-  height_ = used;
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
-  for (const stbrp_rect& r : rects) {
-    if (static_cast<size_t>(r.id) == loaded.size()) {
-      solid_ = {r.x + kPadding, r.y + kPadding, kSolidSize, kSolidSize};
-      for (int y = r.y; y < r.y + r.h; ++y)
-        std::fill_n(pixels_.begin() + (static_cast<std::ptrdiff_t>(y) * width_ + r.x) * 4, r.w * 4,
-                    uint8_t{255});
-      continue;
+    if (w + 2 * kPadding > kWidth || h + 2 * kPadding > kMaxHeight) {
+      error = fmt::format("{}: sprites.{}: the {} x {} picture does not fit into the {} x {} atlas", listPath,
+                          name, w, h, kWidth, kMaxHeight);
+      return false;
     }
-    Loaded& l = loaded[static_cast<size_t>(r.id)];
-    l.sprite.x = r.x + kPadding;
-    l.sprite.y = r.y + kPadding;
-    const int w = l.sprite.width, h = l.sprite.height;
-    // Copies with the edge repeated into the padding, so linear filtering never blends a neighbour in.
-    for (int y = -kPadding; y < h + kPadding; ++y)
-      for (int x = -kPadding; x < w + kPadding; ++x) {
-        const int sx = std::clamp(x, 0, w - 1), sy = std::clamp(y, 0, h - 1);
-        const uint8_t* src = l.pixels.get() + (static_cast<size_t>(sy) * static_cast<size_t>(w) + sx) * 4;
-        uint8_t* dst =
-            pixels_.data() +
-            (static_cast<size_t>(l.sprite.y + y) * static_cast<size_t>(width_) + l.sprite.x + x) * 4;
-        std::copy(src, src + 4, dst);
-      }
-    sprites_.emplace(l.name, l.sprite);
+    e.sprite.width = w;
+    e.sprite.height = h;
+    read.emplace(name, std::move(e));
   }
+  sprites_ = std::move(read);
   loaded_ = true;
+  int x = 0, y = 0;
+  Reserve(kSolidSize + 2 * kPadding, kSolidSize + 2 * kPadding, x, y);
+  solid_ = {x + kPadding, y + kPadding, kSolidSize, kSolidSize};
+  QueueSolid();
+  return true;
+}
+
+bool SpriteAtlas::Reserve(int w, int h, int& x, int& y) {
+  // Shelves left to right, top to bottom, in the order pictures are first drawn.
+  if (shelfX_ + w > kWidth) {
+    shelfY_ += shelfH_;
+    shelfX_ = 0;
+    shelfH_ = 0;
+  }
+  if (shelfY_ + h > kMaxHeight) return false;
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w;
+  shelfH_ = std::max(shelfH_, h);
+  height_ = std::max(height_, (shelfY_ + shelfH_ + kGrowRows - 1) / kGrowRows * kGrowRows);
   return true;
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) const {
   auto it = sprites_.find(name);
-  return it == sprites_.end() ? nullptr : &it->second;
+  return it == sprites_.end() ? nullptr : &it->second.sprite;
+}
+
+const Sprite* SpriteAtlas::Place(std::string_view name) {
+  auto it = sprites_.find(name);
+  if (it == sprites_.end()) return nullptr;
+  Entry& e = it->second;
+  if (e.placed) return &e.sprite;
+  if (e.failed) return nullptr;
+  int x = 0, y = 0;
+  if (!Reserve(e.sprite.width + 2 * kPadding, e.sprite.height + 2 * kPadding, x, y)) {
+    e.failed = true;
+    if (!full_) Debug::LogWarning("window: the picture atlas is full; further pictures are drawn plain");
+    full_ = true;
+    return nullptr;
+  }
+  e.sprite.x = x + kPadding;
+  e.sprite.y = y + kPadding;
+  e.placed = true;
+  placed_.push_back(&e);
+  Queue(e);
+  return &e.sprite;
+}
+
+void SpriteAtlas::Queue(const Entry& e) {
+  int w = 0, h = 0, channels = 0;
+  std::unique_ptr<uint8_t, void (*)(void*)> pixels(stbi_load(e.path.c_str(), &w, &h, &channels, 4),
+                                                   stbi_image_free);
+  if (!pixels || w != e.sprite.width || h != e.sprite.height) {
+    // Changed or gone since the list was read: its place stays empty (transparent).
+    Debug::LogWarning("window: cannot read the picture " + e.path + "; it is left out");
+    return;
+  }
+  Upload u;
+  u.x = e.sprite.x - kPadding;
+  u.y = e.sprite.y - kPadding;
+  u.width = w + 2 * kPadding;
+  u.height = h + 2 * kPadding;
+  u.rgba.resize(static_cast<size_t>(u.width) * static_cast<size_t>(u.height) * 4);
+  // Copies with the edge repeated into the padding, so linear filtering never blends a neighbour in.
+  for (int y = 0; y < u.height; ++y)
+    for (int x = 0; x < u.width; ++x) {
+      const int sx = std::clamp(x - kPadding, 0, w - 1), sy = std::clamp(y - kPadding, 0, h - 1);
+      const uint8_t* src = pixels.get() + (static_cast<size_t>(sy) * static_cast<size_t>(w) + sx) * 4;
+      std::copy(src, src + 4,
+                u.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(u.width) + x) * 4);
+    }
+  uploads_.push_back(std::move(u));
+}
+
+void SpriteAtlas::QueueSolid() {
+  Upload u;
+  u.x = solid_.x - kPadding;
+  u.y = solid_.y - kPadding;
+  u.width = u.height = kSolidSize + 2 * kPadding;
+  u.rgba.assign(static_cast<size_t>(u.width) * static_cast<size_t>(u.height) * 4, 255);
+  uploads_.push_back(std::move(u));
+}
+
+std::vector<SpriteAtlas::Upload> SpriteAtlas::TakeUploads() {
+  std::vector<Upload> out;
+  out.swap(uploads_);
+  return out;
+}
+
+void SpriteAtlas::RequeueAll() {
+  uploads_.clear();
+  if (!loaded_) return;
+  QueueSolid();
+  for (const Entry* e : placed_) Queue(*e);
 }
 
 }  // namespace rf::window

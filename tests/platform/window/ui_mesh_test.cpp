@@ -104,17 +104,28 @@ TEST(SpriteAtlas, BuildsArtLoadsAndBrokenListsNameTheProblem) {
   const Sprite* panel = atlas.Find("panel");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->sliced());
-  // Plain rectangles sample the white block, its padding included (filtering reaches into it).
+  // Loading reads sizes only; the atlas holds the white block that plain rectangles sample.
+  std::vector<SpriteAtlas::Upload> first = atlas.TakeUploads();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].rgba, std::vector<uint8_t>(first[0].rgba.size(), 255));
   const Sprite& solid = atlas.solid();
-  ASSERT_GT(solid.width, 0);
-  for (int y = solid.y - 2; y < solid.y + solid.height + 2; ++y)
-    for (int x = solid.x - 2; x < solid.x + solid.width + 2; ++x)
-      for (int k = 0; k < 4; ++k)
-        ASSERT_EQ(atlas.pixels()[(static_cast<size_t>(y) * static_cast<size_t>(atlas.width()) + x) * 4 + k],
-                  255);
-  atlas.ReleasePixels();
-  EXPECT_TRUE(atlas.pixels().empty());
-  EXPECT_TRUE(atlas.loaded());  // the layout stays for the renderer
+  EXPECT_GE(solid.x, first[0].x + 1);  // inside its padding, which filtering reaches into
+  const int before = atlas.height();
+  // A picture is placed and its pixels queued when first drawn, once, clear of the block.
+  const Sprite* placed = atlas.Place("panel");
+  ASSERT_EQ(placed, panel);
+  EXPECT_EQ(atlas.Place("panel"), panel);
+  const std::vector<SpriteAtlas::Upload> second = atlas.TakeUploads();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].width, panel->width + 4);
+  EXPECT_EQ(second[0].rgba.size(), static_cast<size_t>(second[0].width * second[0].height * 4));
+  EXPECT_TRUE(panel->x >= solid.x + solid.width || panel->y >= solid.y + solid.height);
+  EXPECT_GE(atlas.height(), panel->y + panel->height);
+  EXPECT_GE(atlas.height(), before);
+  EXPECT_EQ(atlas.Place("no such picture"), nullptr);
+  // A taller texture starts empty: everything placed comes again.
+  atlas.RequeueAll();
+  EXPECT_EQ(atlas.TakeUploads().size(), 2u);
   EXPECT_EQ(atlas.Find("no such picture"), nullptr);
 
   const std::filesystem::path dir =
