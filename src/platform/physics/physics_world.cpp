@@ -1,7 +1,6 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -12,6 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/assert.h"
+#include "platform/float_bits.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -221,7 +221,7 @@ bool PhysicsWorld::ReuseIndex(const World& world) {
 namespace {
 
 bool SameBits(float a, float b) {
-  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+  return FloatBits(a) == FloatBits(b);
 }
 
 bool SameBits(glm::vec3 a, glm::vec3 b) {

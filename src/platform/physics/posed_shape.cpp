@@ -1,7 +1,6 @@
 #include "platform/physics/posed_shape.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/collider.h"
+#include "platform/float_bits.h"
 
 namespace rf {
 
@@ -63,7 +63,7 @@ bool ColliderKindOf(const Component& c, ShapeKind& kind) {
 ColliderShapeKey ShapeKeyOf(const Collider& collider, ShapeKind kind) {
   ColliderShapeKey key;
   size_t n = 0;
-  const auto put = [&](float v) { key.bits[n++] = std::bit_cast<uint32_t>(v); };
+  const auto put = [&](float v) { key.bits[n++] = FloatBits(v); };
   switch (kind) {
     case ShapeKind::RingSector:
     case ShapeKind::Mesh: {

@@ -1,11 +1,12 @@
 #include "platform/physics/sphere_sweep.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include <glm/geometric.hpp>
+
+#include "platform/float_bits.h"
 
 namespace rf {
 
@@ -20,9 +21,8 @@ constexpr float kApproachCos = 1e-4f;
 constexpr float kLipschitz = 1.0001f;
 
 bool SameBits(glm::vec3 a, glm::vec3 b) {
-  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+  return FloatBits(a.x) == FloatBits(b.x) && FloatBits(a.y) == FloatBits(b.y) &&
+         FloatBits(a.z) == FloatBits(b.z);
 }
 
 }  // namespace
