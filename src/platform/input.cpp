@@ -27,6 +27,7 @@ int KeyIndex(Key key) {
 
 int screenWidth = 720;
 int screenHeight = 1280;
+bool screenDrawn = false;
 
 }  // namespace
 
@@ -102,6 +103,13 @@ void SetSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   screenWidth = width;
   screenHeight = height;
+}
+
+bool IsDrawn() {
+  return screenDrawn;
+}
+void SetDrawn(bool drawn) {
+  screenDrawn = drawn;
 }
 
 }  // namespace Screen

@@ -104,6 +104,10 @@ namespace Screen {
 int Width();
 int Height();
 void SetSize(int width, int height);  // a non-positive size (minimised window) is ignored
+// True while a renderer exists to draw the frames (a window, the shots command); false headless.
+// Lets pure decoration skip posing what nobody sees. Main thread.
+bool IsDrawn();
+void SetDrawn(bool drawn);  // the renderer's, at its set-up and teardown
 }  // namespace Screen
 
 }  // namespace rf

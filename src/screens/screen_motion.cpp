@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/input.h"
+
 namespace {
 
 constexpr float kTwoPi = 6.28318531f;
@@ -91,6 +93,9 @@ void UiConfetti::OnEnable() {
 
 void UiConfetti::Update() {
   t_ += rf::Time::unscaledDeltaTime;
+  // Each piece's pose is a function of the time alone and only a renderer reads it, so a headless
+  // run keeps the clock and skips the poses; a window opened later poses them on its first frame.
+  if (!rf::Screen::IsDrawn()) return;
   for (Piece& p : pieces_) {
     if (!p.rect) continue;
     // Falls from above the top edge and wraps round, swaying and turning as it goes.

@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/window/geometry.h"
 #include "platform/window/mesh_upload.h"
@@ -98,6 +99,7 @@ struct Renderer::Programs {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+  Screen::SetDrawn(false);
   meshes_.clear();
   programs_.reset();
   for (Target* t : {&bright_, &blur_}) {
@@ -121,6 +123,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error, const std::string& artDir) {
+  Screen::SetDrawn(true);
   // Programs are linked when a frame first draws with them (LinkAll links every one up front).
   programs_ = std::make_unique<Programs>();
   skins_.Init();
