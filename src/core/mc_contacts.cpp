@@ -7,6 +7,7 @@
 #include "core/base.h"
 #include "core/main_camera.h"
 #include "core/mc_detail.h"
+#include "platform/input.h"
 #include "platform/rigidbody.h"
 #include "platform/ui/ui_rect.h"
 #include "sandbox/haptics.h"
@@ -313,19 +314,29 @@ rf::Co mc::LayerDestruction(rf::Ref<rf::GameObject> layer) {
   // The pieces' own shapes stop the ball; none may catch it while they fly.
   for (const rf::Ref<rf::GameObject>& piece : pieces)
     for (const auto& c : piece->components())
-      if (auto* collider = dynamic_cast<rf::Collider*>(c.get())) collider->SetEnabled(false);
+      if (auto* collider = rf::detail::As<rf::Collider>(c.get())) collider->SetEnabled(false);
   for (const rf::Ref<rf::GameObject>& piece : pieces) piece->transform.SetParent(nullptr);
+  // The frame's turn depends on the step alone, which rarely changes: made again only when it does.
+  float turnDt = -1;
+  glm::quat turn{1, 0, 0, 0};
   while (t < 1) {
     const float dt = rf::Time::deltaTime;
     t += dt;
     v += dt * rf::Physics::gravity.y;
-    const glm::quat turn = rf::EulerDegrees(45 * dt, 90 * dt, 20 * dt);
-    for (const rf::Ref<rf::GameObject>& piece : pieces) {
-      rf::GameObject* p = piece.get();
-      if (!p) continue;
-      const glm::vec3 out = p->transform.forward() * dt * 100.0f;
-      p->transform.localPosition += glm::vec3(out.x, v * dt, out.z);
-      p->transform.localRotation *= turn;
+    // The flying pieces touch nothing (their shapes are off) and only a renderer reads their
+    // poses: a headless run keeps the flight's clock and skips them.
+    if (rf::Screen::IsDrawn()) {
+      if (dt != turnDt) {
+        turn = rf::EulerDegrees(45 * dt, 90 * dt, 20 * dt);
+        turnDt = dt;
+      }
+      for (const rf::Ref<rf::GameObject>& piece : pieces) {
+        rf::GameObject* p = piece.get();
+        if (!p) continue;
+        const glm::vec3 out = p->transform.forward() * dt * 100.0f;
+        p->transform.localPosition += glm::vec3(out.x, v * dt, out.z);
+        p->transform.localRotation *= turn;
+      }
     }
     co_await rf::NextFrame{};
   }
