@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/input.h"
 #include "platform/physics/physics_world.h"
 #include "play_fixture.h"
 #include "skins/skin_achievement_manager.h"
@@ -199,17 +200,27 @@ TEST_F(BallTest, DeviceGravityJudgesUpsideDownAndCarriesOnWithoutASensor) {
 }
 
 TEST_F(BallTest, GravityPointingUpLetsABrokenLayerFlyAndHide) {
-  Start(0);
-  rf::Physics::gravity = {0, 140, 0};
-  ball().currentPlatformId = 1;
-  const float y = Layer(1).transform.position().y;
-  rf::GameObject* piece = Piece(1);
-  ball().ForceDestroy(nullptr, false);
-  Frame(10);
-  EXPECT_GT(piece->transform.position().y, y);
-  Seconds(1.0f);
-  EXPECT_FALSE(piece->activeSelf());
-  EXPECT_FALSE(Layer(1).activeSelf());
+  // Drawn, the pieces fly; headless nobody reads their poses, so they keep them, and hide alike.
+  for (const bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "drawn" : "headless");
+    rf::Screen::SetDrawn(drawn);
+    Start(0);
+    rf::Physics::gravity = {0, 140, 0};
+    ball().currentPlatformId = 1;
+    const float y = Layer(1).transform.position().y;
+    rf::GameObject* piece = Piece(1);
+    const glm::vec3 at = piece->transform.position();
+    ball().ForceDestroy(nullptr, false);
+    Frame(10);
+    if (drawn)
+      EXPECT_GT(piece->transform.position().y, y);
+    else
+      EXPECT_EQ(piece->transform.position(), at);
+    Seconds(1.0f);
+    EXPECT_FALSE(piece->activeSelf());
+    EXPECT_FALSE(Layer(1).activeSelf());
+    rf::Screen::SetDrawn(false);
+  }
 }
 
 TEST_F(BallTest, ATowerWithNoLayerBelowTheBallLogsAndCarriesOn) {
