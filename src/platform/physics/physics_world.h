@@ -37,7 +37,10 @@
 //   structure changes, so a step looks only at those within the band a body can reach. Between
 //   structure changes such a collider may turn about the vertical axis (the tower turning
 //   does), nothing else: a scene that moves or reshapes one otherwise calls
-//   World::NoteStructureChange. Debug builds check this every step.
+//   World::NoteStructureChange. Debug builds check this every step. After a structure change
+//   the world's lists of colliders and bodies are checked against what was kept; only a change
+//   among them walks the scene again. Poses and posed solids are kept while the transforms they
+//   come from keep their bits, so a tower at rest is posed once.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -103,10 +106,10 @@ class PhysicsWorld {
     glm::vec3 point, normal, relativeVelocity;
   };
 
-  // Colliders and bodies as of the world's last structure change, found by walking the scene.
-  // The walk (through every interface object too) happens again only when something was added,
-  // removed, switched or re-parented; poses are composed along the kept chains, each step and
-  // only for the colliders a body may reach.
+  // Colliders and bodies as found by the last walk of the scene, with the chains of objects above
+  // them (and nothing of subtrees without physics). The walk happens again only when a structure
+  // change altered them (StillAsScanned); poses are composed along the kept chains, on first need
+  // in a step and only where the bits they come from changed.
   struct Node {
     const Transform* transform;
     int parent;    // index in nodes_, or -1 for a root
@@ -162,6 +165,7 @@ class PhysicsWorld {
   const Pose& PoseOf(int n);
   struct KeptPose;
   void Refresh(int n);  // PoseOf's first look in a gathering
+  // Composes a node's pose anew: out of line, as most looks find the kept one.
   [[gnu::noinline]] void Recompose(KeptPose& k, const KeptPose* parent, const Transform& t);
   // What the step reads of bodiless collider e, kept while its pose keeps its bits (a tower at
   // rest is posed once, not every step): where its bound stands in the world, ...
