@@ -330,8 +330,8 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
 
 void Renderer::UploadAtlas() {
   // Sent as four equal channels: a software rasteriser filters four 8-bit channels on a fast path
-  // and one channel on a slow one (a twentieth of the frame at level 90, for a quarter of a
-  // megabyte more at the atlas's usual size). The copy is made only when glyphs were added.
+  // and one channel on a slow one (6 % of a frame's work at level 90, for three more bytes an atlas
+  // pixel). The copy is made only when glyphs were added.
   const int w = fonts_.atlasWidth(), h = fonts_.atlasHeight();
   const std::vector<uint8_t>& field = fonts_.atlas();
   std::vector<uint8_t> rgba(field.size() * 4);
