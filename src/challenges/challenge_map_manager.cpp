@@ -209,9 +209,12 @@ void ChallengeMapManager::PlaceLabels() {
   // Every label's point goes through the camera in one call, which reads its pose once.
   stageAt_.assign(count, glm::vec3(0.0f));
   labelOnScreen_.assign(count, glm::vec3(0.0f));
+  // A loop's stages share their group's pose: one walk up the chain for each group.
+  stagePoses_.assign(count, nullptr);
   for (size_t i = 0; i < count; ++i)
     if (stageNumberTransforms[i] && stages[i].stageTransform)
-      stageAt_[i] = stages[i].stageTransform->transform.position();
+      stagePoses_[i] = &stages[i].stageTransform->transform;
+  rf::Transform::Positions(stagePoses_, stageAt_);
   for (size_t i = 0; i < count; ++i) labelOnScreen_[i] = stageAt_[i] + glm::vec3(stageNumberOffset, 0);
   camera->WorldToScreenPoints(labelOnScreen_, labelOnScreen_);
   for (size_t i = 0; i < count; ++i) {

@@ -105,6 +105,7 @@ class ChallengeMapManager : public rf::Component {
   // Where the labels' stages stand and where they come out on screen: kept between frames so
   // that placing them allocates nothing.
   std::vector<glm::vec3> stageAt_, labelOnScreen_;
+  std::vector<const rf::Transform*> stagePoses_;
 };
 
 // The map's camera: follows the ball downwards, within a height range.

@@ -66,6 +66,25 @@ glm::vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }
 
+void Transform::Positions(std::span<const Transform* const> of, std::span<glm::vec3> out) {
+  RF_ASSERT(out.size() >= of.size(), "Transform::Positions needs an output per transform");
+  const Transform* shared = nullptr;
+  glm::mat4 parentToWorld(1.0f);
+  for (size_t i = 0; i < of.size(); ++i) {
+    const Transform* t = of[i];
+    if (!t || !t->parent_) {
+      out[i] = t ? t->localPosition : glm::vec3(0.0f);
+      continue;
+    }
+    if (t->parent_ != shared) {
+      shared = t->parent_;
+      parentToWorld = shared->LocalToWorld();
+    }
+    // The same sum as TransformPoint's, so the same bits.
+    out[i] = glm::vec3(parentToWorld * glm::vec4(t->localPosition, 1.0f));
+  }
+}
+
 void Transform::SetPosition(glm::vec3 world) {
   localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject, and its place in the hierarchy.
 // Local values are public fields; world values are computed through the parents on demand.
 // A Transform is part of its GameObject and lives exactly as long.
+#include <span>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -48,6 +49,9 @@ class Transform {
 
   glm::mat4 LocalToWorld() const;
   glm::vec3 position() const;
+  // Each of `of`'s world positions into out (as long as of), equal to its position() bit for bit;
+  // neighbours with one parent share its walk up the chain. A null entry gives 0. Main thread.
+  static void Positions(std::span<const Transform* const> of, std::span<glm::vec3> out);
   void SetPosition(glm::vec3 world);
   glm::quat rotation() const;
   void SetRotation(glm::quat world);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,6 +118,37 @@ TEST_F(EngineTest, InstantiateRemapsReferencesInsideTheCopyOnly) {
   EXPECT_NEAR(p.z, -1, 1e-4);
   // The template itself never ran.
   EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "probe.Awake"), 2);
+}
+
+TEST_F(EngineTest, PositionsInOneCallMatchEachPositionBitForBit) {
+  // Two groups under a turned, scaled root, a root of its own, and a gap: the shared walk of
+  // each group must give exactly what position() gives.
+  rf::GameObject* root = world.Create("root");
+  root->transform.localPosition = {0.1f, -7.3f, 2.9f};
+  root->transform.localRotation = rf::EulerDegrees(13, 71, -29);
+  root->transform.localScale = {1.1f, 0.7f, 1.3f};
+  std::vector<const rf::Transform*> of;
+  for (int g = 0; g < 2; ++g) {
+    rf::GameObject* group = root->CreateChild("group");
+    group->transform.localPosition = {0.37f * static_cast<float>(g), 1.9f, -0.3f};
+    group->transform.localRotation = rf::AngleAxis(33.3f * static_cast<float>(g + 1), {0, 1, 0});
+    for (int i = 0; i < 3; ++i) {
+      rf::GameObject* stage = group->CreateChild("stage");
+      stage->transform.localPosition = {0.7f * static_cast<float>(i), -0.11f, 3.3f};
+      of.push_back(&stage->transform);
+    }
+  }
+  rf::GameObject* alone = world.Create("alone");
+  alone->transform.localPosition = {4, 5, 6};
+  of.push_back(&alone->transform);
+  of.push_back(nullptr);
+  std::vector<glm::vec3> out(of.size(), glm::vec3(9.0f));
+  rf::Transform::Positions(of, out);
+  for (size_t i = 0; i + 1 < of.size(); ++i) {
+    const glm::vec3 one = of[i]->position();
+    EXPECT_EQ(std::memcmp(&out[i], &one, sizeof one), 0) << i;
+  }
+  EXPECT_EQ(out.back(), glm::vec3(0.0f));
 }
 
 TEST_F(EngineTest, InactiveObjectsAwakeWhenSwitchedOn) {
