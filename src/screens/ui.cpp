@@ -10,6 +10,7 @@
 #include "core/mc.h"
 #include "core/scene_ids.h"
 #include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/local_date.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
@@ -220,7 +221,8 @@ void UI::Update() {
     if (ball->progressBar) ball->progressBar->SetFillAmount(p);
     if (psGrow) {
       psGrow->startColor = rf::Lerp(colorStart, colorEnd, p);
-      rf::Camera* camera = rf::Camera::main();
+      // Where the particles grow is only drawn; headless nothing reads the effect's pose.
+      rf::Camera* camera = rf::Screen::IsDrawn() ? rf::Camera::main() : nullptr;
       if (camera && pointStart && pointEnd) {
         const glm::vec2 from = rf::ScreenRectOf(*pointStart).center();
         const glm::vec2 to = rf::ScreenRectOf(*pointEnd).center();
