@@ -524,7 +524,7 @@ void InstallGame(rf::World& world, GameAssets& assets, GameOptions options) {
   if (options.physics) rf::InstallPhysics(world);
   // A full-screen ad covers the game: a tap on it never reaches what lies under it.
   rf::Input::SetPointerCapture(
-      [] { return rf::ads::AdDisplay::Snapshot().fullScreen != rf::ads::FullScreenKind::None; });
+      [] { return rf::ads::AdDisplay::FullScreenShown() != rf::ads::FullScreenKind::None; });
   AddTemplates(world, assets);
   AddScreenTemplates(world);
   RegisterGameManagerTemplate<AdsManager>();

@@ -47,6 +47,13 @@ void PruneLocked(State& s) {
 
 }  // namespace
 
+FullScreenKind FullScreenShown() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  PruneLocked(s);
+  return s.fullScreen.empty() ? FullScreenKind::None : s.fullScreen.back().kind;
+}
+
 AdDisplaySnapshot Snapshot() {
   State& s = S();
   AdDisplaySnapshot out;

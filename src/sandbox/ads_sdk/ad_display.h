@@ -40,6 +40,9 @@ namespace AdDisplay {
 
 // A copy of what is shown now. Any thread.
 AdDisplaySnapshot Snapshot();
+// The kind of full-screen ad up now (None when none): Snapshot().fullScreen without the copy, for
+// readers that ask every frame. Any thread.
+FullScreenKind FullScreenShown();
 // Closes the full-screen ad that is up, as the player's close control does: its closing (and for a
 // rewarded ad, the reward its configured mode grants) runs on the event thread at once instead of
 // at the end of its time. False when nothing closable is up. Any thread.

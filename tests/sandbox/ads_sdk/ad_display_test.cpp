@@ -62,11 +62,13 @@ TEST_F(AdsDisplayTest, AnInterstitialShowsItsCountdownAndClosesOnceWhenClosedEar
   Advance(10);
   ASSERT_TRUE(ad->IsLoaded());
   EXPECT_EQ(AdDisplay::Snapshot().fullScreen, FullScreenKind::None);
+  EXPECT_EQ(AdDisplay::FullScreenShown(), FullScreenKind::None);
 
   ad->Show();
   Advance(0);
   AdDisplaySnapshot shown = AdDisplay::Snapshot();
   EXPECT_EQ(shown.fullScreen, FullScreenKind::Interstitial);
+  EXPECT_EQ(AdDisplay::FullScreenShown(), FullScreenKind::Interstitial);
   EXPECT_EQ(shown.title, "Test interstitial");
   EXPECT_EQ(shown.adUnitId, "sandbox/interstitial");
   EXPECT_EQ(shown.msLeft, kShowMs);
@@ -83,6 +85,7 @@ TEST_F(AdsDisplayTest, AnInterstitialShowsItsCountdownAndClosesOnceWhenClosedEar
   EXPECT_EQ(closed.load(), 1);
   EXPECT_FALSE(ad->IsShowing());
   EXPECT_EQ(AdDisplay::Snapshot().fullScreen, FullScreenKind::None);
+  EXPECT_EQ(AdDisplay::FullScreenShown(), FullScreenKind::None);
   Advance(kShowMs);  // the show's own timer finds it closed already
   EXPECT_EQ(closed.load(), 1);
 }
