@@ -48,7 +48,11 @@ std::vector<float> GapCentres(const std::vector<Arc>& arcs, float minWidth) {
   // Sample the circle once per degree: simple, and exact enough for a player's aim.
   bool covered[360] = {};
   for (const Arc& a : arcs)
-    for (float d = a.from; d <= a.to; d += 1.0f) covered[static_cast<int>(rf::NormalizeDeg(d)) % 360] = true;
+    for (float d = a.from; d <= a.to; d += 1.0f) {
+      // Nearly every sample is in range already, where NormalizeDeg gives d itself: no call then.
+      const float m = d >= 0.0f && d < 360.0f ? d : rf::NormalizeDeg(d);
+      covered[static_cast<int>(m) % 360] = true;
+    }
   std::vector<float> centres;
   int start = -1;
   for (int i = 0; i < 360; ++i)

@@ -93,6 +93,7 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
 
 bool WaitForChecks(int64_t timeoutMs) {
   std::unique_lock lock(mutex);
+  if (running == 0) return true;  // the usual answer, asked every frame: without reading a clock
   return finished.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return running == 0; });
 }
 
