@@ -1,6 +1,7 @@
 // Score pop-ups of one pass stack instead of covering each other, and fade as they rise.
 #include "screens/screen_motion.h"
 #include "core/game_fixture.h"
+#include "platform/input.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
@@ -42,3 +43,28 @@ TEST_F(ScreenMotionTest, PopUpsOfOnePassStackAndFadeAsTheyRise) {
 }
 
 }  // namespace
+
+// Confetti falls when a renderer draws it; headless it poses nothing, and a renderer that comes
+// later finds the pieces falling at once.
+TEST_F(ScreenMotionTest, ConfettiIsPosedOnlyWhenARendererDrawsIt) {
+  Load(0);
+  rf::GameObject* canvas = world().Find("Canvas");
+  rf::GameObject* host = canvas->CreateChild("confettiHost");
+  host->AddComponent<rf::RectTransform>();
+  auto* confetti = host->AddComponent<UiConfetti>();
+  confetti->pieces = 4;
+  world().RunFrames(1, 1.0f / 60);
+  const rf::RectTransform* piece =
+      host->transform.GetChild(0)->gameObject()->GetComponent<rf::RectTransform>();
+  const glm::vec2 rest = piece->anchoredPosition;
+  world().RunFrames(30, 1.0f / 60);
+  EXPECT_EQ(piece->anchoredPosition, rest);  // headless: untouched
+
+  rf::Screen::SetDrawn(true);
+  world().RunFrames(1, 1.0f / 60);
+  const glm::vec2 drawnOnce = piece->anchoredPosition;
+  EXPECT_NE(drawnOnce, rest);
+  world().RunFrames(1, 1.0f / 60);
+  EXPECT_LT(piece->anchoredPosition.y, drawnOnce.y);  // falling
+  rf::Screen::SetDrawn(false);
+}
