@@ -46,7 +46,12 @@ void Show(rf::GameObject* go, bool on) {
 void ShopButton::Start() {
   rf::Transform& t = transform();
   if (iD > 0) {
-    if (t.ChildCount() > 4) progressionBarImage = t.GetChild(4)->gameObject()->GetComponent<rf::Image>();
+    if (t.ChildCount() > 4) {
+      progressionBar = t.GetChild(4)->gameObject();
+      rf::Transform& bar = progressionBar->transform;
+      progressionBarImage = bar.ChildCount() > 0 ? bar.GetChild(0)->gameObject()->GetComponent<rf::Image>()
+                                                 : progressionBar->GetComponent<rf::Image>();
+    }
     if (t.ChildCount() > 5) priceBlock = t.GetChild(5)->gameObject();
     const ChallengeManager::ChallengeTask* entry = Entry(lockChallenge);
     const int counter = Counter(lockChallenge);
@@ -58,7 +63,7 @@ void ShopButton::Start() {
         fill = conditions ? conditions->GetProgressValue(lockChallenge + 1) : 0.0f;
       }
       progressionBarImage->SetFillAmount(fill);
-      Show(progressionBarImage->gameObject(), true);
+      Show(progressionBar.get(), true);
     }
   }
   isNewSkinMenu = Variant() == GAME_ACHIV_SKINS;
@@ -159,7 +164,7 @@ void ShopButton::BuySkin() {
     if (SkinAchievementManager* conditions = SkinAchievementManager::instance.get())
       conditions->SetChallengeStatus(condition, true);
   if (overlay) Show(overlay->gameObject(), false);
-  if (progressionBarImage) Show(progressionBarImage->gameObject(), false);
+  if (progressionBar) Show(progressionBar.get(), false);
   Show(priceBlock.get(), false);
   ApplySkin();
 }

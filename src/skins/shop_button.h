@@ -42,7 +42,8 @@ class ShopButton : public rf::Component {
   int AppliedSkin() const;
 
  private:
-  rf::Ref<rf::Image> progressionBarImage;  // child 4
+  rf::Ref<rf::GameObject> progressionBar;  // child 4: the track, shown while the lock's challenge runs
+  rf::Ref<rf::Image> progressionBarImage;  // the track's fill
   rf::Ref<rf::GameObject> priceBlock;      // child 5; its child 0 is the price text
   bool isNewSkinMenu = false;
   bool isWofTest = false;

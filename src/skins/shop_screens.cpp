@@ -85,7 +85,7 @@ void PlayClick() {
 }
 
 // One slot, on its own background. Children: 0 shade, 1 picture, 2 lock overlay, 3 name plate, 4 progress
-// bar, 5 price block (child 0 the price text).
+// bar (a track; child 0 the fill), 5 price block (child 0 the price text).
 ShopButton* Slot(rf::GameObject& parent, const ShopSlotContent& c, glm::vec2 pos, float size) {
   rf::GameObject* go = Box(parent, std::string("slot_") + KindName(c.kind) + "_" + std::to_string(c.id),
                            kCentre, pos, {size, size});
@@ -107,8 +107,10 @@ ShopButton* Slot(rf::GameObject& parent, const ShopSlotContent& c, glm::vec2 pos
        {1, 1, 1, 0.9f})
       ->raycastTarget = false;
   Box(*go, "plate", kBottom, {0, 0}, {size, 4})->AddComponent<rf::Image>()->color = {1, 1, 1, 0.08f};
+  // The bar is a faint track with the fill inside it, so a little progress reads as a bar, not a mark.
   rf::GameObject* bar = Box(*go, "progress", kBottom, {0, 10}, {size * 0.8f, 10});
-  auto* fill = Fill(*bar, "", {0.35f, 0.9f, 0.5f, 1});
+  Fill(*bar, "", {1, 1, 1, 0.16f})->raycastTarget = false;
+  auto* fill = Fill(*Box(*bar, "fill", kCentre, {0, 0}, {size * 0.8f, 10}), "", {0.35f, 0.9f, 0.5f, 1});
   fill->type = rf::ImageType::Filled;
   fill->raycastTarget = false;
   bar->SetActive(false);
