@@ -511,14 +511,8 @@ void Renderer::EnsureGlowTargets(int width, int height) {
 
 void Renderer::Glow(int width, int height) {
   Programs& p = *programs_;
-  std::string error;
   for (shaders::LazyProgram* program : {&p.bright, &p.blur, &p.composite})
-    if (!program->Link(error)) {
-      static bool logged = false;  // once, not once per frame
-      if (!logged) Debug::LogError("window: " + error + "; the glow is not drawn");
-      logged = true;
-      return;
-    }
+    if (!program->Ready("the glow")) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);

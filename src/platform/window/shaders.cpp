@@ -390,13 +390,18 @@ bool LazyProgram::Link(std::string& error) {
   return id_ != 0;
 }
 
-bool LazyProgram::Use(const char* what) {
+bool LazyProgram::Ready(const char* what) {
   const bool first = !tried_;
   std::string error;
   if (!Link(error)) {
     if (first) Debug::LogError("window: " + error + "; " + what + " is not drawn");
     return false;
   }
+  return true;
+}
+
+bool LazyProgram::Use(const char* what) {
+  if (!Ready(what)) return false;
   glUseProgram(id_);
   return true;
 }

@@ -62,8 +62,10 @@ class LazyProgram {
   LazyProgram(const LazyProgram&) = delete;
   LazyProgram& operator=(const LazyProgram&) = delete;
 
-  // Links now if not yet tried and makes the program current. False when it cannot be linked: the
-  // error is logged once ("window: ... ; <what> is not drawn") and the caller skips the draw.
+  // Links now if not yet tried. False when it cannot be linked: the error is logged once
+  // ("window: ... ; <what> is not drawn") and the caller skips the draw.
+  bool Ready(const char* what);
+  // As Ready, and makes the program current.
   bool Use(const char* what);
   // Links now if not yet tried; false with error when it cannot be (nothing logged).
   bool Link(std::string& error);
