@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <stb_image.h>
+#include <stb_rect_pack.h>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -39,11 +40,22 @@ bool ReadBorder(const nlohmann::json& value, Sprite& s) {
 
 }  // namespace
 
+struct SpriteAtlas::Packer {
+  stbrp_context context{};
+  std::vector<stbrp_node> nodes;
+};
+
+SpriteAtlas::SpriteAtlas() : packer_(std::make_unique<Packer>()) {}
+SpriteAtlas::~SpriteAtlas() = default;
+
 bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
   sprites_.clear();
   placed_.clear();
   uploads_.clear();
-  height_ = shelfX_ = shelfY_ = shelfH_ = 0;
+  height_ = 0;
+  packer_->nodes.assign(kWidth, stbrp_node{});
+  stbrp_init_target(&packer_->context, kWidth, kMaxHeight, packer_->nodes.data(),
+                    static_cast<int>(packer_->nodes.size()));
   loaded_ = full_ = false;
   const std::string listPath = dir + "/sprites.json";
   std::ifstream in(listPath);
@@ -102,18 +114,15 @@ bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
 }
 
 bool SpriteAtlas::Reserve(int w, int h, int& x, int& y) {
-  // Shelves left to right, top to bottom, in the order pictures are first drawn.
-  if (shelfX_ + w > kWidth) {
-    shelfY_ += shelfH_;
-    shelfX_ = 0;
-    shelfH_ = 0;
-  }
-  if (shelfY_ + h > kMaxHeight) return false;
-  x = shelfX_;
-  y = shelfY_;
-  shelfX_ += w;
-  shelfH_ = std::max(shelfH_, h);
-  height_ = std::max(height_, (shelfY_ + shelfH_ + kGrowRows - 1) / kGrowRows * kGrowRows);
+  // One rectangle at a time, in the order pictures are first drawn: the packer keeps its skyline
+  // between calls.
+  stbrp_rect r{};
+  r.w = w;
+  r.h = h;
+  if (!stbrp_pack_rects(&packer_->context, &r, 1) || !r.was_packed) return false;
+  x = r.x;
+  y = r.y;
+  height_ = std::max(height_, (r.y + r.h + kGrowRows - 1) / kGrowRows * kGrowRows);
   return true;
 }
 

@@ -5,6 +5,7 @@
 // far use (a level's screens a few hundred kilobytes, every picture four megabytes). No GL here:
 // the renderer sends the pixels of newly placed pictures to its texture. Main thread.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +23,8 @@ struct Sprite {
 
 class SpriteAtlas {
  public:
+  SpriteAtlas();
+  ~SpriteAtlas();
   static constexpr int kWidth = 1024;
   static constexpr int kMaxHeight = 4096;
 
@@ -71,7 +74,8 @@ class SpriteAtlas {
   std::vector<Upload> uploads_;
   Sprite solid_;
   int height_ = 0;
-  int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+  struct Packer;  // the rectangle packer's state, kept between placements
+  std::unique_ptr<Packer> packer_;
   bool loaded_ = false;
   bool full_ = false;
 };
