@@ -247,7 +247,7 @@ class World {
   // Reused between calls so that copying a template allocates only the copy itself.
   CopyMap copyScratch_;
   std::vector<Component*> componentScratch_;
-  bool copyAllActive_ = true;                // the last copy's objects are all active themselves
+  bool copyAllActive_ = true;               // the last copy's objects are all active themselves
   std::vector<Component*> destroyScratch_;  // DestroyTreeNow's list, kept between calls
   std::vector<std::unique_ptr<std::vector<Component*>>> awakeScratch_;  // one per nesting depth
   size_t awakeDepth_ = 0;
