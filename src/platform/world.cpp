@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -150,11 +151,39 @@ GameObject* World::Instantiate(const GameObject& original, glm::vec3 position, g
   loading_ = true;
   GameObject* go = Instantiate(original, parent);
   loading_ = wasLoading;
-  go->transform.SetPosition(position);
-  go->transform.SetRotation(rotation);
+  if (parent) {
+    // As Transform::SetPosition and SetRotation compute it, with the parent's inverse kept.
+    const Placement& under = PlacementUnder(*parent);
+    go->transform.localPosition = glm::vec3(under.worldToLocal * glm::vec4(position, 1.0f));
+    go->transform.localRotation = glm::normalize(under.inverseRotation * rotation);
+  } else {
+    go->transform.localPosition = position;
+    go->transform.localRotation = rotation;
+  }
   // Nothing ran game code since the copy was made, so its component list still stands.
   if (!loading_) AwakeTree(go, copyAllActive_ ? &componentScratch_ : nullptr);
   return go;
+}
+
+const World::Placement& World::PlacementUnder(const Transform& parent) {
+  // Valid while every transform up the chain holds the same local values and parent, bit for bit.
+  Placement& p = placement_;
+  bool same = p.parent == &parent;
+  size_t k = 0;
+  for (const Transform* t = &parent; same && t; t = t->parent_, ++k) {
+    same = k < p.chain.size() && p.chain[k].parent == t->parent_ &&
+           std::memcmp(&p.chain[k].position, &t->localPosition, sizeof(glm::vec3)) == 0 &&
+           std::memcmp(&p.chain[k].rotation, &t->localRotation, sizeof(glm::quat)) == 0 &&
+           std::memcmp(&p.chain[k].scale, &t->localScale, sizeof(glm::vec3)) == 0;
+  }
+  if (same && k == p.chain.size()) return p;
+  p.parent = &parent;
+  p.chain.clear();
+  for (const Transform* t = &parent; t; t = t->parent_)
+    p.chain.push_back({t->localPosition, t->localRotation, t->localScale, t->parent_});
+  p.worldToLocal = glm::inverse(parent.LocalToWorld());
+  p.inverseRotation = glm::inverse(parent.rotation());
+  return p;
 }
 
 void World::MarkDestroying(GameObject* root) {

@@ -221,6 +221,21 @@ class World {
   // Runs the builds of BuildOnFirstActive whose objects are now active, creation steps held.
   void RunLazyBuilds();
   static void MarkDestroying(GameObject* root);
+  // What placing a copy under parent at a world pose needs, kept while parent and its ancestors
+  // stand where they stood (a tower's layers are placed under one parent one after another).
+  struct Placement {
+    struct Link {
+      glm::vec3 position;
+      glm::quat rotation;
+      glm::vec3 scale;
+      const Transform* parent;
+    };
+    const Transform* parent = nullptr;
+    std::vector<Link> chain;  // parent first, then each ancestor
+    glm::mat4 worldToLocal{1.0f};
+    glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  const Placement& PlacementUnder(const Transform& parent);
 
   World* previous_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> roots_;
@@ -247,6 +262,7 @@ class World {
   // Reused between calls so that copying a template allocates only the copy itself.
   CopyMap copyScratch_;
   std::vector<Component*> componentScratch_;
+  Placement placement_;
   bool copyAllActive_ = true;               // the last copy's objects are all active themselves
   std::vector<Component*> destroyScratch_;  // DestroyTreeNow's list, kept between calls
   std::vector<std::unique_ptr<std::vector<Component*>>> awakeScratch_;  // one per nesting depth
