@@ -195,7 +195,9 @@ void ChallengeMapManager::LateUpdate() {
   }
   if (isLanded && rf::Input::GetMouseButtonDown(0))
     if (ChallengeMapStage* stage = StageAt(actualStageIndex)) stage->StartLevel();
-  PlaceLabels();
+  // Where the labels stand on screen and how large is a renderer's business alone: a headless run
+  // skips them, and a window places them on its first frame.
+  if (rf::Screen::IsDrawn()) PlaceLabels();
 }
 
 void ChallengeMapManager::PlaceLabels() {

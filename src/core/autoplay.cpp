@@ -1,7 +1,9 @@
 #include "core/autoplay.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/base.h"
@@ -43,34 +45,60 @@ std::vector<Arc> ArcsOf(const rf::GameObject& layer) {
   return arcs;
 }
 
+// Degrees of the circle, one bit each: which samples an arc covers.
+class Circle {
+ public:
+  void Set(int i) { bits_[static_cast<size_t>(i) / 64] |= uint64_t{1} << (i % 64); }
+  // The first degree at or after i (i <= 360) whose bit is on (or, with on false, off); 360 if none.
+  int Next(int i, bool on) const {
+    while (i < 360) {
+      const uint64_t word = on ? bits_[static_cast<size_t>(i) / 64] : ~bits_[static_cast<size_t>(i) / 64];
+      const uint64_t ahead = word >> (i % 64);
+      if (ahead != 0) return std::min(360, i + std::countr_zero(ahead));
+      i = (i / 64 + 1) * 64;
+    }
+    return 360;
+  }
+
+ private:
+  uint64_t bits_[6] = {};
+};
+
 // Centres of the free stretches between arcs that are at least minWidth wide.
 std::vector<float> GapCentres(const std::vector<Arc>& arcs, float minWidth) {
   // Sample the circle once per degree: simple, and exact enough for a player's aim.
-  bool covered[360] = {};
+  Circle covered;
   for (const Arc& a : arcs)
     for (float d = a.from; d <= a.to; d += 1.0f) {
       // Nearly every sample is in range already, where NormalizeDeg gives d itself: no call then.
+      // Either way the degree is below 360.
       const float m = d >= 0.0f && d < 360.0f ? d : rf::NormalizeDeg(d);
-      covered[static_cast<int>(m) % 360] = true;
+      covered.Set(static_cast<int>(m));
     }
+  const int start = covered.Next(0, true);
+  if (start == 360) return {0.0f};  // no pieces at all
+  // Round the circle from the first covered degree: each free stretch ends at a covered one, the
+  // last at start itself. A stretch's centre is measured back from where it ends.
   std::vector<float> centres;
-  int start = -1;
-  for (int i = 0; i < 360; ++i)
-    if (covered[i]) {
-      start = i;
+  const auto free = [&](int from, int to) {  // degrees [from, to) free, to covered (from start on)
+    const int run = to - from;
+    if (run > 0 && static_cast<float>(run) >= minWidth)
+      centres.push_back(static_cast<float>(to % 360) - static_cast<float>(run) * 0.5f);
+  };
+  int at = start;
+  while (true) {
+    const int gap = covered.Next(at, false);
+    if (gap == 360) {
+      free(360, 360 + start);  // the stretch that wraps round to start, if any
       break;
     }
-  if (start < 0) return {0.0f};  // no pieces at all
-  int run = 0;
-  for (int k = 1; k <= 360; ++k) {
-    const int i = (start + k) % 360;
-    if (!covered[i]) {
-      ++run;
-    } else if (run > 0) {
-      if (static_cast<float>(run) >= minWidth)
-        centres.push_back(static_cast<float>(i) - static_cast<float>(run) * 0.5f);
-      run = 0;
+    const int end = covered.Next(gap, true);
+    if (end == 360) {
+      free(gap, 360 + start);
+      break;
     }
+    free(gap, end);
+    at = end;
   }
   return centres;
 }

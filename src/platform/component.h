@@ -23,6 +23,12 @@ enum StepFlags : uint32_t {
   kStepUpdate = 1u << 0,
   kStepLateUpdate = 1u << 1,
   kStepFixedUpdate = 1u << 2,
+  // Creation and end steps a class overrides: the world skips calling the empty ones.
+  kStepAwake = 1u << 3,
+  kStepOnEnable = 1u << 4,
+  kStepStart = 1u << 5,
+  kStepOnDisable = 1u << 6,
+  kStepOnDestroy = 1u << 7,
 };
 
 class Component : public Object {
@@ -132,6 +138,11 @@ constexpr uint32_t StepsOf() {
   if (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) s |= kStepUpdate;
   if (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) s |= kStepLateUpdate;
   if (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) s |= kStepFixedUpdate;
+  if (!std::is_same_v<decltype(&T::Awake), decltype(&Component::Awake)>) s |= kStepAwake;
+  if (!std::is_same_v<decltype(&T::OnEnable), decltype(&Component::OnEnable)>) s |= kStepOnEnable;
+  if (!std::is_same_v<decltype(&T::Start), decltype(&Component::Start)>) s |= kStepStart;
+  if (!std::is_same_v<decltype(&T::OnDisable), decltype(&Component::OnDisable)>) s |= kStepOnDisable;
+  if (!std::is_same_v<decltype(&T::OnDestroy), decltype(&Component::OnDestroy)>) s |= kStepOnDestroy;
   return s;
 }
 }  // namespace detail

@@ -43,6 +43,7 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->classId_ = detail::ClassIdOfType<T>();  // known here: spares a lookup by type at registration
     AttachComponent(std::move(c));
     return raw;
   }

@@ -25,6 +25,9 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, World* world
   go->transform.children_.reserve(src.transform.children_.size());
   for (const auto& c : src.components_) {
     if (c->IsDestroying()) continue;
+    // A template is never registered, so its class number is looked up here once and then
+    // inherited by every copy, instead of once per copy.
+    (void)c->ClassId();
     go->AttachComponent(c->Clone());  // no world yet: attached without lifecycle
     comps.push_back(go->components_.back().get());
   }
@@ -247,16 +250,22 @@ void World::AwakeAndEnable(Component* c, bool knownActive) {
   const uint64_t before = structureVersion_;
   if (!c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
+    if (c->steps_ & kStepAwake) c->Awake();
   }
   // An Awake that switched anything off or moved anything changed the structure: look again.
   knownActive = knownActive && structureVersion_ == before;
   if (c->enabled_ && !c->onEnableCalled_ && (knownActive || c->gameObject()->activeInHierarchy()) &&
       !c->IsDestroying()) {
     c->onEnableCalled_ = true;
-    c->OnEnable();
+    if (c->steps_ & kStepOnEnable) c->OnEnable();
   }
-  if (!c->started_) pendingStart_.push_back(c);
+  if (c->started_) return;
+  // Without a Start or a frame step, being started changes nothing anyone sees: no need to wait.
+  if (c->steps_ & (kStepStart | kStepUpdate | kStepLateUpdate | kStepFixedUpdate)) {
+    pendingStart_.push_back(c);
+  } else {
+    c->started_ = true;
+  }
 }
 
 void World::CollectTree(GameObject* root, std::vector<Component*>& out) {
@@ -301,7 +310,7 @@ void World::OnActivityChanged(GameObject* root, bool nowActive) {
     for (auto& c : go->components_)
       if (c->onEnableCalled_) {
         c->onEnableCalled_ = false;
-        c->OnDisable();
+        if (c->steps_ & kStepOnDisable) c->OnDisable();
       }
     for (Transform* child : go->transform.children()) stack.push_back(child->gameObject());
   }
@@ -398,9 +407,9 @@ void World::SortRegistry() {
 void World::DestroyComponentNow(Component* c) {
   if (c->onEnableCalled_) {
     c->onEnableCalled_ = false;
-    c->OnDisable();
+    if (c->steps_ & kStepOnDisable) c->OnDisable();
   }
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_ && (c->steps_ & kStepOnDestroy)) c->OnDestroy();
   c->registered_ = false;
   compactPending_ = true;
 }

@@ -44,7 +44,9 @@ void ScorePopUpMotion::Start() {
 
 void ScorePopUpMotion::Update() {
   t_ += rf::Time::deltaTime;
-  Place();
+  // The rise and the fade are a function of the clock alone and only a renderer reads them: a
+  // headless run keeps the clock, and a window opened later places the pop-up on its next frame.
+  if (rf::Screen::IsDrawn()) Place();
 }
 
 void ScorePopUpMotion::Place() {
@@ -69,6 +71,12 @@ void ScorePopUpMotion::FadeTexts(rf::GameObject& go, float alpha) {
 
 void UiConfetti::OnEnable() {
   t_ = 0;
+  // Only a renderer shows the pieces: headless they are not made (the win screen would make 48
+  // objects each time), and a window made later gets them on its first frame.
+  if (rf::Screen::IsDrawn()) MakePieces();
+}
+
+void UiConfetti::MakePieces() {
   if (!pieces_.empty()) return;
   if (colours.empty()) colours = {rf::Colors::white};
   for (int i = 0; i < pieces; ++i) {
@@ -96,6 +104,7 @@ void UiConfetti::Update() {
   // Each piece's pose is a function of the time alone and only a renderer reads it, so a headless
   // run keeps the clock and skips the poses; a window opened later poses them on its first frame.
   if (!rf::Screen::IsDrawn()) return;
+  MakePieces();
   for (Piece& p : pieces_) {
     if (!p.rect) continue;
     // Falls from above the top edge and wraps round, swaying and turning as it goes.

@@ -73,6 +73,7 @@ class UiConfetti : public rf::Component {
     glm::vec2 start{0.0f};
     float speed = 0, sway = 0, phase = 0, spin = 0;
   };
+  void MakePieces();  // once, the first time they are drawn
   std::vector<Piece> pieces_;
   float t_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "core/game_fixture.h"
 #include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/ui/ui_text.h"
 
 namespace {
@@ -150,6 +151,12 @@ TEST_F(ChallengeMap, PassedUnlockedAndLockedStages) {
 TEST_F(ChallengeMap, LabelsShrinkWithDistanceFromTheBall) {
   ChallengeMapManager& map = Open(0);
   Land(map);
+  // Headless the labels are left where they were made; a renderer has them placed every frame.
+  const glm::vec3 made = map.LabelAt(1)->transform().localScale;
+  world().RunFrames(1, kFrame);
+  EXPECT_EQ(map.LabelAt(1)->transform().localScale, made);
+  rf::Screen::SetDrawn(true);
+  world().RunFrames(1, kFrame);
   struct Case {
     int stage;
     float scale;
@@ -162,6 +169,7 @@ TEST_F(ChallengeMap, LabelsShrinkWithDistanceFromTheBall) {
   world().RunFrames(1, kFrame);
   EXPECT_NEAR(map.LabelAt(2)->transform().localScale.x, 0.52f, 1e-4);
   EXPECT_FLOAT_EQ(map.LabelAt(2)->transform().localScale.z, 1.3f);
+  rf::Screen::SetDrawn(false);
 }
 
 TEST_F(ChallengeMap, ATapAfterLandingStartsTheLevel) {

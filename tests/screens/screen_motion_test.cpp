@@ -20,6 +20,7 @@ class ScreenMotionTest : public GameSceneTest {
 };
 
 TEST_F(ScreenMotionTest, PopUpsOfOnePassStackAndFadeAsTheyRise) {
+  rf::Screen::SetDrawn(true);  // headless they keep their clocks only (below)
   Load(0);
   world().RunFrames(1, 1.0f / 60);
   rf::GameObject* first = PopUp(0);
@@ -40,6 +41,21 @@ TEST_F(ScreenMotionTest, PopUpsOfOnePassStackAndFadeAsTheyRise) {
   rf::GameObject* third = PopUp(0);
   world().RunFrames(1, 1.0f / 60);
   EXPECT_GT(Y(first), Y(third) + slot);
+  rf::Screen::SetDrawn(false);
+}
+
+TEST_F(ScreenMotionTest, HeadlessPopUpsKeepTheirClockAndAreMovedOnceDrawn) {
+  Load(0);
+  world().RunFrames(1, 1.0f / 60);
+  rf::GameObject* popUp = PopUp(0);
+  world().RunFrames(1, 1.0f / 60);
+  const float start = Y(popUp);
+  world().RunFrames(45, 1.0f / 60);
+  EXPECT_EQ(Y(popUp), start);  // headless: not moved
+  rf::Screen::SetDrawn(true);
+  world().RunFrames(1, 1.0f / 60);
+  EXPECT_GT(Y(popUp), start + 60);  // drawn: where 47 frames of rising put it
+  rf::Screen::SetDrawn(false);
 }
 
 }  // namespace
@@ -53,17 +69,16 @@ TEST_F(ScreenMotionTest, ConfettiIsPosedOnlyWhenARendererDrawsIt) {
   host->AddComponent<rf::RectTransform>();
   auto* confetti = host->AddComponent<UiConfetti>();
   confetti->pieces = 4;
-  world().RunFrames(1, 1.0f / 60);
-  const rf::RectTransform* piece =
-      host->transform.GetChild(0)->gameObject()->GetComponent<rf::RectTransform>();
-  const glm::vec2 rest = piece->anchoredPosition;
   world().RunFrames(30, 1.0f / 60);
-  EXPECT_EQ(piece->anchoredPosition, rest);  // headless: untouched
+  EXPECT_EQ(host->transform.children().size(), 0u);  // headless: not even made
 
   rf::Screen::SetDrawn(true);
   world().RunFrames(1, 1.0f / 60);
+  ASSERT_EQ(host->transform.children().size(), 4u);
+  const rf::RectTransform* piece =
+      host->transform.GetChild(0)->gameObject()->GetComponent<rf::RectTransform>();
   const glm::vec2 drawnOnce = piece->anchoredPosition;
-  EXPECT_NE(drawnOnce, rest);
+  EXPECT_NE(drawnOnce, glm::vec2(0.0f));  // posed at once, half a second into the fall
   world().RunFrames(1, 1.0f / 60);
   EXPECT_LT(piece->anchoredPosition.y, drawnOnce.y);  // falling
   rf::Screen::SetDrawn(false);

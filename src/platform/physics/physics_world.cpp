@@ -446,32 +446,88 @@ bool PhysicsWorld::SameChain(const GameObject& object, int node, const World& wo
   return t == nullptr;
 }
 
-bool PhysicsWorld::StillAsScanned(const World& world) {
-  if (!asChecked_) return false;
+PhysicsWorld::Rescan PhysicsWorld::StillAsScanned(const World& world) {
+  if (!asChecked_) return Rescan::Walk;
   ++checks_;
+  // The live parts must be the kept ones in the same order, some perhaps gone: a walk keeps the
+  // order of what it finds, so it would find exactly those that are left.
   size_t k = 0;
   bool same = true;
+  survivors_.clear();
   ForEachLivePart(world, [&](const Component* c) {
-    if (k >= asListed_.size()) return same = false;  // one more than was kept
-    const int part = asListed_[k++];
-    const bool body = part < 0;
-    const Component* kept = body ? static_cast<const Component*>(bodies_[static_cast<size_t>(-1 - part)].body)
-                                 : sources_[static_cast<size_t>(part)].collider;
-    const uint64_t id =
-        body ? bodies_[static_cast<size_t>(-1 - part)].id : sources_[static_cast<size_t>(part)].id;
-    const int node =
-        body ? bodies_[static_cast<size_t>(-1 - part)].node : sources_[static_cast<size_t>(part)].node;
-    // Compared by address, then by id through the live one: a kept address is never followed.
-    same = c == kept && c->InstanceId() == id && SameChain(*c->gameObject(), node, world);
-    return same;
+    for (;; ++k) {
+      if (k >= asListed_.size()) return same = false;  // one that was not kept
+      const int part = asListed_[k];
+      const bool body = part < 0;
+      const Component* kept =
+          body ? static_cast<const Component*>(bodies_[static_cast<size_t>(-1 - part)].body)
+               : sources_[static_cast<size_t>(part)].collider;
+      if (c != kept) continue;  // the kept one is gone (never followed: only its address is read)
+      const uint64_t id =
+          body ? bodies_[static_cast<size_t>(-1 - part)].id : sources_[static_cast<size_t>(part)].id;
+      const int node =
+          body ? bodies_[static_cast<size_t>(-1 - part)].node : sources_[static_cast<size_t>(part)].node;
+      // The same address holding a new part, or the very one somewhere else: only a walk can tell.
+      same = c->InstanceId() == id && SameChain(*c->gameObject(), node, world);
+      if (same) survivors_.push_back(part);
+      ++k;
+      return same;
+    }
   });
-  // As many as were kept, in the same order, each the very one: a walk would find them again.
-  return same && k == asListed_.size();
+  if (!same) return Rescan::Walk;
+  if (survivors_.size() == asListed_.size()) return Rescan::None;
+  return Drop() ? Rescan::None : Rescan::Walk;
+}
+
+bool PhysicsWorld::Drop() {
+  // Only colliders without a body may have gone (a passed layer's pieces): bodies, and the
+  // colliders they own, keep their numbers and everything kept by them.
+  size_t bodiesLeft = 0;
+  for (int part : survivors_) bodiesLeft += part < 0 ? 1 : 0;
+  if (bodiesLeft != bodies_.size()) return false;
+  sourceRemap_.assign(sources_.size(), -1);
+  for (int part : survivors_)
+    if (part >= 0) sourceRemap_[static_cast<size_t>(part)] = 0;
+  for (int i : dynamic_)
+    if (sourceRemap_[static_cast<size_t>(i)] < 0) return false;
+  // What is left keeps its order, as a walk would list it; kept poses are by node and stay.
+  size_t left = 0;
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    if (sourceRemap_[i] < 0) continue;
+    sourceRemap_[i] = static_cast<int>(left);
+    sources_[left] = sources_[i];
+    placed_[left] = std::move(placed_[i]);
+    ++left;
+  }
+  sources_.resize(left);
+  placed_.resize(left);
+  for (int& i : dynamic_) i = sourceRemap_[static_cast<size_t>(i)];
+  // The index keeps the bands of those left (still good: nothing moved since it was built, as the
+  // move counter says), renumbered in the same order, so it stays sorted.
+  const auto renumber = [&](std::vector<Indexed>& list) {
+    size_t n = 0;
+    for (const Indexed& e : list) {
+      const int to = sourceRemap_[static_cast<size_t>(e.source)];
+      if (to < 0) continue;
+      list[n] = e;
+      list[n++].source = to;
+    }
+    list.resize(n);
+  };
+  renumber(index_);
+  renumber(tall_);
+  asListed_.clear();
+  for (int part : survivors_) asListed_.push_back(part < 0 ? part : sourceRemap_[static_cast<size_t>(part)]);
+  KeyStatics();
+  indexedKey_.swap(scanKey_);
+  indexedStatics_.swap(scanStatics_);
+  return true;
 }
 
 void PhysicsWorld::Gather(World& world) {
   if (scannedWorld_ != &world || scannedVersion_ != world.StructureVersion()) {
-    if (scannedWorld_ == &world && world.MoveVersion() == indexedMoveVersion_ && StillAsScanned(world))
+    if (scannedWorld_ == &world && world.MoveVersion() == indexedMoveVersion_ &&
+        StillAsScanned(world) == Rescan::None)
       scannedVersion_ = world.StructureVersion();
     else
       Scan(world);

@@ -143,8 +143,15 @@ class PhysicsWorld {
   // Whether a walk now would find what the last one found: the same live colliders and bodies, on
   // the same chains of objects at the same places. Looks only at those (the world's lists of
   // them) instead of at every object, so a change elsewhere (a splash mark, the interface) costs
-  // little. Never follows a kept pointer: what it compares them with is alive.
-  bool StillAsScanned(const World& world);
+  // little. Never follows a kept pointer: what it compares them with is alive. When bodiless
+  // colliders only have gone (switched off, or their objects moved away), the kept lists drop
+  // them instead of asking for a walk.
+  enum class Rescan { None, Walk };
+  Rescan StillAsScanned(const World& world);
+  // Takes the kept parts not in survivors_ out of the lists and the index; false (nothing
+  // changed) when a body or a collider of one is among them.
+  bool Drop();
+  std::vector<int> survivors_;  // scratch: asListed_ entries found live, in order
   bool SameChain(const GameObject& object, int node, const World& world);
   void ListParts(const World& world);
   // Calls visit(c) for every enabled collider and body of the five classes on an active object,

@@ -482,6 +482,14 @@ TEST(PhysicsKeptLists, AnswerAsAFreshLookAfterEveryKindOfChange) {
       [&](Scene&, int k) { raised[k]->SetActive(false); },                     // ... and leaves
       [](Scene& s, int) { s.Piece(0, 3)->GetComponent<rf::RingSectorCollider>()->SetEnabled(false); },
       [](Scene& s, int) { s.Piece(1, 3)->transform.SetParent(&s.layers[2]->transform, false); },
+      [](Scene& s, int) {  // a passed layer: its pieces' shapes off, the pieces off to the top
+        std::vector<rf::GameObject*> pieces;
+        for (rf::Transform* t : s.layers[1]->transform.children()) pieces.push_back(t->gameObject());
+        for (rf::GameObject* piece : pieces) {
+          piece->GetComponent<rf::RingSectorCollider>()->SetEnabled(false);
+          piece->transform.SetParent(nullptr);
+        }
+      },
       [](Scene& s, int) { s.world.Destroy(s.Piece(2, 2)); },     // under the ball; later places shift
       [&](Scene& s, int) { add(s.layers[2], 0.0f, 160, 200); },  // where a destroyed one may have lived
       [](Scene& s, int) { s.balls[1]->AddComponent<rf::Rigidbody>(); },  // a second body, passed over
