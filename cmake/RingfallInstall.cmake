@@ -4,6 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS ringfall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The report's charts, loaded by `ringfall report` alone (see CMakeLists.txt).
+install(TARGETS ringfall_plot LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/ringfall)
 install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ringfall)
 # The interface's pictures, rasterised at build time, go beside their sources.
 if(RINGFALL_ART_DIR)

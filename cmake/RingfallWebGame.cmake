@@ -28,7 +28,7 @@ target_link_libraries(ringfall_window PUBLIC ringfall_core)
 add_dependencies(ringfall_window ringfall_art)
 target_compile_definitions(ringfall_window PRIVATE RINGFALL_ART_DIR="/art")
 # stb's own code is not ours: its warnings are not errors here.
-set_source_files_properties(src/platform/window/web/stb_impl.cpp PROPERTIES COMPILE_OPTIONS "-w")
+set_source_files_properties(src/platform/window/stb_impl.cpp PROPERTIES COMPILE_OPTIONS "-w")
 
 # What the page preloads into the program's file system: the content and the fonts the text code
 # opens (by their Debian paths, so the same code finds them).

@@ -43,5 +43,8 @@ run() {
 }
 run tower --level 0
 run sim --levels 2
+# The report's charts come from a module installed beside the program, loaded only by `report`.
+run report --levels 1 --seeds 1 --variants Base --no-ads --jobs 1 --out "$work/report"
+[ -s "$work/report/pass_rate.svg" ] || { echo "check-package: the installed report drew no charts" >&2; exit 1; }
 "$root/bin/ringfall" --version
 echo "check-package: ok"

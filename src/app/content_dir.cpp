@@ -9,6 +9,9 @@
 #ifndef RINGFALL_BUILD_DIR
 #define RINGFALL_BUILD_DIR ""
 #endif
+#ifndef RINGFALL_PLOT_MODULE_DIR
+#define RINGFALL_PLOT_MODULE_DIR "lib/ringfall"  // relative to the install prefix
+#endif
 
 namespace fs = std::filesystem;
 
@@ -43,4 +46,17 @@ std::string ArtDirFor(const std::string& contentDir) {
       fs::path(contentDir).lexically_normal() == fs::path(RINGFALL_DATA_DIR).lexically_normal())
     return "";
   return (fs::path(contentDir) / "art").string();
+}
+
+std::string PlotModulePath() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  const fs::path exeDir = exe.parent_path();
+  const bool inBuild = std::string(RINGFALL_BUILD_DIR).size() > 0 &&
+                       exeDir.lexically_normal() == fs::path(RINGFALL_BUILD_DIR).lexically_normal();
+  const fs::path module = inBuild ? exeDir / "ringfall-plot.so"
+                                  : exeDir.parent_path() / RINGFALL_PLOT_MODULE_DIR / "ringfall-plot.so";
+  if (!fs::is_regular_file(module, ec)) return "";
+  return module.string();
 }

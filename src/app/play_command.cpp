@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/cli_checks.h"
 #include "challenges/challenge_map_manager.h"
@@ -250,6 +253,14 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   const auto start = std::chrono::steady_clock::now();
 #ifdef __EMSCRIPTEN__
   rf::window::web::PublishTime("mainMs");  // the page's start-up split: download and compile before this
+#endif
+#ifdef __GLIBC__
+  // glibc raises its mmap threshold to the largest block freed so far, up to 32 MB: after the
+  // start-up's big transient blocks (pictures, the driver's set-up) every later one up to that size
+  // lands in the heap, which then keeps the holes between them. Fixed at its starting 128 KB, large
+  // blocks go back to the system when freed (1.2-1.6 MB lower at level 90); the driver's blocks
+  // per frame are smaller, so frames make no more system calls than before.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
   auto owned = std::make_unique<PlaySession>();
   PlaySession& s = *owned;

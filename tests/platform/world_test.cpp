@@ -172,6 +172,53 @@ TEST(Transform, YawMatchesTheEulerAnglesYawBitForBit) {
   }
 }
 
+TEST_F(EngineTest, CopiesPlacedAtAWorldPoseMatchSetPositionAndSetRotationBitForBit) {
+  // Copies placed one after another under one parent, while the parent, its own parent and the
+  // parent's place in the hierarchy change between some of them: each copy's local pose must be
+  // exactly what SetPosition and SetRotation give.
+  rf::GameObject* top = world.Create("top");
+  top->transform.localPosition = {0.1f, -7.3f, 2.9f};
+  top->transform.localRotation = rf::EulerDegrees(13, 71, -29);
+  top->transform.localScale = {1.1f, 0.7f, 1.3f};
+  rf::GameObject* tower = top->CreateChild("tower");
+  tower->transform.localRotation = rf::AngleAxis(21, {0, 1, 0});
+  rf::GameObject* other = world.Create("other");
+  other->transform.localPosition = {3, 1, -2};
+  rf::GameObject tmpl("layer");
+  tmpl.CreateChild("piece")->AddComponent<Probe>();
+  const std::vector<std::function<void()>> moves = {
+      [] {},
+      [&] {
+        tower->transform.localRotation = rf::AngleAxis(-47.5f, {0, 1, 0});
+      },
+      [] {},
+      [&] {
+        top->transform.localScale = {1.1f, 0.7f, 1.3f};
+      },  // the same values again
+      [&] { top->transform.localPosition.y = -0.0f; },
+      [&] { tower->transform.SetParent(&other->transform, false); },
+      [] {},
+      [&] { other->transform.localRotation = rf::EulerDegrees(0, 90, 0); },
+  };
+  for (size_t i = 0; i < moves.size(); ++i) {
+    moves[i]();
+    const glm::vec3 at{0.3f * static_cast<float>(i), -15.0f * static_cast<float>(i), 0.7f};
+    const glm::quat turn = rf::AngleAxis(37.0f * static_cast<float>(i) - 20, {0, 1, 0});
+    rf::GameObject* placed = world.Instantiate(tmpl, at, turn, &tower->transform);
+    rf::GameObject* expected = world.Instantiate(tmpl, &tower->transform);
+    expected->transform.SetPosition(at);
+    expected->transform.SetRotation(turn);
+    EXPECT_EQ(
+        std::memcmp(&placed->transform.localPosition, &expected->transform.localPosition, sizeof(glm::vec3)),
+        0)
+        << i;
+    EXPECT_EQ(
+        std::memcmp(&placed->transform.localRotation, &expected->transform.localRotation, sizeof(glm::quat)),
+        0)
+        << i;
+  }
+}
+
 TEST_F(EngineTest, InactiveObjectsAwakeWhenSwitchedOn) {
   rf::GameObject* go = world.Create("a");
   go->SetActive(false);

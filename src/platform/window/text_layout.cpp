@@ -43,6 +43,11 @@ struct MappedFile {
   ~MappedFile() {
     if (data) munmap(const_cast<unsigned char*>(data), size);
   }
+  // Lets go of the pages read so far: the mapping stays, and a later glyph reads its pages again
+  // from the page cache. The file is read-only and private, so nothing is lost.
+  void Release() const {
+    if (data) madvise(const_cast<unsigned char*>(data), size, MADV_DONTNEED);
+  }
   bool Map(const std::filesystem::path& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -129,6 +134,14 @@ bool FontSet::Load(std::string& error, const std::string& fontDir) {
   if (!cjk_) Debug::LogWarning("window: no CJK font (fonts-wqy-microhei); Chinese and Japanese show as '?'");
   dirty_ = true;
   return true;
+}
+
+void FontSet::ClearDirty() {
+  dirty_ = false;
+  // The new glyphs are in the atlas now; until text shows a glyph not baked yet, the font files'
+  // pages are not looked at, so they need not stay resident (the faces together are about 1 MB of
+  // touched pages by the first frames).
+  for (const auto& face : faces_) face->file.Release();
 }
 
 bool FontSet::Place(int w, int h, int& x, int& y) {

@@ -66,7 +66,8 @@ class FontSet {
   int atlasWidth() const { return kAtlasWidth; }
   int atlasHeight() const { return atlasHeight_; }
   bool dirty() const { return dirty_; }
-  void ClearDirty() { dirty_ = false; }
+  // Called once the atlas is uploaded; also lets the font files' pages go until a glyph is baked.
+  void ClearDirty();
   // Texture coordinate of the solid corner (for plain rectangles drawn with the same texture).
   static float SolidUv() { return 1.5f; }
   int glyphCount() const { return static_cast<int>(glyphs_.size()); }

@@ -104,6 +104,31 @@ TEST_F(FontSetTest, EveryLanguageOfTheStringTableHasGlyphs) {
   }
 }
 
+TEST_F(FontSetTest, GlyphsBakedAfterTheFontPagesAreLetGoMatchAFreshBake) {
+  // Each upload lets the font files' pages go; the next new glyphs read them again and must come
+  // out exactly as from fonts that were never let go, in every face.
+  const char* first = "Score 0123";
+  const char* later = "Wxyz \xE4\xBD\xA0\xE5\xA5\xBD \xEE\xA2\xB8";  // Latin, CJK, an icon
+  std::vector<GlyphQuad> quads;
+  fonts.LayoutPlain(first, 0, 100, 24, TextAnchor::UpperLeft, Colors::white, quads);
+  fonts.ClearDirty();
+  fonts.LayoutPlain(later, 0, 100, 24, TextAnchor::UpperLeft, Colors::white, quads, true);
+  EXPECT_TRUE(fonts.dirty());
+
+  FontSet fresh;
+  std::string error;
+  ASSERT_TRUE(fresh.Load(error)) << error;
+  std::vector<GlyphQuad> freshQuads;
+  fresh.LayoutPlain(first, 0, 100, 24, TextAnchor::UpperLeft, Colors::white, freshQuads);
+  fresh.LayoutPlain(later, 0, 100, 24, TextAnchor::UpperLeft, Colors::white, freshQuads, true);
+  ASSERT_EQ(quads.size(), freshQuads.size());
+  for (size_t i = 0; i < quads.size(); ++i) {
+    EXPECT_EQ(quads[i].u0, freshQuads[i].u0) << i;
+    EXPECT_EQ(quads[i].x1 - quads[i].x0, freshQuads[i].x1 - freshQuads[i].x0) << i;
+  }
+  EXPECT_EQ(fonts.atlas(), fresh.atlas());
+}
+
 TEST(FontSetMissing, NoFontIsAClearErrorNotACrash) {
   FontSet fonts;
   std::string error;
