@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -19,8 +20,9 @@ uint64_t g_worldSerial = 0;
 }  // namespace
 
 std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, World* world,
-                                             std::vector<Component*>& comps) {
+                                             std::vector<Component*>& comps, bool& allActive) {
   std::unique_ptr<GameObject> go(new GameObject(GameObject::CopyOf{}, src));
+  allActive = allActive && src.activeSelf_;
   go->components_.reserve(src.components_.size());
   go->transform.children_.reserve(src.transform.children_.size());
   for (const auto& c : src.components_) {
@@ -34,7 +36,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, World* world
   go->world_ = world;
   for (Transform* child : src.transform.children_) {
     if (child->gameObject()->IsDestroying()) continue;
-    go->AdoptChild(CloneTree(*child->gameObject(), world, comps));
+    go->AdoptChild(CloneTree(*child->gameObject(), world, comps, allActive));
   }
   return go;
 }
@@ -113,7 +115,8 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
   std::unique_ptr<GameObject> copy;
   {
     RefCopyLog log;
-    copy = CloneTree(original, this, comps);
+    copyAllActive_ = true;
+    copy = CloneTree(original, this, comps, copyAllActive_);
     // Most copies (a tower's layers) hold no references at all: then there is nothing to pair up.
     if (!log.Copies().empty()) {
       CopyMap& map = copyScratch_;
@@ -137,7 +140,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
   }
   registry_.reserve(registry_.size() + comps.size());
   for (Component* c : comps) Register(c);
-  if (!loading_) AwakeTree(raw);
+  if (!loading_) AwakeTree(raw, copyAllActive_ ? &comps : nullptr);
   return raw;
 }
 
@@ -148,10 +151,39 @@ GameObject* World::Instantiate(const GameObject& original, glm::vec3 position, g
   loading_ = true;
   GameObject* go = Instantiate(original, parent);
   loading_ = wasLoading;
-  go->transform.SetPosition(position);
-  go->transform.SetRotation(rotation);
-  if (!loading_) AwakeTree(go);
+  if (parent) {
+    // As Transform::SetPosition and SetRotation compute it, with the parent's inverse kept.
+    const Placement& under = PlacementUnder(*parent);
+    go->transform.localPosition = glm::vec3(under.worldToLocal * glm::vec4(position, 1.0f));
+    go->transform.localRotation = glm::normalize(under.inverseRotation * rotation);
+  } else {
+    go->transform.localPosition = position;
+    go->transform.localRotation = rotation;
+  }
+  // Nothing ran game code since the copy was made, so its component list still stands.
+  if (!loading_) AwakeTree(go, copyAllActive_ ? &componentScratch_ : nullptr);
   return go;
+}
+
+const World::Placement& World::PlacementUnder(const Transform& parent) {
+  // Valid while every transform up the chain holds the same local values and parent, bit for bit.
+  Placement& p = placement_;
+  bool same = p.parent == &parent;
+  size_t k = 0;
+  for (const Transform* t = &parent; same && t; t = t->parent_, ++k) {
+    same = k < p.chain.size() && p.chain[k].parent == t->parent_ &&
+           std::memcmp(&p.chain[k].position, &t->localPosition, sizeof(glm::vec3)) == 0 &&
+           std::memcmp(&p.chain[k].rotation, &t->localRotation, sizeof(glm::quat)) == 0 &&
+           std::memcmp(&p.chain[k].scale, &t->localScale, sizeof(glm::vec3)) == 0;
+  }
+  if (same && k == p.chain.size()) return p;
+  p.parent = &parent;
+  p.chain.clear();
+  for (const Transform* t = &parent; t; t = t->parent_)
+    p.chain.push_back({t->localPosition, t->localRotation, t->localScale, t->parent_});
+  p.worldToLocal = glm::inverse(parent.LocalToWorld());
+  p.inverseRotation = glm::inverse(parent.rotation());
+  return p;
 }
 
 void World::MarkDestroying(GameObject* root) {
@@ -279,7 +311,7 @@ void World::CollectActiveTree(GameObject* go, std::vector<Component*>& out) {
   for (Transform* child : go->transform.children()) CollectActiveTree(child->gameObject(), out);
 }
 
-void World::AwakeTree(GameObject* root) {
+void World::AwakeTree(GameObject* root, const std::vector<Component*>* whole) {
   if (!root->activeInHierarchy()) return;
   // Awake may copy or switch on objects, which awakes trees of their own: one list per depth.
   if (awakeDepth_ == awakeScratch_.size())
@@ -287,7 +319,10 @@ void World::AwakeTree(GameObject* root) {
   std::vector<Component*>& comps = *awakeScratch_[awakeDepth_];
   comps.clear();
   // Active part of the tree only, depth first; inactive branches awake when they are switched on.
-  CollectActiveTree(root, comps);
+  if (whole)
+    comps.assign(whole->begin(), whole->end());
+  else
+    CollectActiveTree(root, comps);
   ++awakeDepth_;
   // While nothing switches, moves or dies, every collected object is still active.
   const uint64_t collected = structureVersion_;
@@ -415,9 +450,15 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyTreeNow(GameObject* root) {
+  // The list is kept between calls; a callback that destroys a tree at once (a scene load from
+  // OnDestroy) finds it taken and makes its own.
   std::vector<Component*> comps;
+  comps.swap(destroyScratch_);
+  comps.clear();
   CollectTree(root, comps);
   for (Component* c : comps) DestroyComponentNow(c);
+  comps.clear();
+  if (comps.capacity() > destroyScratch_.capacity()) destroyScratch_.swap(comps);
 }
 
 void World::Compact() {

@@ -183,16 +183,19 @@ class World {
   // Originals and their copies, for remapping references (sorted by original once complete).
   using CopyMap = std::vector<std::pair<const Object*, Object*>>;
   // A copy of src and its tree belonging to world (not yet registered), its components appended to
-  // comps in registration order (depth first, an object's own before its children's).
+  // comps in registration order (depth first, an object's own before its children's); allActive
+  // is cleared when any copied object is inactive itself.
   static std::unique_ptr<GameObject> CloneTree(const GameObject& src, World* world,
-                                               std::vector<Component*>& comps);
+                                               std::vector<Component*>& comps, bool& allActive);
   // Pairs each original of a CloneTree with its copy, walking both in the copy's order.
   static void MapCopies(const GameObject& src, GameObject& copy, CopyMap& map);
   void Register(Component* c);
   // knownActive: the caller knows c's object is active in the hierarchy (nothing changed since it
   // looked), which spares the walk up its parents.
   void AwakeAndEnable(Component* c, bool knownActive = false);
-  void AwakeTree(GameObject* root);
+  // whole: every component of root's tree in tree order, when every object in it is active itself
+  // (a fresh copy), which spares collecting them.
+  void AwakeTree(GameObject* root, const std::vector<Component*>* whole = nullptr);
   static void CollectActiveTree(GameObject* go, std::vector<Component*>& out);
   void CollectTree(GameObject* root, std::vector<Component*>& out);
   void RunPendingStarts();
@@ -218,6 +221,21 @@ class World {
   // Runs the builds of BuildOnFirstActive whose objects are now active, creation steps held.
   void RunLazyBuilds();
   static void MarkDestroying(GameObject* root);
+  // What placing a copy under parent at a world pose needs, kept while parent and its ancestors
+  // stand where they stood (a tower's layers are placed under one parent one after another).
+  struct Placement {
+    struct Link {
+      glm::vec3 position;
+      glm::quat rotation;
+      glm::vec3 scale;
+      const Transform* parent;
+    };
+    const Transform* parent = nullptr;
+    std::vector<Link> chain;  // parent first, then each ancestor
+    glm::mat4 worldToLocal{1.0f};
+    glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  const Placement& PlacementUnder(const Transform& parent);
 
   World* previous_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> roots_;
@@ -244,6 +262,9 @@ class World {
   // Reused between calls so that copying a template allocates only the copy itself.
   CopyMap copyScratch_;
   std::vector<Component*> componentScratch_;
+  Placement placement_;
+  bool copyAllActive_ = true;               // the last copy's objects are all active themselves
+  std::vector<Component*> destroyScratch_;  // DestroyTreeNow's list, kept between calls
   std::vector<std::unique_ptr<std::vector<Component*>>> awakeScratch_;  // one per nesting depth
   size_t awakeDepth_ = 0;
   std::vector<Object*> pendingDestroy_;

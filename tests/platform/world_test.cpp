@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/random.h"
 #include "platform/time.h"
 
 namespace {
@@ -149,6 +150,73 @@ TEST_F(EngineTest, PositionsInOneCallMatchEachPositionBitForBit) {
     EXPECT_EQ(std::memcmp(&out[i], &one, sizeof one), 0) << i;
   }
   EXPECT_EQ(out.back(), glm::vec3(0.0f));
+}
+
+TEST(Transform, YawMatchesTheEulerAnglesYawBitForBit) {
+  // Turns about the vertical (as the tower's), tilted ones, unnormalised ones, and the poles.
+  rf::RandomStream rng(17);
+  std::vector<glm::quat> turns = {glm::quat(1, 0, 0, 0), rf::AngleAxis(180, {0, 1, 0}),
+                                  rf::AngleAxis(90, {1, 0, 0}), rf::AngleAxis(-90, {1, 0, 0}),
+                                  glm::quat(0, 0, 0, -1)};
+  for (int i = 0; i < 20000; ++i) {
+    const float a = rng.Range(-720.0f, 720.0f);
+    turns.push_back(rf::AngleAxis(a, {0, 1, 0}));
+    turns.push_back(rf::EulerDegrees(rng.Range(-90.0f, 90.0f), a, rng.Range(-180.0f, 180.0f)));
+    turns.push_back(glm::quat(rng.Range(-2.0f, 2.0f), rng.Range(-2.0f, 2.0f), rng.Range(-2.0f, 2.0f),
+                              rng.Range(-2.0f, 2.0f)));
+  }
+  for (const glm::quat& q : turns) {
+    const float full = rf::ToEulerDegrees(q).y;
+    const float yaw = rf::YawDegrees(q);
+    ASSERT_EQ(std::memcmp(&full, &yaw, sizeof yaw), 0) << q.w << " " << q.x << " " << q.y << " " << q.z;
+  }
+}
+
+TEST_F(EngineTest, CopiesPlacedAtAWorldPoseMatchSetPositionAndSetRotationBitForBit) {
+  // Copies placed one after another under one parent, while the parent, its own parent and the
+  // parent's place in the hierarchy change between some of them: each copy's local pose must be
+  // exactly what SetPosition and SetRotation give.
+  rf::GameObject* top = world.Create("top");
+  top->transform.localPosition = {0.1f, -7.3f, 2.9f};
+  top->transform.localRotation = rf::EulerDegrees(13, 71, -29);
+  top->transform.localScale = {1.1f, 0.7f, 1.3f};
+  rf::GameObject* tower = top->CreateChild("tower");
+  tower->transform.localRotation = rf::AngleAxis(21, {0, 1, 0});
+  rf::GameObject* other = world.Create("other");
+  other->transform.localPosition = {3, 1, -2};
+  rf::GameObject tmpl("layer");
+  tmpl.CreateChild("piece")->AddComponent<Probe>();
+  const std::vector<std::function<void()>> moves = {
+      [] {},
+      [&] {
+        tower->transform.localRotation = rf::AngleAxis(-47.5f, {0, 1, 0});
+      },
+      [] {},
+      [&] {
+        top->transform.localScale = {1.1f, 0.7f, 1.3f};
+      },  // the same values again
+      [&] { top->transform.localPosition.y = -0.0f; },
+      [&] { tower->transform.SetParent(&other->transform, false); },
+      [] {},
+      [&] { other->transform.localRotation = rf::EulerDegrees(0, 90, 0); },
+  };
+  for (size_t i = 0; i < moves.size(); ++i) {
+    moves[i]();
+    const glm::vec3 at{0.3f * static_cast<float>(i), -15.0f * static_cast<float>(i), 0.7f};
+    const glm::quat turn = rf::AngleAxis(37.0f * static_cast<float>(i) - 20, {0, 1, 0});
+    rf::GameObject* placed = world.Instantiate(tmpl, at, turn, &tower->transform);
+    rf::GameObject* expected = world.Instantiate(tmpl, &tower->transform);
+    expected->transform.SetPosition(at);
+    expected->transform.SetRotation(turn);
+    EXPECT_EQ(
+        std::memcmp(&placed->transform.localPosition, &expected->transform.localPosition, sizeof(glm::vec3)),
+        0)
+        << i;
+    EXPECT_EQ(
+        std::memcmp(&placed->transform.localRotation, &expected->transform.localRotation, sizeof(glm::quat)),
+        0)
+        << i;
+  }
 }
 
 TEST_F(EngineTest, InactiveObjectsAwakeWhenSwitchedOn) {

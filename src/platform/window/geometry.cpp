@@ -136,6 +136,27 @@ MeshData BuildCube() {
   return m;
 }
 
+MeshData Faceted(const MeshData& m) {
+  MeshData out;
+  out.flatShaded = m.flatShaded;
+  out.vertices.reserve(m.indices.size());
+  out.indices.reserve(m.indices.size());
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const glm::vec3 a = m.vertices[m.indices[t]].position;
+    const glm::vec3 b = m.vertices[m.indices[t + 1]].position;
+    const glm::vec3 c = m.vertices[m.indices[t + 2]].position;
+    // Triangles wind so that cross(b - a, c - a) points into the shape.
+    const glm::vec3 inward = glm::cross(b - a, c - a);
+    const float length = glm::length(inward);
+    const glm::vec3 n = length > 0 ? -inward / length : m.vertices[m.indices[t]].normal;
+    for (const glm::vec3& p : {a, b, c}) {
+      out.indices.push_back(static_cast<uint32_t>(out.vertices.size()));
+      out.vertices.push_back({p, n});
+    }
+  }
+  return out;
+}
+
 MeshData BuildMeshFor(const Mesh& mesh) {
   if (mesh.ringSector) return BuildRingSectorMesh(*mesh.ringSector);
   if (mesh.name == "column") return BuildCylinder();

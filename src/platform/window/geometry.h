@@ -24,7 +24,7 @@ struct Vertex {
 struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;  // triangles, three per face
-  bool flatShaded = false;        // shade per face (normals from screen derivatives)
+  bool flatShaded = false;        // shade per face (drawn through Faceted)
 };
 
 // The piece of sector, vertex layout as RingSectorVertexCount states: segments + 1 stations of
@@ -37,6 +37,10 @@ MeshData BuildCylinder(int segments = 32);
 MeshData BuildSphere(int rings = 16, int segments = 24);
 // Axis-aligned cube of side 1 about the origin (meshes of unknown shape), flat shaded.
 MeshData BuildCube();
+// The triangles of m, each on three vertices of its own that carry the face's outward normal, so
+// a flat-shaded mesh is lit per face without screen derivatives (which a software rasteriser pays
+// for every fragment). Same triangles in the same order; flatShaded is kept.
+MeshData Faceted(const MeshData& m);
 // What the renderer draws for mesh: its ring sector when it has one, else the stock shape its
 // name names ("column", "ball"), else a cube.
 MeshData BuildMeshFor(const Mesh& mesh);

@@ -78,7 +78,6 @@ struct Renderer::GpuMesh {
   std::weak_ptr<Mesh> source;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
-  bool flat = false;
   ~GpuMesh() {
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &vbo);
@@ -200,10 +199,10 @@ Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   auto& slot = meshes_[mesh.get()];
   // A pointer can be reused by a new asset once the old one died: rebuild then.
   if (slot && slot->source.lock() == mesh) return *slot;
-  const MeshData data = BuildMeshFor(*mesh);
+  MeshData data = BuildMeshFor(*mesh);
+  if (data.flatShaded) data = Faceted(data);
   slot = std::make_unique<GpuMesh>();
   slot->source = mesh;
-  slot->flat = data.flatShaded;
   slot->indexCount = UploadMesh(data, slot->vao, slot->vbo, slot->ibo);
   EnableInstanceAttributes(kMeshInstanceVectors);
   glBindVertexArray(0);
@@ -223,7 +222,8 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
     if (b.instances.empty()) continue;
     const size_t first = nearFirst_.size();
     for (const MeshInstance& i : b.instances) {
-      const glm::vec3 d = glm::vec3(i.model[3]) - camera.position;
+      // From the middle of the piece, not its origin: a tower's pieces all share the axis.
+      const glm::vec3 d = glm::vec3(i.model * glm::vec4(b.centre, 1.0f)) - camera.position;
       nearFirst_.push_back({frontToBack ? glm::dot(d, d) : 0.0f, &i});
     }
     const auto begin = nearFirst_.begin() + static_cast<std::ptrdiff_t>(first);
@@ -260,7 +260,6 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
   const glm::vec3 light = shaders::ToonLight();
   glUniform3fv(program.Uniform("uLight"), 1, glm::value_ptr(light));
   glUniform3fv(program.Uniform("uCamera"), 1, glm::value_ptr(camera.position));
-  const GLint flat = program.Uniform("uFlat");
   size_t offset = 0;
   for (const BatchSpan& span : spans_) {
     const size_t count = span.count;
@@ -268,7 +267,6 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     InstanceAttributes(kMeshInstanceVectors, offset * kMeshInstanceFloats * sizeof(float));
-    glUniform1i(flat, gpu.flat ? 1 : 0);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
     ++stats_.drawCalls;
@@ -466,6 +464,10 @@ void Renderer::FlushInterface(float W, float H) {
     shaders::LazyProgram& program = picture ? programs_->uiPicture : programs_->uiGlyph;
     if (&program != current && program.Use(picture ? "the interface's pictures" : "the interface's texts")) {
       glUniform2f(program.Uniform("uScreen"), W, H);
+      const glm::vec2 texel =
+          picture ? SpriteTexel()
+                  : 1.0f / glm::vec2(std::max(1, fonts_.atlasWidth()), std::max(1, atlasUploadedHeight_));
+      glUniform2f(program.Uniform("uTexel"), texel.x, texel.y);
       glUniform1i(program.Uniform(picture ? "uSprites" : "uAtlas"), picture ? 1 : 0);
       current = &program;
     }

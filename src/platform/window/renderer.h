@@ -93,6 +93,8 @@ class Renderer {
   // Sends the pictures placed in the atlas since the last call to its texture (made taller first
   // when the atlas grew); leaves the texture bound to the active unit when it did anything.
   void SyncSprites();
+  // One texel of the pictures' texture in texture coordinates (its pixel positions times this).
+  glm::vec2 SpriteTexel() const;
   // The atlas picture a scene sprite names, or nullptr (warned once per name while the atlas is
   // loaded: the sprite then draws as a soft round mark).
   const Sprite* SceneSprite(std::string_view name);

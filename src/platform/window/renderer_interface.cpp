@@ -56,6 +56,12 @@ void Renderer::SyncSprites() {
     glTexSubImage2D(GL_TEXTURE_2D, 0, u.x, u.y, u.width, u.height, GL_RGBA, GL_UNSIGNED_BYTE, u.rgba.data());
 }
 
+glm::vec2 Renderer::SpriteTexel() const {
+  // Without the atlas the texture is one white pixel.
+  if (!sprites_.loaded() || spriteTextureHeight_ <= 0) return glm::vec2(1.0f);
+  return {1.0f / static_cast<float>(sprites_.width()), 1.0f / static_cast<float>(spriteTextureHeight_)};
+}
+
 const Sprite* Renderer::SceneSprite(std::string_view name) {
   if (name.empty()) return nullptr;
   if (const Sprite* s = sprites_.Place(name)) return s;

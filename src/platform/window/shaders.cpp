@@ -19,13 +19,18 @@ namespace rf::window::shaders {
   "}\n"
 
 // Toon bands: lit faces in the main colour, the rest in the mid colour, both times tint, and a hard
-// highlight. n and v normalised; light is uLight.
-#define RF_GLSL_TOON                                                                                    \
-  "vec3 Toon(vec3 n, vec3 v, vec3 light, vec3 mainColor, vec3 midColor, vec3 specColor, vec3 tint) {\n" \
-  "  float ndl = dot(n, light);\n"                                                                      \
-  "  vec3 c = tint * mix(midColor, mainColor, smoothstep(0.5, 0.62, ndl));\n"                           \
-  "  float specular = smoothstep(0.965, 0.985, dot(n, normalize(light + v)));\n"                        \
-  "  return mix(c, specColor, specular * 0.6);\n"                                                       \
+// highlight; from the normal's dot products with the light (lit) and the half vector (shine).
+#define RF_GLSL_BANDS                                                                                \
+  "vec3 Bands(float lit, float shine, vec3 mainColor, vec3 midColor, vec3 specColor, vec3 tint) {\n" \
+  "  vec3 c = tint * mix(midColor, mainColor, smoothstep(0.5, 0.62, lit));\n"                        \
+  "  return mix(c, specColor, smoothstep(0.965, 0.985, shine) * 0.6);\n"                             \
+  "}\n"
+
+// The bands per fragment. n and v normalised; light is uLight.
+#define RF_GLSL_TOON                                                                                     \
+  RF_GLSL_BANDS                                                                                          \
+  "vec3 Toon(vec3 n, vec3 v, vec3 light, vec3 mainColor, vec3 midColor, vec3 specColor, vec3 tint) {\n"  \
+  "  return Bands(dot(n, light), dot(n, normalize(light + v)), mainColor, midColor, specColor, tint);\n" \
   "}\n"
 
 // Corner of a two-triangle quad (vertices 0 to 5) in [0, 1]^2, counter-clockwise from bottom left.
@@ -35,6 +40,11 @@ namespace rf::window::shaders {
   "              float(gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5));\n" \
   "}\n"
 
+// The toon bands and the highlight are worked out per vertex and only their hard edges per
+// fragment: the faceted pieces carry one normal per face, so their light is the same all over a
+// face, and the smooth shapes are fine enough for the interpolated dot products to stay within a
+// level of the per-fragment ones. A software rasteriser then pays two interpolated numbers and two
+// smoothsteps a fragment instead of three normalisations and a derivative.
 const char* const kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -46,8 +56,9 @@ layout(location = 6) in vec4 aMain;
 layout(location = 7) in vec4 aMid;
 layout(location = 8) in vec4 aSpec;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uLight;
+uniform vec3 uCamera;
+out vec2 vLight;
 flat out vec4 vMain;
 flat out vec4 vMid;
 flat out vec4 vSpec;
@@ -55,8 +66,8 @@ flat out vec4 vSpec;
 void main() {
   mat4 m = mat4(aM0, aM1, aM2, aM3);
   vec4 w = m * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = ModelNormal(m, aNormal);
+  vec3 n = normalize(ModelNormal(m, aNormal));
+  vLight = vec2(dot(n, uLight), dot(n, normalize(uLight + normalize(uCamera - w.xyz))));
   vMain = aMain;
   vMid = aMid;
   vSpec = aSpec;
@@ -64,25 +75,17 @@ void main() {
 }
 )";
 
+// The bands from the vertex shader's dot products (x with the light, y with the half vector).
 const char* const kMeshFs = R"(#version 300 es
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
+in vec2 vLight;
 flat in vec4 vMain;
 flat in vec4 vMid;
 flat in vec4 vSpec;
-uniform vec3 uLight;
-uniform vec3 uCamera;
-uniform int uFlat;
 out vec4 fragColor;
-)" RF_GLSL_TOON R"(
+)" RF_GLSL_BANDS R"(
 void main() {
-  vec3 n = uFlat == 1 ? cross(dFdx(vWorld), dFdy(vWorld)) : vNormal;
-  vec3 v = uCamera - vWorld;
-  if (uFlat == 1 && dot(n, v) < 0.0) n = -n;
-  n = normalize(n);
-  v = normalize(v);
-  fragColor = vec4(Toon(n, v, uLight, vMain.rgb, vMid.rgb, vSpec.rgb, vec3(1.0)), vMain.a);
+  fragColor = vec4(Bands(vLight.x, vLight.y, vMain.rgb, vMid.rgb, vSpec.rgb, vec3(1.0)), vMain.a);
 }
 )";
 
@@ -138,18 +141,20 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aKind;
 uniform vec2 uScreen;
+uniform vec2 uTexel;
 out vec2 vUv;
 out vec4 vColor;
 flat out vec2 vField;
 void main() {
-  vUv = aUv;
+  vUv = aUv * uTexel;
   vColor = aColor;
   vField = aKind.yz;
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// vUv is in pixels of the texture each program samples.
+// No discard: what blends in at alpha 0 leaves the picture as it was, and a software rasteriser
+// pays for the test on every fragment.
 const char* const kUiPictureFs = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -157,10 +162,7 @@ in vec4 vColor;
 uniform sampler2D uSprites;
 out vec4 fragColor;
 void main() {
-  vec4 s = texture(uSprites, vUv / vec2(textureSize(uSprites, 0)));
-  float a = s.a * vColor.a;
-  if (a <= 0.003) discard;
-  fragColor = vec4(s.rgb * vColor.rgb, a);
+  fragColor = texture(uSprites, vUv) * vColor;
 }
 )";
 
@@ -175,10 +177,8 @@ flat in vec2 vField;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-  float d = texture(uAtlas, vUv / vec2(textureSize(uAtlas, 0))).r;
-  float a = smoothstep(vField.x - vField.y, vField.x + vField.y, d) * vColor.a;
-  if (a <= 0.003) discard;
-  fragColor = vec4(vColor.rgb, a);
+  float d = texture(uAtlas, vUv).r;
+  fragColor = vec4(vColor.rgb, smoothstep(vField.x - vField.y, vField.x + vField.y, d) * vColor.a);
 }
 )";
 
@@ -280,6 +280,7 @@ void main() {
 
 #undef RF_GLSL_MODEL_NORMAL
 #undef RF_GLSL_TOON
+#undef RF_GLSL_BANDS
 #undef RF_GLSL_QUAD_CORNER
 
 const char* const kFullscreenVs = R"(#version 300 es

@@ -12,14 +12,15 @@
 namespace rf::window::shaders {
 
 // Instanced toon meshes: per-instance model matrix (locations 2-5) and "_ColorMain", "_MidColor",
-// "_SpecColor" (6-8); uniforms uViewProj, uLight, uCamera, uFlat.
+// "_SpecColor" (6-8); uniforms uViewProj, uLight, uCamera. Flat-shaded meshes go in Faceted.
 extern const char* const kMeshVs;
 extern const char* const kMeshFs;
 // Instanced soft round sprites and particles: model matrix (2-5), colour (6); uniform uViewProj.
 extern const char* const kSpriteVs;
 extern const char* const kSpriteFs;
 // Interface rectangles, pictures and glyphs: position, uv in texture pixels, colour, and kind,
-// distance-field edge and softness (see ui_mesh.h); uniform uScreen (pixels). kUiPictureFs draws the
+// distance-field edge and softness (see ui_mesh.h); uniforms uScreen (pixels) and uTexel (one pixel
+// of the program's texture in texture coordinates). kUiPictureFs draws the
 // pictures from uSprites, kUiGlyphFs the glyphs and plain rectangles from the distance-field atlas
 // uAtlas.
 extern const char* const kUiVs;

@@ -94,5 +94,32 @@ TEST(StockMeshes, ClosedShapesWindConsistentlyAndHaveTheUnitSizes) {
   EXPECT_EQ(BuildMeshFor(Mesh{"unknown", 0, std::nullopt}).vertices.size(), cube.vertices.size());
 }
 
+TEST(FacetedMesh, SameTrianglesEachLitByItsOwnOutwardFaceNormal) {
+  const MeshData sources[] = {BuildRingSectorMesh({5, 12, 270, 90, 1}),
+                              BuildRingSectorMesh({5, 12, 0, 360, 1}), BuildCube()};
+  for (const MeshData& m : sources) {
+    const MeshData f = Faceted(m);
+    EXPECT_TRUE(f.flatShaded);
+    ASSERT_EQ(f.indices.size(), m.indices.size());
+    ASSERT_EQ(f.vertices.size(), m.indices.size());
+    ExpectInwardWinding(f, "faceted");
+    for (size_t t = 0; t < f.indices.size(); t += 3) {
+      const Vertex* v[3];
+      for (size_t k = 0; k < 3; ++k) {
+        v[k] = &f.vertices.at(f.indices[t + k]);
+        // The same corner, in the same order, as the welded mesh's triangle.
+        EXPECT_EQ(v[k]->position, m.vertices[m.indices[t + k]].position) << "triangle " << t / 3;
+      }
+      const glm::vec3 n = v[0]->normal;
+      EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
+      EXPECT_EQ(v[1]->normal, n);
+      EXPECT_EQ(v[2]->normal, n);
+      // On the face's plane: square to both edges.
+      EXPECT_NEAR(glm::dot(n, v[1]->position - v[0]->position), 0.0f, 1e-4f);
+      EXPECT_NEAR(glm::dot(n, v[2]->position - v[0]->position), 0.0f, 1e-4f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rf::window
