@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/mc.h"
 #include "platform/animator.h"
@@ -191,46 +192,63 @@ std::unique_ptr<rf::GameObject> PopUpTemplate(std::string name, int fontSize, gl
 enum class DialogKind { Task, Offer };
 
 // A dialog: title, second line, back, and OK or buy (buy: children 0 to 3, 2 the price, 3 the cover).
-// The panel is centred, so the controls sit on it as direct children of the dialog.
+// The panel is centred, so the controls sit on it as direct children of the dialog. The holder and
+// its dialog component are made with the scene (others ask for them); the rest is made the first
+// time the dialog shows (ShowPopUp shows it before it fills the texts), with the parts its
+// transition grows.
 popUp* Dialog(rf::GameObject& parent, std::string name, DialogKind kind) {
   rf::GameObject* holder = FullScreen(parent, name, false);
   Picture(*holder, "", {0.04f, 0.03f, 0.1f, 0.6f});  // dims the game behind the dialog
-  rf::GameObject* panel = Widget(*holder, "panel", kCentre, {0, 0}, {600, 560});
-  Picture(*panel, "panel", rf::Colors::white, rf::ImageType::Sliced);
-  rf::GameObject* header = Widget(*panel, "header", kTop, {0, -70}, {520, 100});
-  Picture(*header, "button_pill", palette::kPurple, rf::ImageType::Sliced);
   holder->AddComponent<rf::Button>();  // a tap beside the dialog's buttons reaches nothing beneath
   auto* dialog = holder->AddComponent<popUp>();
-  dialog->type = Label(*header, "type", kCentre, {0, 4}, {500, 90}, "", 34);
-  dialog->score = Label(*panel, "score", kCentre, {0, 50}, {520, 140}, "", 30);
-  dialog->score->color = {0.2f, 0.18f, 0.3f, 1};
-  dialog->score->outlineWidth = 0;
   rf::Ref<popUp> self(dialog);
-  if (kind == DialogKind::Task) {
-    rf::GameObject* ok =
-        PillButton(*holder, "Ok", kCentre, {-135, -190}, {240, 100}, palette::kGreen, "OK", 34);
-    dialog->Ok = Press(*ok, [self] {
-      if (self) self->OK();
+  holder->world()->BuildOnFirstActive(holder, [self, kind](rf::GameObject& go) {
+    if (!self) return;
+    popUp* d = self.get();
+    rf::GameObject* panel = Widget(go, "panel", kCentre, {0, 0}, {600, 560});
+    Picture(*panel, "panel", rf::Colors::white, rf::ImageType::Sliced);
+    rf::GameObject* header = Widget(*panel, "header", kTop, {0, -70}, {520, 100});
+    Picture(*header, "button_pill", palette::kPurple, rf::ImageType::Sliced);
+    d->type = Label(*header, "type", kCentre, {0, 4}, {500, 90}, "", 34);
+    d->score = Label(*panel, "score", kCentre, {0, 50}, {520, 140}, "", 30);
+    d->score->color = {0.2f, 0.18f, 0.3f, 1};
+    d->score->outlineWidth = 0;
+    std::vector<rf::GameObject*> grow{panel};
+    if (kind == DialogKind::Task) {
+      rf::GameObject* ok = PillButton(go, "Ok", kCentre, {-135, -190}, {240, 100}, palette::kGreen, "OK", 34);
+      d->Ok = Press(*ok, [self] {
+        if (self) self->OK();
+      });
+      grow.push_back(ok);
+    }
+    const glm::vec2 backAt = kind == DialogKind::Task ? glm::vec2{135, -190} : glm::vec2{0, -190};
+    rf::GameObject* back = PillButton(go, "Back", kCentre, backAt, {240, 100}, palette::kRed, "BACK", 34);
+    d->Back = Press(*back, [self] {
+      if (self) self->Close();
     });
-  }
-  const glm::vec2 backAt = kind == DialogKind::Task ? glm::vec2{135, -190} : glm::vec2{0, -190};
-  rf::GameObject* back = PillButton(*holder, "Back", kCentre, backAt, {240, 100}, palette::kRed, "BACK", 34);
-  dialog->Back = Press(*back, [self] {
-    if (self) self->Close();
-  });
-  if (kind == DialogKind::Task) return dialog;
-  rf::GameObject* buy = Widget(*holder, "BuyButton", kCentre, {0, -70}, {300, 100}, false);
-  Picture(*buy, "button_pill", palette::kOrange, rf::ImageType::Sliced);
-  Picture(*Widget(*buy, "icon", kCentre, {-100, 2}, {60, 60}), "coin");
-  // Room for the longest word for "buy" on one line between the coin and the price.
-  Localized(*buy, "label", kCentre, {-2, 4}, {180, 90}, "BUY", 30);
-  Label(*buy, "price", kCentre, {108, 4}, {80, 90}, "", 30);
-  rf::GameObject* cover = FullScreen(*buy, "cover", false);
-  Picture(*cover, "button_pill", {0, 0, 0, 0.45f}, rf::ImageType::Sliced);
-  // Just above the control, clear of the back button below it.
-  Localized(*cover, "notEnough", kTop, {0, 26}, {380, 40}, "NOT_ENOUGH_COINS", 24);
-  dialog->BuyButton = Press(*buy, [self] {
-    if (self) self->BuySkin();
+    grow.push_back(back);
+    if (kind == DialogKind::Offer) {
+      rf::GameObject* buy = Widget(go, "BuyButton", kCentre, {0, -70}, {300, 100}, false);
+      Picture(*buy, "button_pill", palette::kOrange, rf::ImageType::Sliced);
+      Picture(*Widget(*buy, "icon", kCentre, {-100, 2}, {60, 60}), "coin");
+      // Room for the longest word for "buy" on one line between the coin and the price.
+      Localized(*buy, "label", kCentre, {-2, 4}, {180, 90}, "BUY", 30);
+      Label(*buy, "price", kCentre, {108, 4}, {80, 90}, "", 30);
+      rf::GameObject* cover = FullScreen(*buy, "cover", false);
+      Picture(*cover, "button_pill", {0, 0, 0, 0.45f}, rf::ImageType::Sliced);
+      // Just above the control, clear of the back button below it.
+      Localized(*cover, "notEnough", kTop, {0, 26}, {380, 40}, "NOT_ENOUGH_COINS", 24);
+      d->BuyButton = Press(*buy, [self] {
+        if (self) self->BuySkin();
+      });
+      grow.push_back(buy);
+    }
+    // The screen transitions were set up with the scene; the parts that grow join the dialog's.
+    rf::GameObject* canvas = go.transform.parent() ? go.transform.parent()->gameObject() : nullptr;
+    if (auto* transitions = canvas ? canvas->GetComponent<ScreenTransitions>() : nullptr)
+      for (ScreenTransitions::Screen& screen : transitions->screens)
+        if (screen.screen == &go)
+          for (rf::GameObject* part : grow) screen.pop.emplace_back(part);
   });
   return dialog;
 }
@@ -277,12 +295,8 @@ void AddTransitions(rf::GameObject& root, UI& ui, mc& ball) {
   rf::GameObject* wheel = ui.SpinWheel.get();
   t->Add(wheel, {ui.spinWheelRounded.get(), Part(wheel, "pointer"), Part(wheel, "stars")}, 0.7f);
   t->Add(ui.prizeBGRounded.get(), {ui.prizeBGRounded.get()}, 0.5f);
-  for (popUp* dialog : {ui.popUp.get(), ui.popUpChallenges.get()}) {
-    rf::GameObject* holder = dialog->gameObject();
-    t->Add(holder,
-           {Part(holder, "panel"), Part(holder, "Ok"), Part(holder, "Back"), Part(holder, "BuyButton")},
-           0.8f);
-  }
+  // The dialogs' parts are made when each first shows, and join their screens then (Dialog).
+  for (popUp* dialog : {ui.popUp.get(), ui.popUpChallenges.get()}) t->Add(dialog->gameObject(), {}, 0.8f);
   // Pages whose contents other screens fill in (and do not scale): a small growth only.
   for (rf::GameObject* page : {ui.ShopUINew.get(), ui.ChallengesUI.get()})
     t->Add(page, {Part(page, "frame"), Part(page, "ribbon"), Part(page, "backButton")}, 0.95f);
