@@ -292,9 +292,8 @@ void AddTransitions(rf::GameObject& root, UI& ui, mc& ball) {
   t->Add(ui.reviveBlockCoins.get(), {ui.reviveBlockCoins.get()}, 0.6f);
   rf::GameObject* win = ball.winMenu.get();
   t->Add(win, {Part(win, "levelText"), Part(win, "rays")}, 0.6f);
-  rf::GameObject* wheel = ui.SpinWheel.get();
-  t->Add(wheel, {ui.spinWheelRounded.get(), Part(wheel, "pointer"), Part(wheel, "stars")}, 0.7f);
-  t->Add(ui.prizeBGRounded.get(), {ui.prizeBGRounded.get()}, 0.5f);
+  // The wheel's parts and its prize plate join when the wheel is first made (BuildGameScreens).
+  t->Add(ui.SpinWheel.get(), {}, 0.7f);
   // The dialogs' parts are made when each first shows, and join their screens then (Dialog).
   for (popUp* dialog : {ui.popUp.get(), ui.popUpChallenges.get()}) t->Add(dialog->gameObject(), {}, 0.8f);
   // Pages whose contents other screens fill in (and do not scale): a small growth only.
@@ -542,38 +541,52 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ui->sparksVfx = sparks->AddComponent<rf::ParticleSystem>();
 
   // Wheel of fortune: eight coloured sectors with their prizes, the pointer over the top, the spin
-  // button under it.
+  // button under it. Shown on bonus levels only: its parts are made the first time it shows (the
+  // controller shows it before it reaches for them), and join the screen transitions then.
   rf::GameObject* wheel = FullScreen(*root, "SpinWheel", false);
   ui->SpinWheel = wheel;
   Picture(*wheel, "", {0.05f, 0.03f, 0.12f, 0.55f});
-  Picture(*FullScreen(*wheel, "shade"), "shade", {0.3f, 0.2f, 0.5f, 1});
-  rf::GameObject* wheelRays = Widget(*wheel, "rays", kCentre, {0, 80}, {900, 900});
-  Picture(*wheelRays, "sunburst", {1, 0.85f, 0.4f, 0.4f});
-  wheelRays->AddComponent<UiSpinner>()->degreesPerSecond = -12;
-  // Three stars over the wheel: a bonus needs no words.
-  rf::Text* stars = Label(*wheel, "stars", kCentre, {0, 440}, {640, 110},
-                          std::string(rf::icons::kStar) + rf::icons::kStar + rf::icons::kStar, 90);
-  stars->color = palette::kGold;
-  stars->fontStyle = rf::FontStyle::Normal;
-  ui->spinWheelRounded = Widget(*wheel, "spinWheelRounded", kCentre, {0, 80}, {580, 580});
-  Picture(*ui->spinWheelRounded, "wheel");
-  Picture(*Widget(*wheel, "pointer", kCentre, {0, 80 + 290 - 10}, {80, 100}), "wheel_pointer");
-  rf::GameObject* spin = PillButton(*wheel, "fortuneSpinButtonRounded", kCentre, {0, -330}, {320, 110},
-                                    palette::kGreen, "SPIN", 50);
-  spin->AddComponent<UiPulse>()->amplitude = 0.04f;
-  ui->fortuneSpinButtonRounded = Press(*spin, [uiRef] {
-    if (uiRef) uiRef->Spin();
-  });
-  ui->prizeBGRounded = Widget(*wheel, "prizeBGRounded", kCentre, {0, 80}, {460, 200}, false);
-  Picture(*Widget(*ui->prizeBGRounded, "glow", kCentre, {0, 0}, {520, 520}), "glow", {1, 0.85f, 0.3f, 0.8f});
-  Picture(*Widget(*ui->prizeBGRounded, "plate", kCentre, {0, 0}, {420, 150}), "button_pill",
-          {0.2f, 0.12f, 0.4f, 0.95f}, rf::ImageType::Sliced);
-  Picture(*Widget(*ui->prizeBGRounded, "coin", kCentre, {-140, 0}, {90, 90}), "coin");
-  ui->prizeMoneyTextRounded =
-      Label(*wheel, "prizeMoneyTextRounded", kCentre, {40, 84}, {300, 120}, "", 72, false);
-  ui->prizeMoneyTextRounded->color = palette::kGold;
   ui->prizeSound = wheel->AddComponent<rf::AudioSource>();
   ui->prizeSound->clip = "prize";
+  world.BuildOnFirstActive(wheel, [uiRef](rf::GameObject& w) {
+    if (!uiRef) return;
+    UI* u = uiRef.get();
+    Picture(*FullScreen(w, "shade"), "shade", {0.3f, 0.2f, 0.5f, 1});
+    rf::GameObject* wheelRays = Widget(w, "rays", kCentre, {0, 80}, {900, 900});
+    Picture(*wheelRays, "sunburst", {1, 0.85f, 0.4f, 0.4f});
+    wheelRays->AddComponent<UiSpinner>()->degreesPerSecond = -12;
+    // Three stars over the wheel: a bonus needs no words.
+    rf::Text* stars = Label(w, "stars", kCentre, {0, 440}, {640, 110},
+                            std::string(rf::icons::kStar) + rf::icons::kStar + rf::icons::kStar, 90);
+    stars->color = palette::kGold;
+    stars->fontStyle = rf::FontStyle::Normal;
+    u->spinWheelRounded = Widget(w, "spinWheelRounded", kCentre, {0, 80}, {580, 580});
+    Picture(*u->spinWheelRounded, "wheel");
+    rf::GameObject* pointer = Widget(w, "pointer", kCentre, {0, 80 + 290 - 10}, {80, 100});
+    Picture(*pointer, "wheel_pointer");
+    rf::GameObject* spin = PillButton(w, "fortuneSpinButtonRounded", kCentre, {0, -330}, {320, 110},
+                                      palette::kGreen, "SPIN", 50);
+    spin->AddComponent<UiPulse>()->amplitude = 0.04f;
+    u->fortuneSpinButtonRounded = Press(*spin, [uiRef] {
+      if (uiRef) uiRef->Spin();
+    });
+    rf::GameObject* prize = Widget(w, "prizeBGRounded", kCentre, {0, 80}, {460, 200}, false);
+    u->prizeBGRounded = prize;
+    Picture(*Widget(*prize, "glow", kCentre, {0, 0}, {520, 520}), "glow", {1, 0.85f, 0.3f, 0.8f});
+    Picture(*Widget(*prize, "plate", kCentre, {0, 0}, {420, 150}), "button_pill", {0.2f, 0.12f, 0.4f, 0.95f},
+            rf::ImageType::Sliced);
+    Picture(*Widget(*prize, "coin", kCentre, {-140, 0}, {90, 90}), "coin");
+    u->prizeMoneyTextRounded =
+        Label(w, "prizeMoneyTextRounded", kCentre, {40, 84}, {300, 120}, "", 72, false);
+    u->prizeMoneyTextRounded->color = palette::kGold;
+    if (auto* transitions = u->gameObject()->GetComponent<ScreenTransitions>()) {
+      for (ScreenTransitions::Screen& screen : transitions->screens)
+        if (screen.screen == &w)
+          for (rf::GameObject* part : {u->spinWheelRounded.get(), pointer, stars->gameObject()})
+            screen.pop.emplace_back(part);
+      transitions->Add(prize, {prize}, 0.5f);
+    }
+  });
 
   // Coin collection, drawn over the win screen: coins fly from the middle to the counter's coin,
   // which is the coin counter's icon. All three are placed from the top edge, so the flights'

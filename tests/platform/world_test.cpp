@@ -123,6 +123,38 @@ TEST_F(EngineTest, InstantiateRemapsReferencesInsideTheCopyOnly) {
   EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "probe.Awake"), 2);
 }
 
+TEST_F(EngineTest, ATemplateBuiltOnUseIsFilledOnceWhenFirstReadiedAndDroppedUnrunWithTheWorld) {
+  int builds = 0;
+  const auto build = [&builds](rf::GameObject& shell) {
+    ++builds;
+    shell.CreateChild("layer")->AddComponent<Probe>();
+  };
+  world.AddResourceBuiltOnUse("tower/rare", std::make_unique<rf::GameObject>("rare"), build);
+  rf::GameObject* tmpl = world.LoadResource("tower/rare");
+  ASSERT_NE(tmpl, nullptr);
+  EXPECT_EQ(tmpl->name, "rare");
+  EXPECT_EQ(tmpl->transform.ChildCount(), 0);
+  EXPECT_EQ(builds, 0);
+
+  world.ReadyResource(*tmpl);
+  world.ReadyResource(*tmpl);
+  EXPECT_EQ(builds, 1);
+  rf::GameObject* copy = world.Instantiate(*tmpl);
+  ASSERT_EQ(copy->transform.ChildCount(), 1);
+  EXPECT_NE(copy->transform.GetChild(0)->gameObject()->GetComponent<Probe>(), nullptr);
+
+  // A template replaced before use never runs its builder; an ordinary one ignores ReadyResource.
+  world.AddResourceBuiltOnUse("tower/other", std::make_unique<rf::GameObject>("other"), build);
+  world.AddResource("tower/other", std::make_unique<rf::GameObject>("plain"));
+  world.ReadyResource(*world.LoadResource("tower/other"));
+  EXPECT_EQ(builds, 1);
+  {
+    rf::World second;
+    second.AddResourceBuiltOnUse("tower/rare", std::make_unique<rf::GameObject>("rare"), build);
+  }
+  EXPECT_EQ(builds, 1);
+}
+
 TEST_F(EngineTest, PositionsInOneCallMatchEachPositionBitForBit) {
   // Two groups under a turned, scaled root, a root of its own, and a gap: the shared walk of
   // each group must give exactly what position() gives.
