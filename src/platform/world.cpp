@@ -67,6 +67,7 @@ World::~World() {
     }
   coroutines_.clear();
   roots_.clear();
+  unbuiltResources_.clear();
   resources_.clear();
   g_current = previous_;
 }
@@ -192,13 +193,27 @@ void World::MarkDestroying(GameObject* root) {
   for (Transform* child : root->transform.children()) MarkDestroying(child->gameObject());
 }
 
+void World::NotePartsChangeUnder(const GameObject& root) {
+  // Usually a small tree (a decal, a pop-up, an effect): a walk that stops at the first part.
+  const auto holds = [](const GameObject& go, const auto& self) -> bool {
+    for (const auto& c : go.components())
+      if (c->steps_ & kPartOfPhysics) return true;
+    for (const Transform* child : go.transform.children())
+      if (self(*child->gameObject(), self)) return true;
+    return false;
+  };
+  if (holds(root, holds)) ++partsVersion_;
+}
+
 void World::Destroy(Object* object) {
   if (!object || object->IsDestroying()) return;
   ++structureVersion_;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     RF_ASSERT(go->world() == this, "Destroy of an object that is not in this world");
+    NotePartsChangeUnder(*go);
     MarkDestroying(go);
   } else {
+    if (auto* c = dynamic_cast<Component*>(object)) NotePartChange(*c);
     object->destroying_ = true;
   }
   pendingDestroy_.push_back(object);
@@ -236,6 +251,7 @@ void World::Register(Component* c) {
   c->steps_ = c->Steps();
   c->slot_ = nextSlot_++;
   ++structureVersion_;
+  NotePartChange(*c);
   registry_.push_back(c);
   registryDirty_ = true;
   const uint32_t id = c->ClassId();
@@ -618,6 +634,7 @@ bool World::LoadSceneNow(int buildIndex) {
     return false;
   }
   pendingLoad_ = -1;
+  ++partsVersion_;
   ClearScene();
   active_ = {it->buildIndex, it->name};
   ++loadCount_;
@@ -638,7 +655,25 @@ bool World::LoadSceneNow(int buildIndex) {
 
 void World::AddResource(std::string name, std::unique_ptr<GameObject> tmpl) {
   RF_ASSERT(tmpl && tmpl->world() == nullptr, "a resource must be a template outside any world");
-  resources_[std::move(name)] = std::move(tmpl);
+  std::unique_ptr<GameObject>& slot = resources_[std::move(name)];
+  if (slot) unbuiltResources_.erase(slot.get());
+  slot = std::move(tmpl);
+}
+
+void World::AddResourceBuiltOnUse(std::string name, std::unique_ptr<GameObject> shell,
+                                  std::function<void(GameObject&)> build) {
+  RF_ASSERT(shell && build, "a template built on use needs its shell and its builder");
+  GameObject* p = shell.get();
+  AddResource(std::move(name), std::move(shell));
+  unbuiltResources_[p] = [p, build = std::move(build)] { build(*p); };
+}
+
+void World::ReadyResource(const GameObject& tmpl) {
+  auto it = unbuiltResources_.find(&tmpl);
+  if (it == unbuiltResources_.end()) return;
+  const std::function<void()> build = std::move(it->second);
+  unbuiltResources_.erase(it);
+  build();
 }
 
 GameObject* World::LoadResource(std::string_view name) const {
