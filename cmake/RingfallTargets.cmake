@@ -54,10 +54,25 @@ if(RINGFALL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT EMSCRIPTEN)
   message(STATUS "ringfall: fuzz targets with libFuzzer")
 endif()
 
+# Native builds put every function and object in a section of its own, and programs and modules
+# link with --gc-sections: code nothing calls is left out, so the code a command does run sits on
+# fewer pages (the window maps and faults in its program's code in 64 KB blocks).
+set(RF_SECTION_COMPILE "")
+set(RF_SECTION_LINK "")
+if(NOT EMSCRIPTEN AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(RF_SECTION_COMPILE -ffunction-sections -fdata-sections)
+  set(RF_SECTION_LINK -Wl,--gc-sections)
+endif()
+
 # rf_setup_target(<target>): warnings, sanitizer and the browser build's code-generation flags for a
 # target built from our sources. Call it for every library, program, test and benchmark of ours.
 function(rf_setup_target target)
-  target_compile_options(${target} PRIVATE ${RF_WARNINGS} ${RF_SANITIZE_COMPILE} ${RF_WEB_FLAGS})
+  target_compile_options(${target} PRIVATE ${RF_WARNINGS} ${RF_SANITIZE_COMPILE} ${RF_WEB_FLAGS}
+    ${RF_SECTION_COMPILE})
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "EXECUTABLE" OR kind STREQUAL "MODULE_LIBRARY")
+    target_link_options(${target} PRIVATE ${RF_SECTION_LINK})
+  endif()
   set(link_flags ${RF_SANITIZE_LINK} ${RF_WEB_FLAGS})
   if(link_flags)
     get_target_property(type ${target} TYPE)

@@ -27,12 +27,22 @@ void ChallengeManager::CountUnlocked() {
   challengeUnlocked = static_cast<int32_t>(std::count(challengeDone.begin(), challengeDone.end(), true));
 }
 
+const std::array<std::string, 3>& ChallengeManager::KeysOf(size_t i) {
+  while (keys_.size() <= i) {
+    const int id = static_cast<int>(keys_.size());
+    keys_.push_back({Keys::Indexed(Keys::challengeCounterPrefix, id),
+                     Keys::Indexed(Keys::challengeDonePrefix, id),
+                     Keys::Indexed(Keys::challengeRewardedPrefix, id)});
+  }
+  return keys_[i];
+}
+
 void ChallengeManager::Save() {
   for (size_t i = 0; i < tasks.size(); ++i) {
-    const int id = static_cast<int>(i);
-    rf::Store::SetInt(Keys::Indexed(Keys::challengeCounterPrefix, id), challengeCounter[i]);
-    rf::Store::SetInt(Keys::Indexed(Keys::challengeDonePrefix, id), challengeDone[i] ? 1 : 0);
-    rf::Store::SetInt(Keys::Indexed(Keys::challengeRewardedPrefix, id), challengeRewarded[i] ? 1 : 0);
+    const std::array<std::string, 3>& keys = KeysOf(i);
+    rf::Store::SetInt(keys[0], challengeCounter[i]);
+    rf::Store::SetInt(keys[1], challengeDone[i] ? 1 : 0);
+    rf::Store::SetInt(keys[2], challengeRewarded[i] ? 1 : 0);
   }
   CountUnlocked();
 }

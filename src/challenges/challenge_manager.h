@@ -1,6 +1,7 @@
 #pragma once
 // The challenge catalogue and its progress: play events advance the counters of the entries of
 // their kind; an entry whose counter reaches its target is done. Persistent manager.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,4 +54,8 @@ class ChallengeManager : public BaseGameManager<ChallengeManager> {
  private:
   bool Valid(int i) const { return i >= 0 && i < static_cast<int>(tasks.size()); }
   void CountUnlocked();
+  // The three saved keys of task i (counter, done, rewarded), made once: every level start and
+  // win saves every task.
+  const std::array<std::string, 3>& KeysOf(size_t i);
+  std::vector<std::array<std::string, 3>> keys_;
 };

@@ -22,7 +22,7 @@ float Wrap180(float deg) {
 }
 
 float YawOf(const glm::quat& q) {
-  return rf::ToEulerDegrees(q).y;
+  return rf::YawDegrees(q);
 }
 
 struct Arc {

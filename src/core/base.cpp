@@ -242,6 +242,7 @@ void Base::CreateRewardLevel(int length) {
 }
 
 void Base::CreateLevel(const rf::GameObject& tmpl) {
+  rf::World::Current().ReadyResource(tmpl);
   currentYOffset = 0;
   ClearLayers();
   rf::GameObject* tower = rf::Instantiate(tmpl, {0, 0, 0}, glm::quat(1, 0, 0, 0), &Tower());
@@ -259,6 +260,7 @@ void Base::CreateLevel(int levelId) {
     rf::Debug::LogError("No tower template for task level " + std::to_string(levelId));
     return;
   }
+  rf::World::Current().ReadyResource(*levels[static_cast<size_t>(levelId)]);
   currentYOffset = 0;
   currentLevel = 0;
   ClearLayers();

@@ -143,9 +143,9 @@ class Builder {
     return go;
   }
 
-  std::unique_ptr<rf::GameObject> WholeTower(const rf::WholeTowerContent& tower) {
-    auto go = std::make_unique<rf::GameObject>(tower.name);
-    for (const rf::TowerChildContent& child : tower.children) {
+  void FillWholeTower(rf::GameObject& tower, const rf::WholeTowerContent& content) {
+    rf::GameObject* go = &tower;
+    for (const rf::TowerChildContent& child : content.children) {
       rf::GameObject* c = nullptr;
       if (child.type == rf::TowerChildContent::Type::Boost) {
         c = go->CreateChild("boost");
@@ -162,7 +162,6 @@ class Builder {
       c->transform.localPosition = {0, child.layer.y, 0};
       c->transform.localRotation = Yaw(child.layer.angleDeg);
     }
-    return go;
   }
 };
 
@@ -200,10 +199,17 @@ void AddTemplates(rf::World& world, GameAssets& assets) {
   auto pickup = std::make_unique<rf::GameObject>("psPickup");
   pickup->AddComponent<rf::ParticleSystem>()->playOnAwake = true;
   world.AddResource("fx/pickup", std::move(pickup));
+  // The tutorial and task towers (about a megabyte of objects together) are built when a level
+  // first plays one: most runs play none of them. The assets outlive the world.
+  const auto wholeTower = [&world, &assets](std::string name, const rf::WholeTowerContent& content) {
+    world.AddResourceBuiltOnUse(
+        std::move(name), std::make_unique<rf::GameObject>(content.name),
+        [&assets, &content](rf::GameObject& shell) { Builder(assets).FillWholeTower(shell, content); });
+  };
   for (size_t i = 0; i < assets.tower.tutorials.size(); ++i)
-    world.AddResource("tower/tutorial/" + std::to_string(i), b.WholeTower(assets.tower.tutorials[i]));
+    wholeTower("tower/tutorial/" + std::to_string(i), assets.tower.tutorials[i]);
   for (size_t i = 0; i < assets.tower.tasks.size(); ++i)
-    world.AddResource("tower/task/" + std::to_string(i), b.WholeTower(assets.tower.tasks[i].tower));
+    wholeTower("tower/task/" + std::to_string(i), assets.tower.tasks[i].tower);
 }
 
 std::vector<rf::Ref<rf::GameObject>> GroupRefs(rf::World& world, const GameAssets& assets,

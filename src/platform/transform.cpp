@@ -21,16 +21,34 @@ glm::quat EulerDegrees(float x, float y, float z) {
   return EulerDegrees(glm::vec3(x, y, z));
 }
 
+namespace {
+
+float WrapRadiansToDegrees(float rad) {
+  float deg = std::fmod(glm::degrees(rad), 360.0f);
+  if (deg < 0) deg += 360.0f;
+  if (deg >= 359.9995f) deg = 0;  // keep -0.0004 reading as 0, not 359.9996
+  return deg;
+}
+
+}  // namespace
+
 glm::vec3 ToEulerDegrees(glm::quat q) {
   float y = 0, x = 0, z = 0;
   glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
-  auto wrap = [](float rad) {
-    float deg = std::fmod(glm::degrees(rad), 360.0f);
-    if (deg < 0) deg += 360.0f;
-    if (deg >= 359.9995f) deg = 0;  // keep -0.0004 reading as 0, not 359.9996
-    return deg;
-  };
-  return {wrap(x), wrap(y), wrap(z)};
+  return {WrapRadiansToDegrees(x), WrapRadiansToDegrees(y), WrapRadiansToDegrees(z)};
+}
+
+float YawDegrees(glm::quat q) {
+  // The two entries of the rotation matrix the yaw is read from, as mat4_cast makes them, and the
+  // yaw as extractEulerAngleYXZ takes it: the same operations, so the same bits.
+  const glm::quat n = glm::normalize(q);
+  const float qxx = n.x * n.x;
+  const float qyy = n.y * n.y;
+  const float qxz = n.x * n.z;
+  const float qwy = n.w * n.y;
+  const float m20 = 2.0f * (qxz + qwy);
+  const float m22 = 1.0f - 2.0f * (qxx + qyy);
+  return WrapRadiansToDegrees(glm::atan(m20, m22));
 }
 
 glm::quat AngleAxis(float degrees, glm::vec3 axis) {

@@ -20,6 +20,8 @@ glm::quat EulerDegrees(glm::vec3 degrees);
 glm::quat EulerDegrees(float x, float y, float z);
 // Euler angles in degrees (each in [0, 360)) of a rotation made by EulerDegrees.
 glm::vec3 ToEulerDegrees(glm::quat rotation);
+// ToEulerDegrees(rotation).y, bit for bit, at a fraction of the cost (the bot reads it every frame).
+float YawDegrees(glm::quat rotation);
 // Rotation of angle degrees about axis (need not be normalised).
 glm::quat AngleAxis(float degrees, glm::vec3 axis);
 

@@ -67,6 +67,7 @@ World::~World() {
     }
   coroutines_.clear();
   roots_.clear();
+  unbuiltResources_.clear();
   resources_.clear();
   g_current = previous_;
 }
@@ -638,7 +639,25 @@ bool World::LoadSceneNow(int buildIndex) {
 
 void World::AddResource(std::string name, std::unique_ptr<GameObject> tmpl) {
   RF_ASSERT(tmpl && tmpl->world() == nullptr, "a resource must be a template outside any world");
-  resources_[std::move(name)] = std::move(tmpl);
+  std::unique_ptr<GameObject>& slot = resources_[std::move(name)];
+  if (slot) unbuiltResources_.erase(slot.get());
+  slot = std::move(tmpl);
+}
+
+void World::AddResourceBuiltOnUse(std::string name, std::unique_ptr<GameObject> shell,
+                                  std::function<void(GameObject&)> build) {
+  RF_ASSERT(shell && build, "a template built on use needs its shell and its builder");
+  GameObject* p = shell.get();
+  AddResource(std::move(name), std::move(shell));
+  unbuiltResources_[p] = [p, build = std::move(build)] { build(*p); };
+}
+
+void World::ReadyResource(const GameObject& tmpl) {
+  auto it = unbuiltResources_.find(&tmpl);
+  if (it == unbuiltResources_.end()) return;
+  const std::function<void()> build = std::move(it->second);
+  unbuiltResources_.erase(it);
+  build();
 }
 
 GameObject* World::LoadResource(std::string_view name) const {

@@ -117,6 +117,14 @@ class World {
   void AddResource(std::string name, std::unique_ptr<GameObject> tmpl);
   // The template of that name, or nullptr.
   GameObject* LoadResource(std::string_view name) const;
+  // As AddResource, for a template that few runs use: shell stays empty (its name and pose only)
+  // until ReadyResource first asks for it, when build fills it in. build runs on the main thread
+  // and must not outlive what it refers to; the world drops it unrun when it goes.
+  void AddResourceBuiltOnUse(std::string name, std::unique_ptr<GameObject> shell,
+                             std::function<void(GameObject&)> build);
+  // Builds tmpl now if it was added by AddResourceBuiltOnUse and not built yet; else nothing.
+  // Call before instantiating such a template. Main thread.
+  void ReadyResource(const GameObject& tmpl);
 
   // --- Sequences -----------------------------------------------------------------------------
   // Schedules an already started sequence; owner (may be null: the world) stops it by dying.
@@ -285,6 +293,7 @@ class World {
   int pendingLoad_ = -1;
   int loadCount_ = 0;
   std::unordered_map<std::string, std::unique_ptr<GameObject>> resources_;
+  std::unordered_map<const GameObject*, std::function<void()>> unbuiltResources_;
   struct LazyBuild {
     Ref<GameObject> object;
     std::function<void(GameObject&)> build;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/mc.h"
 #include "platform/animator.h"
@@ -191,46 +192,63 @@ std::unique_ptr<rf::GameObject> PopUpTemplate(std::string name, int fontSize, gl
 enum class DialogKind { Task, Offer };
 
 // A dialog: title, second line, back, and OK or buy (buy: children 0 to 3, 2 the price, 3 the cover).
-// The panel is centred, so the controls sit on it as direct children of the dialog.
+// The panel is centred, so the controls sit on it as direct children of the dialog. The holder and
+// its dialog component are made with the scene (others ask for them); the rest is made the first
+// time the dialog shows (ShowPopUp shows it before it fills the texts), with the parts its
+// transition grows.
 popUp* Dialog(rf::GameObject& parent, std::string name, DialogKind kind) {
   rf::GameObject* holder = FullScreen(parent, name, false);
   Picture(*holder, "", {0.04f, 0.03f, 0.1f, 0.6f});  // dims the game behind the dialog
-  rf::GameObject* panel = Widget(*holder, "panel", kCentre, {0, 0}, {600, 560});
-  Picture(*panel, "panel", rf::Colors::white, rf::ImageType::Sliced);
-  rf::GameObject* header = Widget(*panel, "header", kTop, {0, -70}, {520, 100});
-  Picture(*header, "button_pill", palette::kPurple, rf::ImageType::Sliced);
   holder->AddComponent<rf::Button>();  // a tap beside the dialog's buttons reaches nothing beneath
   auto* dialog = holder->AddComponent<popUp>();
-  dialog->type = Label(*header, "type", kCentre, {0, 4}, {500, 90}, "", 34);
-  dialog->score = Label(*panel, "score", kCentre, {0, 50}, {520, 140}, "", 30);
-  dialog->score->color = {0.2f, 0.18f, 0.3f, 1};
-  dialog->score->outlineWidth = 0;
   rf::Ref<popUp> self(dialog);
-  if (kind == DialogKind::Task) {
-    rf::GameObject* ok =
-        PillButton(*holder, "Ok", kCentre, {-135, -190}, {240, 100}, palette::kGreen, "OK", 34);
-    dialog->Ok = Press(*ok, [self] {
-      if (self) self->OK();
+  holder->world()->BuildOnFirstActive(holder, [self, kind](rf::GameObject& go) {
+    if (!self) return;
+    popUp* d = self.get();
+    rf::GameObject* panel = Widget(go, "panel", kCentre, {0, 0}, {600, 560});
+    Picture(*panel, "panel", rf::Colors::white, rf::ImageType::Sliced);
+    rf::GameObject* header = Widget(*panel, "header", kTop, {0, -70}, {520, 100});
+    Picture(*header, "button_pill", palette::kPurple, rf::ImageType::Sliced);
+    d->type = Label(*header, "type", kCentre, {0, 4}, {500, 90}, "", 34);
+    d->score = Label(*panel, "score", kCentre, {0, 50}, {520, 140}, "", 30);
+    d->score->color = {0.2f, 0.18f, 0.3f, 1};
+    d->score->outlineWidth = 0;
+    std::vector<rf::GameObject*> grow{panel};
+    if (kind == DialogKind::Task) {
+      rf::GameObject* ok = PillButton(go, "Ok", kCentre, {-135, -190}, {240, 100}, palette::kGreen, "OK", 34);
+      d->Ok = Press(*ok, [self] {
+        if (self) self->OK();
+      });
+      grow.push_back(ok);
+    }
+    const glm::vec2 backAt = kind == DialogKind::Task ? glm::vec2{135, -190} : glm::vec2{0, -190};
+    rf::GameObject* back = PillButton(go, "Back", kCentre, backAt, {240, 100}, palette::kRed, "BACK", 34);
+    d->Back = Press(*back, [self] {
+      if (self) self->Close();
     });
-  }
-  const glm::vec2 backAt = kind == DialogKind::Task ? glm::vec2{135, -190} : glm::vec2{0, -190};
-  rf::GameObject* back = PillButton(*holder, "Back", kCentre, backAt, {240, 100}, palette::kRed, "BACK", 34);
-  dialog->Back = Press(*back, [self] {
-    if (self) self->Close();
-  });
-  if (kind == DialogKind::Task) return dialog;
-  rf::GameObject* buy = Widget(*holder, "BuyButton", kCentre, {0, -70}, {300, 100}, false);
-  Picture(*buy, "button_pill", palette::kOrange, rf::ImageType::Sliced);
-  Picture(*Widget(*buy, "icon", kCentre, {-100, 2}, {60, 60}), "coin");
-  // Room for the longest word for "buy" on one line between the coin and the price.
-  Localized(*buy, "label", kCentre, {-2, 4}, {180, 90}, "BUY", 30);
-  Label(*buy, "price", kCentre, {108, 4}, {80, 90}, "", 30);
-  rf::GameObject* cover = FullScreen(*buy, "cover", false);
-  Picture(*cover, "button_pill", {0, 0, 0, 0.45f}, rf::ImageType::Sliced);
-  // Just above the control, clear of the back button below it.
-  Localized(*cover, "notEnough", kTop, {0, 26}, {380, 40}, "NOT_ENOUGH_COINS", 24);
-  dialog->BuyButton = Press(*buy, [self] {
-    if (self) self->BuySkin();
+    grow.push_back(back);
+    if (kind == DialogKind::Offer) {
+      rf::GameObject* buy = Widget(go, "BuyButton", kCentre, {0, -70}, {300, 100}, false);
+      Picture(*buy, "button_pill", palette::kOrange, rf::ImageType::Sliced);
+      Picture(*Widget(*buy, "icon", kCentre, {-100, 2}, {60, 60}), "coin");
+      // Room for the longest word for "buy" on one line between the coin and the price.
+      Localized(*buy, "label", kCentre, {-2, 4}, {180, 90}, "BUY", 30);
+      Label(*buy, "price", kCentre, {108, 4}, {80, 90}, "", 30);
+      rf::GameObject* cover = FullScreen(*buy, "cover", false);
+      Picture(*cover, "button_pill", {0, 0, 0, 0.45f}, rf::ImageType::Sliced);
+      // Just above the control, clear of the back button below it.
+      Localized(*cover, "notEnough", kTop, {0, 26}, {380, 40}, "NOT_ENOUGH_COINS", 24);
+      d->BuyButton = Press(*buy, [self] {
+        if (self) self->BuySkin();
+      });
+      grow.push_back(buy);
+    }
+    // The screen transitions were set up with the scene; the parts that grow join the dialog's.
+    rf::GameObject* canvas = go.transform.parent() ? go.transform.parent()->gameObject() : nullptr;
+    if (auto* transitions = canvas ? canvas->GetComponent<ScreenTransitions>() : nullptr)
+      for (ScreenTransitions::Screen& screen : transitions->screens)
+        if (screen.screen == &go)
+          for (rf::GameObject* part : grow) screen.pop.emplace_back(part);
   });
   return dialog;
 }
@@ -274,15 +292,10 @@ void AddTransitions(rf::GameObject& root, UI& ui, mc& ball) {
   t->Add(ui.reviveBlockCoins.get(), {ui.reviveBlockCoins.get()}, 0.6f);
   rf::GameObject* win = ball.winMenu.get();
   t->Add(win, {Part(win, "levelText"), Part(win, "rays")}, 0.6f);
-  rf::GameObject* wheel = ui.SpinWheel.get();
-  t->Add(wheel, {ui.spinWheelRounded.get(), Part(wheel, "pointer"), Part(wheel, "stars")}, 0.7f);
-  t->Add(ui.prizeBGRounded.get(), {ui.prizeBGRounded.get()}, 0.5f);
-  for (popUp* dialog : {ui.popUp.get(), ui.popUpChallenges.get()}) {
-    rf::GameObject* holder = dialog->gameObject();
-    t->Add(holder,
-           {Part(holder, "panel"), Part(holder, "Ok"), Part(holder, "Back"), Part(holder, "BuyButton")},
-           0.8f);
-  }
+  // The wheel's parts and its prize plate join when the wheel is first made (BuildGameScreens).
+  t->Add(ui.SpinWheel.get(), {}, 0.7f);
+  // The dialogs' parts are made when each first shows, and join their screens then (Dialog).
+  for (popUp* dialog : {ui.popUp.get(), ui.popUpChallenges.get()}) t->Add(dialog->gameObject(), {}, 0.8f);
   // Pages whose contents other screens fill in (and do not scale): a small growth only.
   for (rf::GameObject* page : {ui.ShopUINew.get(), ui.ChallengesUI.get()})
     t->Add(page, {Part(page, "frame"), Part(page, "ribbon"), Part(page, "backButton")}, 0.95f);
@@ -528,38 +541,52 @@ void BuildGameScreens(rf::World& world, mc& ball) {
   ui->sparksVfx = sparks->AddComponent<rf::ParticleSystem>();
 
   // Wheel of fortune: eight coloured sectors with their prizes, the pointer over the top, the spin
-  // button under it.
+  // button under it. Shown on bonus levels only: its parts are made the first time it shows (the
+  // controller shows it before it reaches for them), and join the screen transitions then.
   rf::GameObject* wheel = FullScreen(*root, "SpinWheel", false);
   ui->SpinWheel = wheel;
   Picture(*wheel, "", {0.05f, 0.03f, 0.12f, 0.55f});
-  Picture(*FullScreen(*wheel, "shade"), "shade", {0.3f, 0.2f, 0.5f, 1});
-  rf::GameObject* wheelRays = Widget(*wheel, "rays", kCentre, {0, 80}, {900, 900});
-  Picture(*wheelRays, "sunburst", {1, 0.85f, 0.4f, 0.4f});
-  wheelRays->AddComponent<UiSpinner>()->degreesPerSecond = -12;
-  // Three stars over the wheel: a bonus needs no words.
-  rf::Text* stars = Label(*wheel, "stars", kCentre, {0, 440}, {640, 110},
-                          std::string(rf::icons::kStar) + rf::icons::kStar + rf::icons::kStar, 90);
-  stars->color = palette::kGold;
-  stars->fontStyle = rf::FontStyle::Normal;
-  ui->spinWheelRounded = Widget(*wheel, "spinWheelRounded", kCentre, {0, 80}, {580, 580});
-  Picture(*ui->spinWheelRounded, "wheel");
-  Picture(*Widget(*wheel, "pointer", kCentre, {0, 80 + 290 - 10}, {80, 100}), "wheel_pointer");
-  rf::GameObject* spin = PillButton(*wheel, "fortuneSpinButtonRounded", kCentre, {0, -330}, {320, 110},
-                                    palette::kGreen, "SPIN", 50);
-  spin->AddComponent<UiPulse>()->amplitude = 0.04f;
-  ui->fortuneSpinButtonRounded = Press(*spin, [uiRef] {
-    if (uiRef) uiRef->Spin();
-  });
-  ui->prizeBGRounded = Widget(*wheel, "prizeBGRounded", kCentre, {0, 80}, {460, 200}, false);
-  Picture(*Widget(*ui->prizeBGRounded, "glow", kCentre, {0, 0}, {520, 520}), "glow", {1, 0.85f, 0.3f, 0.8f});
-  Picture(*Widget(*ui->prizeBGRounded, "plate", kCentre, {0, 0}, {420, 150}), "button_pill",
-          {0.2f, 0.12f, 0.4f, 0.95f}, rf::ImageType::Sliced);
-  Picture(*Widget(*ui->prizeBGRounded, "coin", kCentre, {-140, 0}, {90, 90}), "coin");
-  ui->prizeMoneyTextRounded =
-      Label(*wheel, "prizeMoneyTextRounded", kCentre, {40, 84}, {300, 120}, "", 72, false);
-  ui->prizeMoneyTextRounded->color = palette::kGold;
   ui->prizeSound = wheel->AddComponent<rf::AudioSource>();
   ui->prizeSound->clip = "prize";
+  world.BuildOnFirstActive(wheel, [uiRef](rf::GameObject& w) {
+    if (!uiRef) return;
+    UI* u = uiRef.get();
+    Picture(*FullScreen(w, "shade"), "shade", {0.3f, 0.2f, 0.5f, 1});
+    rf::GameObject* wheelRays = Widget(w, "rays", kCentre, {0, 80}, {900, 900});
+    Picture(*wheelRays, "sunburst", {1, 0.85f, 0.4f, 0.4f});
+    wheelRays->AddComponent<UiSpinner>()->degreesPerSecond = -12;
+    // Three stars over the wheel: a bonus needs no words.
+    rf::Text* stars = Label(w, "stars", kCentre, {0, 440}, {640, 110},
+                            std::string(rf::icons::kStar) + rf::icons::kStar + rf::icons::kStar, 90);
+    stars->color = palette::kGold;
+    stars->fontStyle = rf::FontStyle::Normal;
+    u->spinWheelRounded = Widget(w, "spinWheelRounded", kCentre, {0, 80}, {580, 580});
+    Picture(*u->spinWheelRounded, "wheel");
+    rf::GameObject* pointer = Widget(w, "pointer", kCentre, {0, 80 + 290 - 10}, {80, 100});
+    Picture(*pointer, "wheel_pointer");
+    rf::GameObject* spin = PillButton(w, "fortuneSpinButtonRounded", kCentre, {0, -330}, {320, 110},
+                                      palette::kGreen, "SPIN", 50);
+    spin->AddComponent<UiPulse>()->amplitude = 0.04f;
+    u->fortuneSpinButtonRounded = Press(*spin, [uiRef] {
+      if (uiRef) uiRef->Spin();
+    });
+    rf::GameObject* prize = Widget(w, "prizeBGRounded", kCentre, {0, 80}, {460, 200}, false);
+    u->prizeBGRounded = prize;
+    Picture(*Widget(*prize, "glow", kCentre, {0, 0}, {520, 520}), "glow", {1, 0.85f, 0.3f, 0.8f});
+    Picture(*Widget(*prize, "plate", kCentre, {0, 0}, {420, 150}), "button_pill", {0.2f, 0.12f, 0.4f, 0.95f},
+            rf::ImageType::Sliced);
+    Picture(*Widget(*prize, "coin", kCentre, {-140, 0}, {90, 90}), "coin");
+    u->prizeMoneyTextRounded =
+        Label(w, "prizeMoneyTextRounded", kCentre, {40, 84}, {300, 120}, "", 72, false);
+    u->prizeMoneyTextRounded->color = palette::kGold;
+    if (auto* transitions = u->gameObject()->GetComponent<ScreenTransitions>()) {
+      for (ScreenTransitions::Screen& screen : transitions->screens)
+        if (screen.screen == &w)
+          for (rf::GameObject* part : {u->spinWheelRounded.get(), pointer, stars->gameObject()})
+            screen.pop.emplace_back(part);
+      transitions->Add(prize, {prize}, 0.5f);
+    }
+  });
 
   // Coin collection, drawn over the win screen: coins fly from the middle to the counter's coin,
   // which is the coin counter's icon. All three are placed from the top edge, so the flights'

@@ -49,6 +49,10 @@ void ScreenTransitions::LateUpdate() {
   const uint64_t version = rf::World::Current().StructureVersion();
   if (version == seenVersion_) return;
   seenVersion_ = version;
+  if (shown_.size() < screens.size()) {  // screens added since Start (made on first show)
+    shown_.resize(screens.size(), 0);
+    running_.resize(screens.size());
+  }
   for (size_t i = 0; i < screens.size() && i < shown_.size(); ++i) {
     const bool shown = screens[i].screen && screens[i].screen->activeSelf();
     if (shown == static_cast<bool>(shown_[i])) continue;

@@ -21,7 +21,8 @@ class ScreenTransitions : public rf::Component {
   float inSeconds = 0.25f;
   float outSeconds = 0.18f;
 
-  // Adds a screen (the builder's call; before Start). Returns it for its pop parts.
+  // Adds a screen (the builder's call, or a page's when it is first made: a screen added after
+  // Start starts hidden). Returns it for its pop parts.
   Screen& Add(rf::GameObject* screen, std::vector<rf::GameObject*> pop = {}, float fromScale = 0.85f);
   void Start() override;       // the screens shown from the start come in too
   void LateUpdate() override;  // starts the motion of each screen shown or hidden this frame

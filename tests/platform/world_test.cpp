@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/random.h"
 #include "platform/time.h"
 
 namespace {
@@ -120,6 +121,38 @@ TEST_F(EngineTest, InstantiateRemapsReferencesInsideTheCopyOnly) {
   EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "probe.Awake"), 2);
 }
 
+TEST_F(EngineTest, ATemplateBuiltOnUseIsFilledOnceWhenFirstReadiedAndDroppedUnrunWithTheWorld) {
+  int builds = 0;
+  const auto build = [&builds](rf::GameObject& shell) {
+    ++builds;
+    shell.CreateChild("layer")->AddComponent<Probe>();
+  };
+  world.AddResourceBuiltOnUse("tower/rare", std::make_unique<rf::GameObject>("rare"), build);
+  rf::GameObject* tmpl = world.LoadResource("tower/rare");
+  ASSERT_NE(tmpl, nullptr);
+  EXPECT_EQ(tmpl->name, "rare");
+  EXPECT_EQ(tmpl->transform.ChildCount(), 0);
+  EXPECT_EQ(builds, 0);
+
+  world.ReadyResource(*tmpl);
+  world.ReadyResource(*tmpl);
+  EXPECT_EQ(builds, 1);
+  rf::GameObject* copy = world.Instantiate(*tmpl);
+  ASSERT_EQ(copy->transform.ChildCount(), 1);
+  EXPECT_NE(copy->transform.GetChild(0)->gameObject()->GetComponent<Probe>(), nullptr);
+
+  // A template replaced before use never runs its builder; an ordinary one ignores ReadyResource.
+  world.AddResourceBuiltOnUse("tower/other", std::make_unique<rf::GameObject>("other"), build);
+  world.AddResource("tower/other", std::make_unique<rf::GameObject>("plain"));
+  world.ReadyResource(*world.LoadResource("tower/other"));
+  EXPECT_EQ(builds, 1);
+  {
+    rf::World second;
+    second.AddResourceBuiltOnUse("tower/rare", std::make_unique<rf::GameObject>("rare"), build);
+  }
+  EXPECT_EQ(builds, 1);
+}
+
 TEST_F(EngineTest, PositionsInOneCallMatchEachPositionBitForBit) {
   // Two groups under a turned, scaled root, a root of its own, and a gap: the shared walk of
   // each group must give exactly what position() gives.
@@ -149,6 +182,26 @@ TEST_F(EngineTest, PositionsInOneCallMatchEachPositionBitForBit) {
     EXPECT_EQ(std::memcmp(&out[i], &one, sizeof one), 0) << i;
   }
   EXPECT_EQ(out.back(), glm::vec3(0.0f));
+}
+
+TEST(Transform, YawMatchesTheEulerAnglesYawBitForBit) {
+  // Turns about the vertical (as the tower's), tilted ones, unnormalised ones, and the poles.
+  rf::RandomStream rng(17);
+  std::vector<glm::quat> turns = {glm::quat(1, 0, 0, 0), rf::AngleAxis(180, {0, 1, 0}),
+                                  rf::AngleAxis(90, {1, 0, 0}), rf::AngleAxis(-90, {1, 0, 0}),
+                                  glm::quat(0, 0, 0, -1)};
+  for (int i = 0; i < 20000; ++i) {
+    const float a = rng.Range(-720.0f, 720.0f);
+    turns.push_back(rf::AngleAxis(a, {0, 1, 0}));
+    turns.push_back(rf::EulerDegrees(rng.Range(-90.0f, 90.0f), a, rng.Range(-180.0f, 180.0f)));
+    turns.push_back(glm::quat(rng.Range(-2.0f, 2.0f), rng.Range(-2.0f, 2.0f), rng.Range(-2.0f, 2.0f),
+                              rng.Range(-2.0f, 2.0f)));
+  }
+  for (const glm::quat& q : turns) {
+    const float full = rf::ToEulerDegrees(q).y;
+    const float yaw = rf::YawDegrees(q);
+    ASSERT_EQ(std::memcmp(&full, &yaw, sizeof yaw), 0) << q.w << " " << q.x << " " << q.y << " " << q.z;
+  }
 }
 
 TEST_F(EngineTest, CopiesPlacedAtAWorldPoseMatchSetPositionAndSetRotationBitForBit) {

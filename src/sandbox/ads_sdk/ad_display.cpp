@@ -25,7 +25,14 @@ struct State {
   std::mutex mutex;
   std::vector<std::weak_ptr<BannerView>> banners;
   std::vector<FullScreenEntry> fullScreen;  // oldest first; normally one
+  // fullScreen.size(), written under the mutex whenever it changes: the frame loop asks every
+  // frame whether an ad is up, and nearly always none is, which needs no lock.
+  std::atomic<size_t> fullScreenCount{0};
 };
+
+void CountLocked(State& s) {
+  s.fullScreenCount.store(s.fullScreen.size(), std::memory_order_release);
+}
 
 State& S() {
   static State s;
@@ -43,12 +50,14 @@ void PruneLocked(State& s) {
       std::remove_if(s.fullScreen.begin(), s.fullScreen.end(),
                      [](const FullScreenEntry& e) { return !e.stillShown || !e.stillShown(); }),
       s.fullScreen.end());
+  CountLocked(s);
 }
 
 }  // namespace
 
 FullScreenKind FullScreenShown() {
   State& s = S();
+  if (s.fullScreenCount.load(std::memory_order_acquire) == 0) return FullScreenKind::None;
   std::lock_guard lock(s.mutex);
   PruneLocked(s);
   return s.fullScreen.empty() ? FullScreenKind::None : s.fullScreen.back().kind;
@@ -132,6 +141,7 @@ void FullScreenOpened(const AdObject* ad, FullScreenKind kind, std::string adUni
   s.fullScreen.push_back({ad, kind, std::move(adUnitId),
                           WallClock::NowMs() + std::max<int64_t>(0, durationMs), std::move(stillShown),
                           std::move(close)});
+  CountLocked(s);
 }
 
 void FullScreenClosed(const AdObject* ad) {
@@ -142,6 +152,7 @@ void FullScreenClosed(const AdObject* ad) {
                                   [ad](const FullScreenEntry& e) { return e.ad != ad; });
   dropped.assign(std::make_move_iterator(it), std::make_move_iterator(s.fullScreen.end()));
   s.fullScreen.erase(it, s.fullScreen.end());
+  CountLocked(s);
 }
 
 void Reset() {
@@ -150,6 +161,7 @@ void Reset() {
   std::vector<std::weak_ptr<BannerView>> banners;
   std::lock_guard lock(s.mutex);
   dropped.swap(s.fullScreen);
+  CountLocked(s);
   banners.swap(s.banners);
 }
 
