@@ -18,6 +18,7 @@ class GameObject;
 // Base of every shape. A disabled collider (or one on an inactive object) takes no part.
 class Collider : public Component {
  public:
+  static constexpr bool kPartOfPhysics = true;     // for World::PartsVersion
   bool isTrigger = false;                          // reports entries instead of stopping bodies
   std::shared_ptr<PhysicMaterial> sharedMaterial;  // nullptr: the default surface
 

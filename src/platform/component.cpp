@@ -37,7 +37,10 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  if (owner_ && owner_->world()) owner_->world()->NoteTreeChange();
+  if (owner_ && owner_->world()) {
+    owner_->world()->NoteTreeChange();
+    owner_->world()->NotePartChange(*this);
+  }
   if (!owner_ || !owner_->world() || !owner_->activeInHierarchy() || !awoken_) return;
   if (enabled && !onEnableCalled_) {
     onEnableCalled_ = true;

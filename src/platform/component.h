@@ -29,6 +29,9 @@ enum StepFlags : uint32_t {
   kStepStart = 1u << 5,
   kStepOnDisable = 1u << 6,
   kStepOnDestroy = 1u << 7,
+  // Not a step: a collider or a body (a class with kPartOfPhysics), whose comings and goings the
+  // world counts for the physics step (World::PartsVersion).
+  kPartOfPhysics = 1u << 8,
 };
 
 class Component : public Object {
@@ -143,6 +146,7 @@ constexpr uint32_t StepsOf() {
   if (!std::is_same_v<decltype(&T::Start), decltype(&Component::Start)>) s |= kStepStart;
   if (!std::is_same_v<decltype(&T::OnDisable), decltype(&Component::OnDisable)>) s |= kStepOnDisable;
   if (!std::is_same_v<decltype(&T::OnDestroy), decltype(&Component::OnDestroy)>) s |= kStepOnDestroy;
+  if constexpr (requires { T::kPartOfPhysics; }) s |= kPartOfPhysics;
   return s;
 }
 }  // namespace detail

@@ -32,7 +32,10 @@ void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
-  if (world_) world_->NoteTreeChange();
+  if (world_) {
+    world_->NoteTreeChange();
+    world_->NotePartsChangeUnder(*this);
+  }
   const bool now = activeInHierarchy();
   if (world_ && was != now) world_->OnActivityChanged(this, now);
 }

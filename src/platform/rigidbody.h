@@ -26,8 +26,9 @@ enum RigidbodyConstraints : uint32_t {
 class Rigidbody : public Component {
   RF_COMPONENT(Rigidbody)
  public:
-  glm::vec3 velocity{0.0f};         // world units per second
-  glm::vec3 angularVelocity{0.0f};  // radians per second, world axes
+  static constexpr bool kPartOfPhysics = true;  // for World::PartsVersion
+  glm::vec3 velocity{0.0f};                     // world units per second
+  glm::vec3 angularVelocity{0.0f};              // radians per second, world axes
   float mass = 1.0f;
   float drag = 0.0f;          // linear damping per second
   float angularDrag = 0.05f;  // angular damping per second

@@ -167,7 +167,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                            ps.z != 0 ? worldScale.z / ps.z : 0);
   }
   const bool nowActive = self->activeInHierarchy();
-  if (world) world->NoteTreeChange();
+  if (world) {
+    world->NoteTreeChange();
+    world->NotePartsChangeUnder(*self);
+  }
   if (world && wasActive != nowActive) world->OnActivityChanged(self, nowActive);
 }
 

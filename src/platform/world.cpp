@@ -193,13 +193,27 @@ void World::MarkDestroying(GameObject* root) {
   for (Transform* child : root->transform.children()) MarkDestroying(child->gameObject());
 }
 
+void World::NotePartsChangeUnder(const GameObject& root) {
+  // Usually a small tree (a decal, a pop-up, an effect): a walk that stops at the first part.
+  const auto holds = [](const GameObject& go, const auto& self) -> bool {
+    for (const auto& c : go.components())
+      if (c->steps_ & kPartOfPhysics) return true;
+    for (const Transform* child : go.transform.children())
+      if (self(*child->gameObject(), self)) return true;
+    return false;
+  };
+  if (holds(root, holds)) ++partsVersion_;
+}
+
 void World::Destroy(Object* object) {
   if (!object || object->IsDestroying()) return;
   ++structureVersion_;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     RF_ASSERT(go->world() == this, "Destroy of an object that is not in this world");
+    NotePartsChangeUnder(*go);
     MarkDestroying(go);
   } else {
+    if (auto* c = dynamic_cast<Component*>(object)) NotePartChange(*c);
     object->destroying_ = true;
   }
   pendingDestroy_.push_back(object);
@@ -237,6 +251,7 @@ void World::Register(Component* c) {
   c->steps_ = c->Steps();
   c->slot_ = nextSlot_++;
   ++structureVersion_;
+  NotePartChange(*c);
   registry_.push_back(c);
   registryDirty_ = true;
   const uint32_t id = c->ClassId();
@@ -619,6 +634,7 @@ bool World::LoadSceneNow(int buildIndex) {
     return false;
   }
   pendingLoad_ = -1;
+  ++partsVersion_;
   ClearScene();
   active_ = {it->buildIndex, it->name};
   ++loadCount_;

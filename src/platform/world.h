@@ -162,6 +162,17 @@ class World {
   // Counts NoteStructureChange calls only: while it stands, whatever kept its place in the
   // hierarchy kept its pose too (up to turns about the vertical axis).
   uint64_t MoveVersion() const { return moveVersion_; }
+  // Counts the structure changes that may touch a collider or a body (kPartOfPhysics): one
+  // registered, destroyed or switched on or off, or its object or an ancestor switched, parented
+  // or destroyed, and every scene load. While it stands, the same ones are live on the same chains
+  // of objects in the same order (places among siblings may have shifted as others left).
+  uint64_t PartsVersion() const { return partsVersion_; }
+  // Engine hooks: c was switched on or off; the tree under root is about to change its activation,
+  // parent or life. Both count only where a part of the physics is concerned.
+  void NotePartChange(const Component& c) {
+    if (c.steps_ & kPartOfPhysics) ++partsVersion_;
+  }
+  void NotePartsChangeUnder(const GameObject& root);
 
   // Internal hooks used by GameObject.
   void OnComponentAttached(Component* c);
@@ -280,6 +291,7 @@ class World {
   bool loading_ = false;
   uint64_t structureVersion_ = 0;
   uint64_t moveVersion_ = 0;
+  uint64_t partsVersion_ = 0;
   uint64_t nextOrder_ = 0;
   double fixedAccumulator_ = 0;
 

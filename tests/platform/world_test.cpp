@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/collider.h"
 #include "platform/random.h"
+#include "platform/rigidbody.h"
 #include "platform/time.h"
 
 namespace {
@@ -182,6 +184,37 @@ TEST_F(EngineTest, PositionsInOneCallMatchEachPositionBitForBit) {
     EXPECT_EQ(std::memcmp(&out[i], &one, sizeof one), 0) << i;
   }
   EXPECT_EQ(out.back(), glm::vec3(0.0f));
+}
+
+TEST_F(EngineTest, PartsVersionCountsOnlyChangesThatTouchAColliderOrABody) {
+  rf::GameObject* tower = world.Create("tower");
+  rf::GameObject* piece = tower->CreateChild("piece");
+  auto* shape = piece->AddComponent<rf::RingSectorCollider>();
+  rf::GameObject* ball = world.Create("ball");
+  rf::GameObject* screen = world.Create("screen");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"a decal under the piece", [&] { piece->CreateChild("decal")->AddComponent<Probe>(); }, false},
+      {"a label switched off", [&] { screen->CreateChild("label")->SetActive(false); }, false},
+      {"a label destroyed", [&] { world.Destroy(screen->transform.GetChild(0)->gameObject()); }, false},
+      {"a decal parented elsewhere", [&] { piece->transform.GetChild(0)->SetParent(&screen->transform); },
+       false},
+      {"a body added", [&] { ball->AddComponent<rf::Rigidbody>(); }, true},
+      {"the shape switched off", [&] { shape->SetEnabled(false); }, true},
+      {"the shape's ancestor switched off", [&] { tower->SetActive(false); }, true},
+      {"the piece parented elsewhere", [&] { piece->transform.SetParent(&ball->transform); }, true},
+      {"the body destroyed", [&] { world.Destroy(ball->GetComponent<rf::Rigidbody>()); }, true},
+      {"the piece's holder destroyed", [&] { world.Destroy(ball); }, true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = world.PartsVersion();
+    c.change();
+    EXPECT_EQ(world.PartsVersion() != before, c.counts) << c.what;
+  }
 }
 
 TEST(Transform, YawMatchesTheEulerAnglesYawBitForBit) {

@@ -526,11 +526,13 @@ bool PhysicsWorld::Drop() {
 
 void PhysicsWorld::Gather(World& world) {
   if (scannedWorld_ != &world || scannedVersion_ != world.StructureVersion()) {
+    // A change that touched no collider or body (a decal, a pop-up, the interface) needs no look.
     if (scannedWorld_ == &world && world.MoveVersion() == indexedMoveVersion_ &&
-        StillAsScanned(world) == Rescan::None)
+        (world.PartsVersion() == scannedPartsVersion_ || StillAsScanned(world) == Rescan::None))
       scannedVersion_ = world.StructureVersion();
     else
       Scan(world);
+    scannedPartsVersion_ = world.PartsVersion();
   }
   ++stamp_;
 #ifndef NDEBUG

@@ -203,6 +203,7 @@ class PhysicsWorld {
   std::vector<int> dynamic_;  // indices of sources_ owned by a body
   const World* scannedWorld_ = nullptr;
   uint64_t scannedVersion_ = 0;
+  uint64_t scannedPartsVersion_ = 0;  // World::PartsVersion when the lists were last found good
   // What the index was built from: per bodiless collider in walk order, its id, its kind and the
   // ids of its object and every ancestor, then 0. A structure change that leaves this and the
   // world's move counter as they were (a decal or a label added, a screen switched) keeps the
