@@ -17,9 +17,10 @@ endforeach()
 add_library(rf_web_headers INTERFACE)
 target_include_directories(rf_web_headers SYSTEM INTERFACE "${RF_WEB_INCLUDE}")
 
-# Debian's spdlog is configured for an external fmt (its tweakme.h says so); both go header-only.
-add_library(spdlog::spdlog INTERFACE IMPORTED)
-set_target_properties(spdlog::spdlog PROPERTIES
+# Debian's spdlog is configured for an external fmt (its tweakme.h says so); both go header-only,
+# under the name the native build links too.
+add_library(spdlog::spdlog_header_only INTERFACE IMPORTED)
+set_target_properties(spdlog::spdlog_header_only PROPERTIES
   INTERFACE_COMPILE_DEFINITIONS "SPDLOG_FMT_EXTERNAL;FMT_HEADER_ONLY"
   INTERFACE_LINK_LIBRARIES rf_web_headers)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)

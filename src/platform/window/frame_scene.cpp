@@ -290,6 +290,7 @@ void Cull(std::vector<MeshBatch>& batches, const glm::mat4& clip, FrameScene& sc
   for (MeshBatch& batch : batches) {
     const MeshBound& bound = BoundOf(batch.mesh, scene);
     batch.centre = bound.centre;
+    batch.radius = bound.radius;
     size_t kept = 0;
     for (const MeshInstance& inst : batch.instances) {
       const glm::vec3 centre = glm::vec3(inst.model * glm::vec4(bound.centre, 1.0f));

@@ -47,8 +47,9 @@ struct MeshBatch {
   std::shared_ptr<Mesh> mesh;
   bool transparent = false;  // some "_ColorMain" alpha below 1: blended after the opaque batches
   std::vector<MeshInstance> instances;
-  glm::vec3 centre{
-      0.0f};  // the middle of the mesh's bounds in its own frame (what is nearest is drawn first)
+  // The mesh's bounding sphere in its own frame: what is nearest is drawn first.
+  glm::vec3 centre{0.0f};
+  float radius = 0;
 };
 
 struct SpriteInstance {

@@ -250,12 +250,11 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
-#ifdef __EMSCRIPTEN__
-  // An opaque canvas without stencil: the page composites it without blending, and the blended
-  // interface cannot leave the frame see-through onto the page's background.
+  // No stencil and no alpha: nothing draws with either, a software rasteriser then keeps and blends
+  // fewer bits a pixel, and in a browser the page composites the canvas without blending, so the
+  // blended interface cannot leave the frame see-through onto the page's background.
   glfwWindowHint(GLFW_ALPHA_BITS, 0);
   glfwWindowHint(GLFW_STENCIL_BITS, 0);
-#endif
   GLFWmonitor* monitor = nullptr;
   int width = std::max(1, options.width), height = std::max(1, options.height);
   if (options.fullscreen) {

@@ -224,7 +224,8 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
     for (const MeshInstance& i : b.instances) {
       // From the middle of the piece, not its origin: a tower's pieces all share the axis.
       const glm::vec3 d = glm::vec3(i.model * glm::vec4(b.centre, 1.0f)) - camera.position;
-      nearFirst_.push_back({frontToBack ? glm::dot(d, d) : 0.0f, &i});
+      const float r = b.radius * glm::length(glm::vec3(i.model[0]));
+      nearFirst_.push_back({frontToBack ? glm::length(d) - r : 0.0f, &i});
     }
     const auto begin = nearFirst_.begin() + static_cast<std::ptrdiff_t>(first);
     if (frontToBack)
@@ -283,7 +284,7 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   const Clock::time_point packStart = Clock::now();
   instanceData_.clear();
   for (const SpriteInstance& s : scene.sprites) {
-    if (s.image) continue;  // drawn with its picture by the skin pass
+    if (s.image) continue;  // after the atlas's, with its own texture
     PushMatrix(instanceData_, s.model);
     PushColor(instanceData_, s.color);
     PushAtlasRect(instanceData_, SceneSprite(s.name));
@@ -298,9 +299,24 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
     PushColor(instanceData_, {p.color.r, p.color.g, p.color.b, p.color.a * fade});
     PushAtlasRect(instanceData_, nullptr);
   }
+  const GLsizei atlasCount = static_cast<GLsizei>(instanceData_.size() / kSpriteInstanceFloats);
+  // The texture library's pictures (splash marks): the same program with the picture's own
+  // texture bound and the whole of it as the rectangle, so no second program is linked for them.
+  pictureTextures_.clear();
+  for (const SpriteInstance& s : scene.sprites) {
+    if (!s.image) continue;
+    const GLuint texture = skins_.TextureFor(s.name, s.image);
+    if (!texture) continue;
+    PushMatrix(instanceData_, s.model);
+    PushColor(instanceData_, s.color);
+    instanceData_.insert(instanceData_.end(),
+                         {0, 0, static_cast<float>(s.image->width), static_cast<float>(s.image->height)});
+    pictureTextures_.push_back(texture);
+  }
   stats_.prepareMs += MsSince(packStart);
   const GLsizei count = static_cast<GLsizei>(instanceData_.size() / kSpriteInstanceFloats);
   if (count == 0 || !program.Use("the scene's sprites and particles")) return;
+  glActiveTexture(GL_TEXTURE0);
   SyncSprites();
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
@@ -308,17 +324,25 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   const glm::mat4 viewProj = scene.camera.projection * scene.camera.view;
   glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform1i(program.Uniform("uSprites"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glBindVertexArray(quadVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
-  InstanceAttributes(kSpriteInstanceVectors, 0);  // the colour, then the atlas rectangle
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, count);
-  ++stats_.drawCalls;
+  // Runs of one texture: the atlas's sprites and the particles, then each run of one picture.
+  for (GLsizei first = 0; first < count;) {
+    GLsizei end = first == 0 && atlasCount > 0 ? atlasCount : first + 1;
+    const GLuint texture = first < atlasCount ? spriteTexture_ : pictureTextures_[first - atlasCount];
+    while (end < count && end > atlasCount && pictureTextures_[end - atlasCount] == texture) ++end;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // The colour, then the rectangle in the bound texture's pixels.
+    InstanceAttributes(kSpriteInstanceVectors,
+                       static_cast<size_t>(first) * kSpriteInstanceFloats * sizeof(float));
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, end - first);
+    ++stats_.drawCalls;
+    first = end;
+  }
   stats_.instances += count;
   stats_.triangles += 2L * count;
   glDepthMask(GL_TRUE);
@@ -582,9 +606,6 @@ void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   DrawSprites(scene, particles);
-  SkinPassStats marks;
-  skins_.DrawSprites(scene.sprites, scene.camera, marks);
-  stats_.drawCalls += marks.drawCalls;
 }
 
 void Renderer::Render(const FrameScene& scene, const ParticleField& particles, int width, int height,

@@ -131,11 +131,12 @@ class Renderer {
   Target offscreen_;      // render targets are drawn here, one after another
   FontSet fonts_;
   SpriteAtlas sprites_;
-  SkinPass skins_;  // the texture library's pictures: skinned meshes, splash marks, shop pictures
+  SkinPass skins_;  // the texture library's pictures: skinned meshes, shop pictures, their textures
   GLuint target_ = 0;
   bool textsHidden_ = false;
   std::vector<TextBounds> textBounds_;
   std::vector<float> instanceData_;
+  std::vector<GLuint> pictureTextures_;  // per texture-library sprite of a frame, in drawing order
   struct BatchSpan {
     const MeshBatch* batch;
     size_t first, count;  // its instances in nearFirst_

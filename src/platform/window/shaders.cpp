@@ -120,8 +120,8 @@ out vec4 fragColor;
 void main() {
   vec4 c;
   if (vAtlas.z > vAtlas.x) {
-    // A picture of the atlas (rows top-down), tinted; the texture library's pictures go
-    // through kPictureSpriteVs.
+    // A picture of the bound texture (the atlas, or one of the texture library's), rows
+    // top-down, tinted.
     vec2 f = vec2(vUv.x + 0.5, 0.5 - vUv.y);
     vec2 px = mix(vAtlas.xy, vAtlas.zw, f);
     c = texture(uSprites, px / vec2(textureSize(uSprites, 0))) * vColor;
@@ -130,7 +130,6 @@ void main() {
     float r = length(vUv) * 2.0;
     c = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.7, 1.0, r)));
   }
-  if (c.a <= 0.003) discard;
   fragColor = c;
 }
 )";
@@ -238,18 +237,6 @@ void main() {
 }
 )";
 
-const char* const kPictureSpriteVs = R"(#version 300 es
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-out vec2 vUv;
-)" RF_GLSL_QUAD_CORNER R"(
-void main() {
-  vec2 corner = QuadCorner() - 0.5;
-  vUv = vec2(corner.x + 0.5, 0.5 - corner.y);
-  gl_Position = uViewProj * uModel * vec4(corner, 0.0, 1.0);
-}
-)";
-
 const char* const kPictureImageVs = R"(#version 300 es
 uniform vec4 uRect;
 uniform vec2 uScreen;
@@ -272,9 +259,7 @@ uniform sampler2D uTexture;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTexture, vUv) * uColor;
-  if (c.a <= 0.003) discard;
-  fragColor = c;
+  fragColor = texture(uTexture, vUv) * uColor;
 }
 )";
 

@@ -15,7 +15,9 @@ namespace rf::window::shaders {
 // "_SpecColor" (6-8); uniforms uViewProj, uLight, uCamera. Flat-shaded meshes go in Faceted.
 extern const char* const kMeshVs;
 extern const char* const kMeshFs;
-// Instanced soft round sprites and particles: model matrix (2-5), colour (6); uniform uViewProj.
+// Instanced sprites and particles: model matrix (2-5), colour (6), rectangle in the pixels of the
+// bound texture uSprites (7; the sprite atlas or a texture-library picture, all zeros for a soft
+// round mark); uniform uViewProj.
 extern const char* const kSpriteVs;
 extern const char* const kSpriteFs;
 // Interface rectangles, pictures and glyphs: position, uv in texture pixels, colour, and kind,
@@ -32,10 +34,8 @@ extern const char* const kUiGlyphFs;
 // uCamera.
 extern const char* const kTexturedMeshVs;
 extern const char* const kTexturedMeshFs;
-// Pictures from the texture library, drawn by kPictureFs (uTexture times uColor): sprites in the
-// world (a unit quad through uModel, uViewProj) and interface images (uRect in pixels on a uScreen,
-// the share uFill of it from the left).
-extern const char* const kPictureSpriteVs;
+// Interface pictures from the texture library, drawn by kPictureFs (uTexture times uColor): uRect
+// in pixels on a uScreen, the share uFill of it from the left.
 extern const char* const kPictureImageVs;
 extern const char* const kPictureFs;
 // Full-screen triangle from gl_VertexID, and the glow passes drawn with it: bright parts kept,

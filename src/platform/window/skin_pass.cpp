@@ -21,7 +21,6 @@ void SetColor(GLint location, const Color& c) {
 
 struct SkinPass::Gpu {
   shaders::LazyProgram mesh{shaders::kTexturedMeshVs, shaders::kTexturedMeshFs};
-  shaders::LazyProgram sprite{shaders::kPictureSpriteVs, shaders::kPictureFs};
   shaders::LazyProgram image{shaders::kPictureImageVs, shaders::kPictureFs};
   GLuint emptyVao = 0;
   ~Gpu() { glDeleteVertexArrays(1, &emptyVao); }
@@ -54,7 +53,7 @@ void SkinPass::Init() {
 
 bool SkinPass::LinkAll(std::string& error) {
   if (!gpu_) return true;
-  return gpu_->mesh.Link(error) && gpu_->sprite.Link(error) && gpu_->image.Link(error);
+  return gpu_->mesh.Link(error) && gpu_->image.Link(error);
 }
 
 GLuint SkinPass::TextureFor(std::string_view name, const TextureImage* image) {
@@ -122,40 +121,6 @@ void SkinPass::DrawMeshes(const std::vector<TexturedInstance>& meshes, const Cam
     ++stats.drawCalls;
     stats.triangles += gpu.indexCount / 3;
   }
-  glBindVertexArray(0);
-}
-
-void SkinPass::DrawSprites(const std::vector<SpriteInstance>& sprites, const CameraView& camera,
-                           SkinPassStats& stats) {
-  if (!gpu_) return;
-  shaders::LazyProgram& p = gpu_->sprite;
-  bool started = false;
-  for (const SpriteInstance& s : sprites) {
-    if (!s.image) continue;
-    const GLuint texture = TextureFor(s.name, s.image);
-    if (!started) {
-      if (!p.Use("the pictured sprites")) return;
-      started = true;
-      const glm::mat4 viewProj = camera.projection * camera.view;
-      glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-      glUniform1i(p.Uniform("uTexture"), 0);
-      glActiveTexture(GL_TEXTURE0);
-      glBindVertexArray(gpu_->emptyVao);
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      glDisable(GL_CULL_FACE);
-    }
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
-    SetColor(p.Uniform("uColor"), s.color);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    ++stats.drawCalls;
-    stats.triangles += 2;
-  }
-  if (!started) return;
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
   glBindVertexArray(0);
 }
 

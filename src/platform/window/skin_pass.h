@@ -38,9 +38,6 @@ class SkinPass {
   // Draws the textured meshes with depth test on (state left as the renderer's opaque pass).
   void DrawMeshes(const std::vector<TexturedInstance>& meshes, const CameraView& camera,
                   SkinPassStats& stats);
-  // Draws the sprites that have a picture, in their order, blended, without depth writes.
-  void DrawSprites(const std::vector<SpriteInstance>& sprites, const CameraView& camera,
-                   SkinPassStats& stats);
   // Draws one interface picture into r (pixels, origin bottom-left) tinted by color, the share
   // fill of it from the left, on a screen of width x height. Leaves blending on.
   void DrawImage(const UiRect& r, float fill, const Color& color, GLuint texture, float width, float height,
