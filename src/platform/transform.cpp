@@ -68,6 +68,19 @@ int Transform::GetSiblingIndex() const {
   return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
 }
 
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& c = parent_->children_;
+  const int from = GetSiblingIndex();
+  const int to = std::clamp(index, 0, static_cast<int>(c.size()) - 1);
+  if (from == to) return;
+  if (from < to)
+    std::rotate(c.begin() + from, c.begin() + from + 1, c.begin() + to + 1);
+  else
+    std::rotate(c.begin() + to, c.begin() + from, c.begin() + from + 1);
+  if (World* world = owner_->world()) world->NoteTreeChange();
+}
+
 bool Transform::IsChildOf(const Transform* ancestor) const {
   for (const Transform* t = this; t; t = t->parent_)
     if (t == ancestor) return true;

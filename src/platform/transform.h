@@ -42,6 +42,9 @@ class Transform {
   Transform* GetChild(int index) const;
   const PoolVector<Transform*>& children() const { return children_; }
   int GetSiblingIndex() const;
+  // Moves this object to place index among its siblings (clamped to the list; drawing follows the
+  // order). No effect on a root. Main thread.
+  void SetSiblingIndex(int index);
 
   // Moves this object under parent (nullptr: to the scene root). With worldPositionStays the
   // world position, rotation and scale are kept; otherwise the local values are.

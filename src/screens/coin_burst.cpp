@@ -26,6 +26,10 @@ float EaseOutCubic(float t) {
 
 void CoinCounterRoll::LateUpdate() {
   const float dt = rf::Time::unscaledDeltaTime;
+  if (home_ && shown_ == static_cast<float>(target_) &&
+      std::none_of(coins_.begin(), coins_.end(),
+                   [](const auto& c) { return c && c->gameObject()->activeSelf(); }))
+    PutBack();
   if (icon) {
     if (!iconTaken_) iconScale_ = icon->transform().localScale;
     iconTaken_ = true;
@@ -80,8 +84,27 @@ rf::RectTransform* CoinCounterRoll::SpareCoin() {
   return rect;
 }
 
+void CoinCounterRoll::Lift() {
+  rf::Transform& self = gameObject()->transform;
+  if (home_ || !flightLayer || !self.parent() || self.IsChildOf(&flightLayer->transform())) return;
+  home_ = self.parent()->gameObject();
+  homeIndex_ = self.GetSiblingIndex();
+  // Both layers cover the screen, so the same local values keep the counter in place.
+  self.SetParent(&flightLayer->transform(), false);
+  self.SetSiblingIndex(0);
+}
+
+void CoinCounterRoll::PutBack() {
+  if (!home_) return;
+  rf::Transform& self = gameObject()->transform;
+  self.SetParent(&home_->transform, false);
+  self.SetSiblingIndex(homeIndex_);
+  home_ = nullptr;
+}
+
 void CoinCounterRoll::Burst(glm::vec2 screenFrom, int coins) {
   const int n = std::clamp(coins, 0, maxCoins);
+  if (n > 0) Lift();
   for (int i = 0; i < n; ++i) {
     rf::RectTransform* coin = SpareCoin();
     if (!coin) return;

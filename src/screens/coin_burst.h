@@ -24,7 +24,9 @@ class CoinCounterRoll : public rf::Component {
   float launchGap = 0.05f;                 // seconds between two coins of a burst
   int maxCoins = 14;
 
-  // Sends coins (at most maxCoins) flying from screenFrom (screen pixels) to the icon.
+  // Sends coins (at most maxCoins) flying from screenFrom (screen pixels) to the icon. The counter
+  // is lifted into the flight layer (same place, under the coins) until the coins have landed and
+  // its number has rolled, so a screen that dims what is behind it does not dim it.
   void Burst(glm::vec2 screenFrom, int coins);
   void LateUpdate() override;
 
@@ -34,7 +36,11 @@ class CoinCounterRoll : public rf::Component {
  private:
   rf::Co Flight(rf::Ref<rf::RectTransform> coin, glm::vec2 from, float delay, int index);
   rf::RectTransform* SpareCoin();
+  void Lift();
+  void PutBack();
   std::vector<rf::Ref<rf::RectTransform>> coins_;
+  rf::Ref<rf::GameObject> home_;  // the parent the counter was lifted from, while lifted
+  int homeIndex_ = 0;
   std::string written_;  // what this wrote last; anything else was written by the game
   float shown_ = 0, from_ = 0, t_ = 0;
   int target_ = 0;

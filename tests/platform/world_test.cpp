@@ -95,6 +95,26 @@ TEST_F(EngineTest, ReparentedObjectsDieWithTheirNewOwner) {
   EXPECT_EQ(world.Roots().size(), 1u);
 }
 
+TEST_F(EngineTest, SetSiblingIndexMovesAChildWithinItsParentsOrder) {
+  struct Case {
+    const char* child;
+    int index;
+    const char* order;
+  };
+  const Case cases[] = {
+      {"a", 2, "bcad"}, {"d", 0, "dabc"}, {"b", 1, "abcd"}, {"c", -5, "cabd"}, {"a", 99, "bcda"}};
+  for (const Case& c : cases) {
+    rf::GameObject* parent = world.Create("parent");
+    for (const char* name : {"a", "b", "c", "d"}) parent->CreateChild(name);
+    rf::Transform* moved = parent->transform.GetChild(std::string("abcd").find(c.child));
+    moved->SetSiblingIndex(c.index);
+    std::string order;
+    for (const rf::Transform* child : parent->transform.children()) order += child->gameObject()->name;
+    EXPECT_EQ(order, c.order) << c.child << " to " << c.index;
+    world.Destroy(parent);
+  }
+}
+
 TEST_F(EngineTest, InstantiateRemapsReferencesInsideTheCopyOnly) {
   auto tmpl = std::make_unique<rf::GameObject>("platform");
   rf::GameObject* outside = world.Create("outside");

@@ -15,7 +15,8 @@ class ScreenTransitionsTest : public ScreenTest {
   int FlyingCoins() {
     int n = 0;
     if (rf::GameObject* layer = Find("coinFlights"))
-      for (rf::Transform* c : layer->transform.children()) n += c->gameObject()->activeSelf() ? 1 : 0;
+      for (rf::Transform* c : layer->transform.children())
+        n += c->gameObject()->name == "flyingCoin" && c->gameObject()->activeSelf() ? 1 : 0;
     return n;
   }
 };
@@ -66,10 +67,26 @@ TEST_F(ScreenTransitionsTest, CoinCounterRollsToTheBalanceAndABurstsCoinsLand) {
   Seconds(1.0f);
   EXPECT_EQ(ball.currencyText->text, std::to_string(before + 150));
 
+  // While coins fly, the counter sits in the flight layer, under the coins and over any screen that
+  // dims the rest (the wheel's backdrop), in the same place; then it goes home.
+  rf::Transform& counter = ui().coinCounterRoll->gameObject()->transform;
+  rf::Transform* home = counter.parent();
+  const int homeIndex = counter.GetSiblingIndex();
+  const glm::vec2 where = rf::ScreenRectOf(*counter.gameObject()->GetComponent<rf::RectTransform>()).center();
   ui().coinCounterRoll->Burst({360, 640}, 40);
   EXPECT_EQ(FlyingCoins(), ui().coinCounterRoll->maxCoins);
+  EXPECT_EQ(counter.parent()->gameObject(), Find("coinFlights"));
+  EXPECT_EQ(counter.GetSiblingIndex(), 0);
+  const glm::vec2 lifted =
+      rf::ScreenRectOf(*counter.gameObject()->GetComponent<rf::RectTransform>()).center();
+  EXPECT_FLOAT_EQ(lifted.x, where.x);
+  EXPECT_FLOAT_EQ(lifted.y, where.y);
+  ball.AddMoney(100);
   Seconds(1.5f);
   EXPECT_EQ(FlyingCoins(), 0);
+  EXPECT_EQ(counter.parent(), home);
+  EXPECT_EQ(counter.GetSiblingIndex(), homeIndex);
+  EXPECT_EQ(ball.currencyText->text, std::to_string(before + 250));
 }
 
 }  // namespace
