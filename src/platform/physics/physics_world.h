@@ -37,10 +37,12 @@
 //   structure changes, so a step looks only at those within the band a body can reach. Between
 //   structure changes such a collider may turn about the vertical axis (the tower turning
 //   does), nothing else: a scene that moves or reshapes one otherwise calls
-//   World::NoteStructureChange. Debug builds check this every step. After a structure change
-//   the world's lists of colliders and bodies are checked against what was kept; only a change
-//   among them walks the scene again. Poses and posed solids are kept while the transforms they
-//   come from keep their bits, so a tower at rest is posed once.
+//   World::NoteStructureChange. Debug builds check this every step. A structure change that
+//   touched no collider or body (World::PartsVersion) keeps the lists as they are; after one that
+//   did, the world's lists of colliders and bodies are checked against what was kept, bodiless
+//   ones that left are dropped, and only another change among them walks the scene again. Poses
+//   and posed solids are kept while the transforms they come from keep their bits, so a tower at
+//   rest is posed once.
 #include <cstdint>
 #include <utility>
 #include <vector>
