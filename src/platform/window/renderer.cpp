@@ -222,7 +222,8 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
     if (b.instances.empty()) continue;
     const size_t first = nearFirst_.size();
     for (const MeshInstance& i : b.instances) {
-      // From the middle of the piece, not its origin: a tower's pieces all share the axis.
+      // By the nearest point of the piece's bounds, not its origin: a tower's pieces all have
+      // theirs on the axis.
       const glm::vec3 d = glm::vec3(i.model * glm::vec4(b.centre, 1.0f)) - camera.position;
       const float r = b.radius * glm::length(glm::vec3(i.model[0]));
       nearFirst_.push_back({frontToBack ? glm::length(d) - r : 0.0f, &i});

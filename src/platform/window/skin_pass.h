@@ -1,8 +1,9 @@
 #pragma once
 // The renderer's pictures from the texture library: meshes with a texture wrapped round them (ball
 // skins on the sphere, patterns up the column, both in the toon bands of their material's colours),
-// sprites with a picture (splash marks), and interface images with a picture (the shop's slots).
-// Textures are uploaded on first use and kept by name. Needs the renderer's GLES 3.0 context; main
+// and interface images with a picture (the shop's slots). Textures are uploaded on first use and
+// kept by name; the renderer's sprite program draws the sprites with a picture (splash marks) from
+// them. Needs the renderer's GLES 3.0 context; main
 // thread.
 #include <map>
 #include <memory>
