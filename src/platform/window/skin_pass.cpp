@@ -7,6 +7,7 @@
 
 #include "platform/window/geometry.h"
 #include "platform/window/mesh_upload.h"
+#include "platform/window/mip_chain.h"
 #include "platform/window/shaders.h"
 
 namespace rf::window {
@@ -68,7 +69,12 @@ GLuint SkinPass::TextureFor(std::string_view name, const TextureImage* image) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image->rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels come from the CPU: a software driver's own generation costs far more.
+  const std::vector<MipLevel> levels = BuildMipChain(*image);
+  for (size_t i = 0; i < levels.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, levels[i].width, levels[i].height, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const GLint wrap = image->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
