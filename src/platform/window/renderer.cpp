@@ -412,6 +412,9 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
     const UiItem& item = scene.ui[i];
     const size_t first = uiVertices_.size() / kUiVertexFloats;
     if (item.kind == UiItem::Kind::Rect && item.image) {
+      // Drawn into its rectangle as it stands (no transform), so one wholly off-screen is left out.
+      const UiRect& r = item.rect;
+      if (r.max.x <= 0 || r.min.x >= W || r.max.y <= 0 || r.min.y >= H) continue;
       // A picture of the texture library: what lies under it goes first, then the picture.
       FlushInterface(W, H);
       SkinPassStats picture;
@@ -425,6 +428,8 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
     else if (item.text)
       AddText(item, i);
     if (item.transformed) TransformUiVertices(uiVertices_, first, item.transform);
+    // Items scrolled out of sight (a long road's far end) cost the rasteriser nothing once dropped.
+    DropOffScreenVertices(uiVertices_, first, W, H);
   }
 
   if (ads) {

@@ -114,4 +114,19 @@ void TransformUiVertices(std::vector<float>& v, size_t first, const glm::mat3& m
   }
 }
 
+bool DropOffScreenVertices(std::vector<float>& v, size_t first, float width, float height) {
+  const size_t start = first * kUiVertexFloats;
+  if (start >= v.size()) return false;
+  bool left = true, right = true, below = true, above = true;
+  for (size_t i = start; i + kUiVertexFloats <= v.size(); i += kUiVertexFloats) {
+    left = left && v[i] <= 0;
+    right = right && v[i] >= width;
+    below = below && v[i + 1] <= 0;
+    above = above && v[i + 1] >= height;
+  }
+  if (!(left || right || below || above)) return false;
+  v.resize(start);
+  return true;
+}
+
 }  // namespace rf::window

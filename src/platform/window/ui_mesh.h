@@ -48,4 +48,9 @@ void AppendSprite(std::vector<float>& out, const SpriteDraw& d, const Sprite& sp
 // to their softness: a glyph drawn larger changes its field less per pixel).
 void TransformUiVertices(std::vector<float>& vertices, size_t first, const glm::mat3& m);
 
+// Removes the vertices from index first on when every one lies on or beyond the same edge of a
+// width x height screen (pixels, origin bottom-left): no pixel centre of theirs is inside, so
+// nothing drawn changes. True when they were removed.
+bool DropOffScreenVertices(std::vector<float>& vertices, size_t first, float width, float height);
+
 }  // namespace rf::window

@@ -152,3 +152,42 @@ TEST(SpriteAtlas, BuildsArtLoadsAndBrokenListsNameTheProblem) {
 
 }  // namespace
 }  // namespace rf::window
+
+namespace rf::window {
+namespace {
+
+TEST(DropOffScreenVertices, DropsOnlyWhatLiesWhollyBeyondOneEdge) {
+  struct Case {
+    UiRect rect;
+    bool dropped;
+  };
+  // A 100 x 200 screen.
+  const Case cases[] = {
+      {{{-50, 10}, {-1, 60}}, true},      // left of it
+      {{{-50, 10}, {0, 60}}, true},       // touching the left edge: no pixel centre inside
+      {{{-50, 10}, {0.5f, 60}}, false},   // reaching the first column's centre
+      {{{100, 10}, {150, 60}}, true},     // right
+      {{{10, -30}, {60, 0}}, true},       // below
+      {{{10, 200}, {60, 230}}, true},     // above
+      {{{-50, -50}, {300, 300}}, false},  // round the whole screen
+      {{{-50, 250}, {-10, 300}}, true},   // off two edges at once
+  };
+  for (const Case& c : cases) {
+    std::vector<float> v;
+    AppendUiQuad(v, {{20, 20}, {40, 40}}, {0, 0}, {1, 1}, Colors::white, kUiSpriteTexture);
+    const size_t kept = v.size();
+    AppendUiQuad(v, c.rect, {0, 0}, {1, 1}, Colors::white, kUiSpriteTexture);
+    EXPECT_EQ(DropOffScreenVertices(v, kept / kUiVertexFloats, 100, 200), c.dropped)
+        << c.rect.min.x << "," << c.rect.min.y << " " << c.rect.max.x << "," << c.rect.max.y;
+    EXPECT_EQ(v.size(), c.dropped ? kept : 2 * kept);  // the item before is never touched
+  }
+  // A glyph run spread across the edge is judged as a whole, not quad by quad.
+  std::vector<float> v;
+  AppendUiQuad(v, {{-40, 10}, {-20, 30}}, {0, 0}, {1, 1}, Colors::white, kUiFontTexture);
+  AppendUiQuad(v, {{-10, 10}, {10, 30}}, {0, 0}, {1, 1}, Colors::white, kUiFontTexture);
+  EXPECT_FALSE(DropOffScreenVertices(v, 0, 100, 200));
+  EXPECT_FALSE(DropOffScreenVertices(v, v.size() / kUiVertexFloats, 100, 200));  // nothing appended
+}
+
+}  // namespace
+}  // namespace rf::window
