@@ -72,17 +72,19 @@ expect "content with a number beyond float range" 1 "objects.json: .*must be a f
   tower --content "$WORK/content2"
 
 # A store that cannot be written: the game plays, says so once, and the exit status says so.
-if command -v xvfb-run >/dev/null; then
+if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
   printf 'x' >"$WORK/afile"
   export ALSOFT_DRIVERS=null
   # As in window_e2e.sh: the GL driver is unloaded before LeakSanitizer looks, so leaks are not
-  # checked for the window (memory errors still are).
-  RUN_PREFIX=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 800x1400x24")
+  # checked for the window (memory errors still are). The display's helper passes on the game's
+  # own exit status, which is what this case checks.
+  RUN_PREFIX=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    bash "$(dirname "$0")/../platform/window/with_display.sh" -s "-screen 0 800x1400x24")
   expect "play with a data dir that cannot be made" 4 "cannot be created" -- \
     play --frames 5 --data-dir "$WORK/afile/ringfall"
   RUN_PREFIX=()
 else
-  echo "skip play with an unwritable store: xvfb-run is not installed"
+  echo "skip play with an unwritable store: Xvfb or xauth is not installed"
 fi
 
 [ "$FAILS" -eq 0 ] || { echo "$FAILS case(s) failed"; exit 1; }

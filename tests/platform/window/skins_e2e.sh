@@ -6,7 +6,7 @@
 # not blank. Exits 77 (ctest: skipped) when Xvfb is missing. Usage: skins_e2e.sh PATH_TO_RINGFALL
 set -uo pipefail
 RINGFALL="${1:?usage: skins_e2e.sh PATH_TO_RINGFALL}"
-for tool in xvfb-run Xvfb; do
+for tool in Xvfb xauth mcookie; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 WORK="$(mktemp -d)"
@@ -15,7 +15,7 @@ trap 'rm -rf "$WORK"' EXIT
 run() {  # NAME, then play's options
   local name=$1
   shift
-  ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1400x24" "$RINGFALL" play --data-dir "$WORK/data-$name" \
+  ALSOFT_DRIVERS=null bash "$(dirname "$0")/with_display.sh" -s "-screen 0 1280x1400x24" "$RINGFALL" play --data-dir "$WORK/data-$name" \
     --skip-map --frames 90 --screenshot "$WORK/$name.png" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" </dev/null ||
     { echo "FAILED: the $name run did not finish"; cat "$WORK/$name.out" "$WORK/$name.err"; exit 1; }
 }

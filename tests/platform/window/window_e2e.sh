@@ -8,12 +8,14 @@
 # xdotool is missing. Usage: window_e2e.sh PATH_TO_RINGFALL
 set -uo pipefail
 RINGFALL="${1:?usage: window_e2e.sh PATH_TO_RINGFALL}"
-for tool in xvfb-run Xvfb xdotool od awk; do
+for tool in Xvfb xauth mcookie xdotool od awk; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 export WORK RINGFALL
+# Each run on its own X server, with the command's own exit status (see with_display.sh).
+on_display() { bash "$(dirname "${BASH_SOURCE[0]}")/with_display.sh" "$@"; }
 
 # OpenAL writes what it plays to NAME.wav (mono 16-bit, no dither: silence is exact zeros).
 for run in drag muted panel map; do
@@ -42,7 +44,7 @@ launch='
 export launch
 
 # The drag, audible (one X server); alongside, on a second server, the silent run and then the panel.
-xvfb-run -a -s "-screen 0 1280x1400x24" bash -c '
+on_display -s "-screen 0 1280x1400x24" bash -c '
   set -- drag --seconds 8 --start-run --sound on --screenshot "$WORK/shot.png"
   eval "$launch"
   xdotool mousemove --window "$win" 150 640 mousedown 1
@@ -53,16 +55,16 @@ xvfb-run -a -s "-screen 0 1280x1400x24" bash -c '
 drag=$!
 # Its length in frames of a fixed step, not in seconds: a loaded machine's slow frames would leave a
 # few seconds without a bounce.
-ALSOFT_CONF="$WORK/muted.conf" xvfb-run -a -s "-screen 0 1280x1400x24" \
+ALSOFT_CONF="$WORK/muted.conf" on_display -s "-screen 0 1280x1400x24" \
   "$RINGFALL" play --data-dir "$WORK/data-muted" --frames 300 --fixed-step 0.0166667 --start-run --sound off \
   >"$WORK/muted.out" 2>"$WORK/muted.err" </dev/null
 muted_status=$?
 # A fresh store opens on the challenge map, the ball landed on its first stage by frame 120.
-ALSOFT_CONF="$WORK/map.conf" xvfb-run -a -s "-screen 0 1280x1400x24" \
+ALSOFT_CONF="$WORK/map.conf" on_display -s "-screen 0 1280x1400x24" \
   "$RINGFALL" play --data-dir "$WORK/data-map" --frames 120 --screenshot "$WORK/map.png" \
   >"$WORK/map.out" 2>"$WORK/map.err" </dev/null
 map_status=$?
-xvfb-run -a -s "-screen 0 1280x1400x24" bash -c '
+on_display -s "-screen 0 1280x1400x24" bash -c '
   set -- panel --seconds 2.5 --dev-panel --skip-map --screenshot "$WORK/panel.png"
   eval "$launch"
   # "Request\nBanner": the left column at 10 % to 45 % of the width, the row at 5 % to 20 % of the height.
