@@ -102,7 +102,9 @@ muted_plays=$(sed -n 's/^ringfall: sound plays \([0-9]*\)/\1/p' "$WORK/muted.out
 echo "sound: RMS $loud over $loud_n samples with the sound on; $quiet over $quiet_n with it off (${muted_plays:-no} plays)"
 awk -v r="$loud" -v n="$loud_n" 'BEGIN { exit !(r > 100 && n > 22050) }' || { echo "FAILED: the game was not heard"; fail=1; }
 [ "${muted_plays:-0}" -gt 0 ] || { echo "FAILED: nothing played in the run with the sound off"; fail=1; }
-awk -v r="$quiet" -v n="$quiet_n" 'BEGIN { exit !(r < 2 && n > 22050) }' || { echo "FAILED: the sound switch did not silence the game"; fail=1; }
+# The muted run is 300 frames, not seconds: a quick machine is done in well under a second of wall
+# time, so its file only has to be long enough to hold the plays (a tenth of a second and more).
+awk -v r="$quiet" -v n="$quiet_n" 'BEGIN { exit !(r < 2 && n > 2205) }' || { echo "FAILED: the sound switch did not silence the game"; fail=1; }
 
 # The panel: its button pressed through the window, its corner label in the screenshot.
 grep -q '^ringfall: panel button "Request Banner"' "$WORK/panel.out" ||
