@@ -8,6 +8,7 @@
 #include "state/saved_keys.h"
 
 void ChallengeManager::Awake() {
+  written_.clear();  // what is stored is read afresh below
   if (rf::Store::GetInt(Keys::bestScore, 0) == 0) ClearData();
   const size_t n = tasks.size();
   challengeCounter.assign(n, 0);
@@ -37,21 +38,27 @@ const std::array<std::string, 3>& ChallengeManager::KeysOf(size_t i) {
   return keys_[i];
 }
 
+void ChallengeManager::Write(size_t i, size_t k, int32_t value, bool always) {
+  if (written_.size() <= i) written_.resize(i + 1);
+  std::optional<int32_t>& last = written_[i][k];
+  if (!always && last == value) return;
+  rf::Store::SetInt(KeysOf(i)[k], value);
+  last = value;
+}
+
 void ChallengeManager::Save() {
   for (size_t i = 0; i < tasks.size(); ++i) {
-    const std::array<std::string, 3>& keys = KeysOf(i);
-    rf::Store::SetInt(keys[0], challengeCounter[i]);
-    rf::Store::SetInt(keys[1], challengeDone[i] ? 1 : 0);
-    rf::Store::SetInt(keys[2], challengeRewarded[i] ? 1 : 0);
+    Write(i, 0, challengeCounter[i]);
+    Write(i, 1, challengeDone[i] ? 1 : 0);
+    Write(i, 2, challengeRewarded[i] ? 1 : 0);
   }
   CountUnlocked();
 }
 
 void ChallengeManager::ClearData() {
   for (size_t i = 0; i < tasks.size(); ++i) {
-    const int id = static_cast<int>(i);
-    rf::Store::SetInt(Keys::Indexed(Keys::challengeCounterPrefix, id), 0);
-    rf::Store::SetInt(Keys::Indexed(Keys::challengeDonePrefix, id), 0);
+    Write(i, 0, 0, true);
+    Write(i, 1, 0, true);
   }
   challengeUnlocked = 0;
 }
@@ -122,5 +129,5 @@ void ChallengeManager::ChallengePointsEarned(ChallengeType challengeType, int va
 void ChallengeManager::SetChallengeStatus(int challengeId, bool isDone) {
   if (!Valid(challengeId) || challengeId >= static_cast<int>(challengeDone.size())) return;
   challengeDone[static_cast<size_t>(challengeId)] = isDone;
-  rf::Store::SetInt(Keys::Indexed(Keys::challengeDonePrefix, challengeId), isDone ? 1 : 0);
+  Write(static_cast<size_t>(challengeId), 1, isDone ? 1 : 0, true);
 }

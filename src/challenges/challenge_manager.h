@@ -3,6 +3,7 @@
 // their kind; an entry whose counter reaches its target is done. Persistent manager.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,11 @@ class ChallengeManager : public BaseGameManager<ChallengeManager> {
   // Creation: loads the progress (clearing it first while the best score is 0).
   void Awake() override;
 
+  // Writes the progress to the store: only the values that changed since this manager last wrote
+  // them (every level start saves, and most entries never move).
   void Save();
+  // The store was wiped behind the manager's back: the next save writes every value again.
+  void ForgetWritten() { written_.clear(); }
   void ClearData();
   void ResetChallengeFinished() { challengeFinished = false; }
   bool ChallengeAvailable(int i) const;
@@ -58,4 +63,9 @@ class ChallengeManager : public BaseGameManager<ChallengeManager> {
   // win saves every task.
   const std::array<std::string, 3>& KeysOf(size_t i);
   std::vector<std::array<std::string, 3>> keys_;
+  // Writes value under key k (0 counter, 1 done, 2 rewarded) of task i unless it is what this
+  // manager last wrote there; always is true for writes that must reach the store regardless.
+  void Write(size_t i, size_t k, int32_t value, bool always = false);
+  // What this manager last wrote under each of a task's three keys; empty is not known.
+  std::vector<std::array<std::optional<int32_t>, 3>> written_;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "challenges/challenge_manager.h"
 #include "core/mc_detail.h"
 #include "publisher/halcyra.h"
 #include "state/saved_keys.h"
@@ -19,6 +20,9 @@ void mc::SelectVariant() {
 
 void mc::DebugSwitch(int k) {
   rf::Store::DeleteAll();
+  // The challenges outlive the reload and write their progress back at the next start: all of it,
+  // now that the store holds none.
+  if (auto* challenges = rf::FindObjectOfType<ChallengeManager>()) challenges->ForgetWritten();
   rf::Store::SetString(Keys::Halcyra_Cohort, versionNames[static_cast<size_t>(k)]);
   rf::SceneManager::LoadScene(rf::SceneManager::GetActiveScene().name);
 }

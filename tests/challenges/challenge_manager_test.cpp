@@ -112,6 +112,38 @@ TEST_F(ChallengeProgress, ABoughtSlotKeepsCountingAndStaysDone) {
   EXPECT_TRUE(m.isChallengeDone(0));
 }
 
+// Saves write only what changed: after every kind of event the store still holds exactly the
+// progress, including the keys of entries that did not move, and a wipe is written back whole.
+TEST_F(ChallengeProgress, TheStoreMirrorsTheProgressAfterEveryEvent) {
+  rf::Store::SetInt(Keys::bestScore, 10);
+  rf::Store::SetInt(Keys::Indexed(Keys::challengeCounterPrefix, 1), 2);
+  CM& m = Make({Task(CM::CT_Level, 3), Task(CM::CT_Game_Start, 4), Task(CM::CT_Score, 100)});
+  const auto mirrors = [&](const char* after) {
+    for (int i = 0; i < 3; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      EXPECT_EQ(Key(Keys::challengeCounterPrefix, i), m.challengeCounter[k]) << after << " " << i;
+      EXPECT_EQ(Key(Keys::challengeDonePrefix, i), m.challengeDone[k] ? 1 : 0) << after << " " << i;
+      EXPECT_EQ(Key(Keys::challengeRewardedPrefix, i), m.challengeRewarded[k] ? 1 : 0) << after << " " << i;
+    }
+  };
+  m.ChallengePointsEarned(CM::CT_Game_Start, 1, false);
+  mirrors("first save");
+  for (int i = 0; i < 3; ++i) m.ChallengePointsEarned(CM::CT_Level, 1, false);
+  m.ChallengePointsEarned(CM::CT_Score, 60, true);
+  mirrors("points");
+  m.ClaimReward(0);
+  m.SetChallengeStatus(1, true);
+  m.ChallengePointsEarned(CM::CT_Score, 40, true);
+  mirrors("claim, purchase, lower score");
+  m.ClearData();
+  m.Save();
+  mirrors("clear");
+  rf::Store::DeleteAll();
+  m.ForgetWritten();
+  m.ChallengePointsEarned(CM::CT_Level, 1, false);  // nothing of that kind moves
+  mirrors("wipe");
+}
+
 TEST_F(ChallengeProgress, TheScanStopsAtTheNineteenShopSlots) {
   std::vector<CM::ChallengeTask> tasks(20, Task(CM::CT_Level, 2));
   CM& m = Make(tasks);

@@ -51,6 +51,14 @@ TEST_F(VariantTest, DebugSwitchErasesEverythingAndReloadsIntoTheVariant) {
     EXPECT_FALSE(rf::Store::HasKey(key)) << key;
   EXPECT_FALSE(rf::Store::HasKey(Keys::Indexed(Keys::challengeDonePrefix, 3)));
   EXPECT_EQ(rf::Store::GetString(Keys::Halcyra_Cohort), "GAME_COINS");
+  // The challenges outlive the reload: the next start writes all of their progress back.
+  world().Step(0.016f);
+  const ChallengeManager& challenges = *ChallengeManager::GetInstance();
+  ASSERT_FALSE(challenges.tasks.empty());
+  for (int i = 0; i < static_cast<int>(challenges.tasks.size()); ++i)
+    for (std::string_view prefix :
+         {Keys::challengeCounterPrefix, Keys::challengeDonePrefix, Keys::challengeRewardedPrefix})
+      EXPECT_TRUE(rf::Store::HasKey(Keys::Indexed(prefix, i))) << prefix << i;
 }
 
 TEST_F(VariantTest, ActivateTestForcesACohortMemberWithinTheTestList) {
