@@ -59,9 +59,8 @@ void mc::Start() {
     Show(abTestContent->bgPicture, true);
     if (gameId == GAME_NEW_UI) {
       auto font = std::make_shared<rf::Font>(rf::Font{abTestContent->newUiFont});
-      for (const rf::Ref<rf::Text>* t :
-           {&scoreNowText, &scoreText, &levelUpText, &restartPercentage, &AddMoneyRestartText, &levelFrom,
-            &levelTo, &newRecord, &best, &levelText, &currencyText})
+      for (const rf::Ref<rf::Text>* t : {&scoreNowText, &scoreText, &levelUpText, &restartPercentage,
+                                         &levelFrom, &levelTo, &newRecord, &best, &levelText, &currencyText})
         if (*t) (*t)->font = font;
       for (const rf::Ref<rf::GameObject>* tmpl : {&popUpPlus, &popUpPlusLarge}) {
         if (!*tmpl || (*tmpl)->transform.ChildCount() == 0) continue;
@@ -70,9 +69,14 @@ void mc::Start() {
           if (tmpl == &popUpPlusLarge) text->fontStyle = rf::FontStyle::Normal;
         }
       }
-      if (restartMenu && restartMenu->transform.ChildCount() > 3)
-        if (auto* text = restartMenu->transform.GetChild(3)->gameObject()->GetComponent<rf::Text>())
-          text->font = font;
+      // The rest of the death screen is made the first time it shows: its texts take the font then.
+      if (rf::GameObject* menu = restartMenu.get())
+        menu->world()->BuildOnFirstActive(menu, [self = rf::Ref<mc>(this), font](rf::GameObject& built) {
+          if (self && self->AddMoneyRestartText) self->AddMoneyRestartText->font = font;
+          if (built.transform.ChildCount() > 3)
+            if (auto* text = built.transform.GetChild(3)->gameObject()->GetComponent<rf::Text>())
+              text->font = font;
+        });
       for (const rf::Ref<rf::Text>* t : {&levelFrom, &levelTo})
         if (*t)
           if (auto* rect = (*t)->gameObject()->GetComponent<rf::RectTransform>())

@@ -471,60 +471,73 @@ void BuildGameScreens(rf::World& world, mc& ball) {
     if (uiRef) uiRef->ClaimClicked();
   });
 
-  // Death screen: child 3 is its call to restart; both backgrounds lie under the texts.
+  // Death screen: child 3 is its call to restart; both backgrounds lie under the texts. The parts
+  // others reach before it shows are made with the scene: the backgrounds' holders, the texts the
+  // death fills in, the revive offers the death places and shows, and the countdown ring. The rest
+  // is made the first time it shows, each part in its place among its siblings.
   rf::GameObject* restart = FullScreen(*root, "restartMenu", false);
+  ball.restartMenu = restart;
   ball.bgOld = FullScreen(*restart, "bgOld");
-  Picture(*ball.bgOld, "shade");
   ball.bgNew = FullScreen(*restart, "bgNew", false);
-  Picture(*ball.bgNew, "shade", {0.3f, 0.3f, 0.5f, 1});
   ball.restartPercentage = Label(*restart, "restartPercentage", kCentre, {0, 220}, {640, 100}, "", 56);
-  // Its text on the object itself (a variant sets its font there); it covers the screen above the
-  // banner, so a tap anywhere restarts.
-  rf::GameObject* again = FullScreen(*restart, "tapToRestart");
-  auto* againRect = again->GetComponent<rf::RectTransform>();
-  againRect->sizeDelta = {0, -290};
-  againRect->anchoredPosition = {0, 145};
-  auto* againText = again->AddComponent<rf::Text>();
-  again->AddComponent<LocalizedText>()->textID = "TAP_TO_RESTART";
-  againText->fontSize = 44;
-  againText->fontStyle = rf::FontStyle::Bold;
-  againText->color = rf::Colors::white;
-  againText->alignment = rf::TextAnchor::LowerCenter;
-  againText->outlineColor = kInk;
-  againText->outlineWidth = 3.5f;
-  again->AddComponent<UiPulse>()->amplitude = 0.02f;
-  Press(*again, [ballRef] {
-    if (ballRef) ballRef->Restart();
-  });
   ball.newRecord = Label(*restart, "newRecord", kCentre, {0, 360}, {640, 150}, "", 48, false);
   ball.newRecord->color = palette::kGold;
-  ball.restartMenu = restart;
   // The revive offers: the video one with its countdown ring, the coin one with its price.
-  rf::GameObject* revive = Widget(*restart, "reviveBlock", kCentre, {0, -50}, {216, 216}, false);
-  Picture(*Widget(*revive, "ringTrack", kCentre, {0, 0}, {216, 216}), "ring", {1, 1, 1, 0.25f});
-  ui->filledImage = Picture(*Widget(*revive, "filledImage", kCentre, {0, 0}, {216, 216}), "ring",
+  ui->reviveBlock = Widget(*restart, "reviveBlock", kCentre, {0, -50}, {216, 216}, false);
+  ui->filledImage = Picture(*Widget(*ui->reviveBlock, "filledImage", kCentre, {0, 0}, {216, 216}), "ring",
                             palette::kGold, rf::ImageType::Filled);
   ui->filledImage->fillMethod = rf::FillMethod::Radial360;
-  rf::GameObject* reviveFace = Widget(*revive, "face", kCentre, {0, 0}, {170, 170});
-  Picture(*reviveFace, "button_round", palette::kBlue);
-  Label(*reviveFace, "icon", kCentre, {0, 26}, {110, 80}, rf::icons::kVideo, 56)->fontStyle =
-      rf::FontStyle::Normal;
-  Localized(*reviveFace, "label", kCentre, {0, -34}, {160, 56}, "REVIVE", 30);
-  Press(*revive, [uiRef] {
-    if (uiRef) uiRef->Revive();
+  ui->reviveBlockCoins = Widget(*restart, "reviveBlockCoins", kCentre, {220, -50}, {190, 190}, false);
+  world.BuildOnFirstActive(restart, [uiRef, ballRef](rf::GameObject& screen) {
+    if (!uiRef || !ballRef) return;
+    UI* u = uiRef.get();
+    mc* b = ballRef.get();
+    if (b->bgOld) Picture(*b->bgOld, "shade");
+    if (b->bgNew) Picture(*b->bgNew, "shade", {0.3f, 0.3f, 0.5f, 1});
+    // Its text on the object itself (a variant sets its font there); it covers the screen above the
+    // banner, so a tap anywhere restarts.
+    rf::GameObject* again = FullScreen(screen, "tapToRestart");
+    again->transform.SetSiblingIndex(3);
+    auto* againRect = again->GetComponent<rf::RectTransform>();
+    againRect->sizeDelta = {0, -290};
+    againRect->anchoredPosition = {0, 145};
+    auto* againText = again->AddComponent<rf::Text>();
+    again->AddComponent<LocalizedText>()->textID = "TAP_TO_RESTART";
+    againText->fontSize = 44;
+    againText->fontStyle = rf::FontStyle::Bold;
+    againText->color = rf::Colors::white;
+    againText->alignment = rf::TextAnchor::LowerCenter;
+    againText->outlineColor = kInk;
+    againText->outlineWidth = 3.5f;
+    again->AddComponent<UiPulse>()->amplitude = 0.02f;
+    Press(*again, [ballRef] {
+      if (ballRef) ballRef->Restart();
+    });
+    if (rf::GameObject* revive = u->reviveBlock.get()) {
+      rf::GameObject* track = Widget(*revive, "ringTrack", kCentre, {0, 0}, {216, 216});
+      track->transform.SetSiblingIndex(0);  // under the countdown ring
+      Picture(*track, "ring", {1, 1, 1, 0.25f});
+      rf::GameObject* reviveFace = Widget(*revive, "face", kCentre, {0, 0}, {170, 170});
+      Picture(*reviveFace, "button_round", palette::kBlue);
+      Label(*reviveFace, "icon", kCentre, {0, 26}, {110, 80}, rf::icons::kVideo, 56)->fontStyle =
+          rf::FontStyle::Normal;
+      Localized(*reviveFace, "label", kCentre, {0, -34}, {160, 56}, "REVIVE", 30);
+      Press(*revive, [uiRef] {
+        if (uiRef) uiRef->Revive();
+      });
+    }
+    if (rf::GameObject* reviveCoins = u->reviveBlockCoins.get()) {
+      Picture(*reviveCoins, "button_round", palette::kOrange);
+      Picture(*Widget(*reviveCoins, "coin", kCentre, {0, 34}, {66, 66}), "coin");
+      Localized(*reviveCoins, "label", kCentre, {0, -32}, {170, 56}, "REVIVE", 30);
+      Press(*reviveCoins, [uiRef] {
+        if (uiRef) uiRef->ReviveCoins();
+      });
+      // The coin revive's price, under its button.
+      b->AddMoneyRestartText =
+          Label(*reviveCoins, "AddMoneyRestartText", kCentre, {0, -125}, {200, 50}, "1", 32);
+    }
   });
-  ui->reviveBlock = revive;
-  rf::GameObject* reviveCoins = Widget(*restart, "reviveBlockCoins", kCentre, {220, -50}, {190, 190}, false);
-  Picture(*reviveCoins, "button_round", palette::kOrange);
-  Picture(*Widget(*reviveCoins, "coin", kCentre, {0, 34}, {66, 66}), "coin");
-  Localized(*reviveCoins, "label", kCentre, {0, -32}, {170, 56}, "REVIVE", 30);
-  Press(*reviveCoins, [uiRef] {
-    if (uiRef) uiRef->ReviveCoins();
-  });
-  ui->reviveBlockCoins = reviveCoins;
-  // The coin revive's price, under its button.
-  ball.AddMoneyRestartText =
-      Label(*reviveCoins, "AddMoneyRestartText", kCentre, {0, -125}, {200, 50}, "1", 32);
 
   // Win screen: rays turning behind the level line, confetti falling over it.
   rf::GameObject* win = FullScreen(*root, "winMenu", false);

@@ -82,4 +82,24 @@ TEST_F(VariantTest, ActivateTestForcesACohortMemberWithinTheTestList) {
   EXPECT_EQ(rf::Store::GetString(Keys::Halcyra_Cohort), "Hollow");
 }
 
+// The new-interface variant's font reaches the death screen's texts, which are made only when the
+// screen first shows.
+TEST_F(VariantTest, TheNewInterfaceFontReachesTheDeathScreenMadeLater) {
+  Load(3, "GAME_NEW_UI");
+  ASSERT_EQ(ball().gameId, GAME_NEW_UI);
+  world().Step(0.016f);
+  ball().Fail();
+  for (int i = 0; i < 40; ++i) world().Step(0.016f);
+  ASSERT_TRUE(ball().restartMenu->activeSelf());
+  rf::GameObject* again = ball().restartMenu->transform.GetChild(3)->gameObject();
+  EXPECT_EQ(again->name, "tapToRestart");
+  const std::string font = "DejaVuSans-Bold";
+  for (const rf::Text* text :
+       {again->GetComponent<rf::Text>(), ball().AddMoneyRestartText.get(), ball().restartPercentage.get()}) {
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->font) << text->gameObject()->name;
+    EXPECT_EQ(text->font->name, font) << text->gameObject()->name;
+  }
+}
+
 }  // namespace
