@@ -1,11 +1,15 @@
 #include "skins/shop_screens.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "screens/localization_manager.h"
@@ -84,9 +88,14 @@ void PlayClick() {
   if (UI* ui = UI::Instance(); ui && ui->click) ui->click->Play();
 }
 
-// One slot, on its own background. Children: 0 shade, 1 picture, 2 lock overlay, 3 name plate, 4 progress
-// bar (a track; child 0 the fill), 5 price block (child 0 the price text).
-ShopButton* Slot(rf::GameObject& parent, const ShopSlotContent& c, glm::vec2 pos, float size) {
+int FontSize(int size, float k) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * k)));
+}
+
+// One slot, on its own background, its fixed parts (bar, price, padlock) scaled by k with the grid.
+// Children: 0 shade, 1 picture, 2 lock overlay, 3 name plate, 4 progress bar (a track; child 0 the
+// fill), 5 price block (child 0 the price text).
+ShopButton* Slot(rf::GameObject& parent, const ShopSlotContent& c, glm::vec2 pos, float size, float k = 1) {
   rf::GameObject* go = Box(parent, std::string("slot_") + KindName(c.kind) + "_" + std::to_string(c.id),
                            kCentre, pos, {size, size});
   auto* slot = go->AddComponent<ShopButton>();
@@ -98,26 +107,28 @@ ShopButton* Slot(rf::GameObject& parent, const ShopSlotContent& c, glm::vec2 pos
   Fill(*go, "", kSlot);
   Fill(*Box(*go, "shade", kBottom, {0, size * 0.2f}, {size, size * 0.4f}), "", {0, 0, 0, 0.14f})
       ->raycastTarget = false;
-  Fill(*Box(*go, "picture", kCentre, {0, 8}, {size * 0.72f, size * 0.72f}), c.image, rf::Colors::white)
+  Fill(*Box(*go, "picture", kCentre, {0, 8 * k}, {size * 0.72f, size * 0.72f}), c.image, rf::Colors::white)
       ->raycastTarget = false;
   rf::GameObject* overlay = Box(*go, "overlay", kCentre, {0, 0}, {size, size});
   slot->overlay = Fill(*overlay, "", {0, 0, 0, 0.55f});
   slot->overlay->raycastTarget = false;
-  Fill(*Box(*overlay, "padlock", kCentre, {0, 18}, {size * 0.32f, size * 0.32f}), SkinArt::kPadlock,
+  Fill(*Box(*overlay, "padlock", kCentre, {0, 18 * k}, {size * 0.32f, size * 0.32f}), SkinArt::kPadlock,
        {1, 1, 1, 0.9f})
       ->raycastTarget = false;
-  Box(*go, "plate", kBottom, {0, 0}, {size, 4})->AddComponent<rf::Image>()->color = {1, 1, 1, 0.08f};
+  Box(*go, "plate", kBottom, {0, 0}, {size, 4 * k})->AddComponent<rf::Image>()->color = {1, 1, 1, 0.08f};
   // The bar is a faint track with the fill inside it, so a little progress reads as a bar, not a mark.
-  rf::GameObject* bar = Box(*go, "progress", kBottom, {0, 10}, {size * 0.8f, 10});
+  rf::GameObject* bar = Box(*go, "progress", kBottom, {0, 10 * k}, {size * 0.8f, 10 * k});
   Fill(*bar, "", {1, 1, 1, 0.16f})->raycastTarget = false;
-  auto* fill = Fill(*Box(*bar, "fill", kCentre, {0, 0}, {size * 0.8f, 10}), "", {0.35f, 0.9f, 0.5f, 1});
+  auto* fill = Fill(*Box(*bar, "fill", kCentre, {0, 0}, {size * 0.8f, 10 * k}), "", {0.35f, 0.9f, 0.5f, 1});
   fill->type = rf::ImageType::Filled;
   fill->raycastTarget = false;
   bar->SetActive(false);
-  rf::GameObject* priceBlock = Box(*go, "price", kBottom, {0, 38}, {size * 0.8f, 40});
-  Caption(*priceBlock, "value", kCentre, {14, 0}, {size * 0.6f, 40}, std::to_string(c.price), 28)->color =
-      kGold;
-  Fill(*Box(*priceBlock, "coin", kCentre, {-size * 0.26f, 0}, {28, 28}), SkinArt::kCoin, rf::Colors::white)
+  rf::GameObject* priceBlock = Box(*go, "price", kBottom, {0, 38 * k}, {size * 0.8f, 40 * k});
+  Caption(*priceBlock, "value", kCentre, {14 * k, 0}, {size * 0.6f, 40 * k}, std::to_string(c.price),
+          FontSize(28, k))
+      ->color = kGold;
+  Fill(*Box(*priceBlock, "coin", kCentre, {-size * 0.26f, 0}, {28 * k, 28 * k}), SkinArt::kCoin,
+       rf::Colors::white)
       ->raycastTarget = false;
   priceBlock->SetActive(false);
   rf::Ref<ShopButton> self(slot);
@@ -141,9 +152,55 @@ SkinChoose* AddGridControls(rf::GameObject& shop) {
   return shop.AddComponent<SkinChoose>();
 }
 
-// The tabs and grids, made when the shop first shows.
+// The grid shop as laid out for 9:16 (canvas units): the page's frame, its top just under the title
+// ribbon, holds the tabs and the grids; what the frame holds is placed from its top.
+constexpr float kFrameWidth = 660;
+constexpr float kFrameHeight = 1020;
+constexpr float kFrameTop = 170;      // from the screen's top, where the ribbon ends
+constexpr float kFrameBottom = 90;    // room kept below the frame
+constexpr float kSideMargin = 30;     // each side of the frame
+constexpr float kTabsBelowTop = 105;  // the tab strip's centre below the frame's top
+constexpr float kTabsGap = 45;        // the tab strip's top below the frame's top, kept at any scale
+constexpr float kGridBelowTop = 560;  // the grids' centre below the frame's top
+
+// The direct child of parent named name, or nullptr.
+rf::GameObject* Child(rf::GameObject& parent, std::string_view name) {
+  for (rf::Transform* child : parent.transform.children())
+    if (child->gameObject()->name == name) return child->gameObject();
+  return nullptr;
+}
+
+// The page's size in canvas units (the page covers the screen).
+glm::vec2 CanvasSize(rf::GameObject& page) {
+  auto* rect = page.GetComponent<rf::RectTransform>();
+  const rf::Canvas* canvas = rf::CanvasOf(page);
+  if (!rect || !canvas || !(canvas->scaleFactor > 0)) return {kFrameWidth + 2 * kSideMargin, 1280};
+  return rf::ScreenRectOf(*rect).size() / canvas->scaleFactor;
+}
+
+// How much the shop shrinks to keep its side margins on a narrower screen (9:21) and its height on
+// a shorter one; 1 on 9:16 and anything wider and taller, which then look exactly as laid out.
+float GridScale(glm::vec2 canvas) {
+  const float k = std::min({1.0f, (canvas.x - 2 * kSideMargin) / kFrameWidth,
+                            (canvas.y - kFrameTop - kFrameBottom) / kFrameHeight});
+  // A screen a rounding away from 9:16 keeps the layout as made; nothing vanishes on a tiny one.
+  return k > 0.995f ? 1.0f : std::max(k, 0.2f);
+}
+
+// The tabs and grids, made when the shop first shows, sized for the screen then.
 void BuildGrid(rf::GameObject& shop, SkinChoose* choose, const ShopContent& content) {
   rf::Ref<SkinChoose> chooser(choose);
+  const glm::vec2 canvas = CanvasSize(shop);
+  const float k = GridScale(canvas);
+  // The frame keeps its top under the ribbon, so nothing of the game shows between the two.
+  const float frameTop = canvas.y / 2 - kFrameTop;
+  // The strip's gap under the frame's top does not shrink: the coin count overlaps the frame there.
+  const float lower = kTabsGap * (1 - k);
+  if (rf::GameObject* frame = Child(shop, "frame"))
+    if (auto* rect = frame->GetComponent<rf::RectTransform>()) {
+      rect->sizeDelta = {kFrameWidth * k, kFrameHeight * k + lower};
+      rect->anchoredPosition = {0, frameTop - rect->sizeDelta.y / 2};
+    }
 
   struct Tab {
     const char* name;
@@ -162,16 +219,18 @@ void BuildGrid(rf::GameObject& shop, SkinChoose* choose, const ShopContent& cont
       {"branchesTab", "SHOP_COLUMNS", ShopSlotContent::Kind::Column, SkinArt::ColumnIcon(1),
        &choose->menuBranches, &choose->branchesTransform, &SkinChoose::OpenBranches},
   };
-  // Placed from the centre like the panel's frame, so they stay on it on any screen shape, and low
-  // enough to clear the coin count at the top right.
-  rf::GameObject* strip = Box(shop, "tabs", kCentre, {0, 365}, {660, 120});
+  // On the frame like its grids, and low enough to clear the coin count at the top right.
+  rf::GameObject* strip =
+      Box(shop, "tabs", kCentre, {0, frameTop - lower - kTabsBelowTop * k}, glm::vec2{660, 120} * k);
   for (int i = 0; i < 3; ++i) {
     const Tab& t = tabs[i];
     rf::GameObject* tab =
-        Box(*strip, t.name, kCentre, {-220.0f + 220.0f * static_cast<float>(i), 0}, {200, 110});
+        Box(*strip, t.name, kCentre, glm::vec2{-220.0f + 220.0f * static_cast<float>(i), 0} * k,
+            glm::vec2{200, 110} * k);
     Fill(*tab, "", kSlot);
-    Fill(*Box(*tab, "icon", kCentre, {0, 14}, {64, 64}), t.icon, rf::Colors::white)->raycastTarget = false;
-    Words(*tab, "label", kBottom, {0, 16}, {200, 32}, t.key, 24);
+    Fill(*Box(*tab, "icon", kCentre, glm::vec2{0, 14} * k, glm::vec2{64, 64} * k), t.icon, rf::Colors::white)
+        ->raycastTarget = false;
+    Words(*tab, "label", kBottom, glm::vec2{0, 16} * k, glm::vec2{200, 32} * k, t.key, FontSize(24, k));
     auto open = t.open;
     tab->AddComponent<rf::Button>()->onClick.AddListener([chooser, open] {
       if (!chooser) return;
@@ -181,21 +240,23 @@ void BuildGrid(rf::GameObject& shop, SkinChoose* choose, const ShopContent& cont
     *t.tab = tab->GetComponent<rf::RectTransform>();
 
     // The grid of this kind: three across, from the top.
-    rf::GameObject* grid = Box(shop, std::string(t.name) + "Grid", kCentre, {0, -90}, {660, 780});
+    rf::GameObject* grid = Box(shop, std::string(t.name) + "Grid", kCentre,
+                               {0, frameTop - lower - kGridBelowTop * k}, glm::vec2{660, 780} * k);
     *t.grid = grid;
-    rf::GameObject* marker = Box(*grid, "selectBg", kCentre, {0, 0}, {190, 190});
+    rf::GameObject* marker = Box(*grid, "selectBg", kCentre, {0, 0}, glm::vec2{190, 190} * k);
     Fill(*marker, SkinArt::kSelectFrame, kGold)->raycastTarget = false;
     int n = 0;
     for (const ShopSlotContent& c : content.slots) {
       if (!IsKind(c, t.kind)) continue;
       const glm::vec2 pos{-220.0f + 220.0f * static_cast<float>(n % 3),
                           252.0f - 195.0f * static_cast<float>(n / 3)};
-      Slot(*grid, c, pos, 175)->selectBg = marker;
+      Slot(*grid, c, pos * k, 175 * k, k)->selectBg = marker;
       ++n;
     }
     grid->SetActive(i == 0);
   }
-  rf::GameObject* selector = Box(*strip, "selector", kCentre, {-220, -62}, {170, 8});
+  rf::GameObject* selector =
+      Box(*strip, "selector", kCentre, glm::vec2{-220, -62} * k, glm::vec2{170, 8} * k);
   Fill(*selector, "", kGold);
   choose->selector = selector->GetComponent<rf::RectTransform>();
 }
@@ -289,6 +350,12 @@ void BuildShopScreens(rf::World& world, UI& ui, const ShopContent& content) {
       if (panel) BuildPage(page, panel.get(), kind, *slots);
     });
   }
+
+  // The grid shop's backdrop hides the game: even a faint start screen under it (its buttons below a
+  // tall screen's grid) reads as clutter. The scrolling pages keep theirs: they preview skins on the
+  // ball beneath.
+  if (auto* backdrop = ui.ShopUINew ? ui.ShopUINew->GetComponent<rf::Image>() : nullptr)
+    backdrop->color.a = 1;
 
   // The coin count stays readable over the shop's panels.
   rf::GameObject& root = *ui.gameObject();

@@ -167,6 +167,63 @@ TEST_F(ShopTest, TabsShowOneGridAndMoveTheSelector) {
   EXPECT_EQ(tabs.selector->anchoredPosition.x, tabs.ballsTransform->anchoredPosition.x);
 }
 
+// The grid shop on each screen shape: its frame keeps margins at the sides and meets the ribbon (no
+// gap for the game to show through), its tabs and slots lie on the frame, and a tap on a slot of
+// the shrunken grid still reaches that slot.
+TEST_F(ShopTest, GridShopFitsItsFrameOnEveryScreenShape) {
+  struct Shape {
+    int width, height;
+    const char* name;
+  };
+  for (const Shape& shape : {Shape{720, 1280, "9:16"}, Shape{720, 1680, "9:21"}, Shape{600, 1600, "3:8"},
+                             Shape{1280, 720, "landscape"}}) {
+    SCOPED_TRACE(shape.name);
+    rf::Screen::SetSize(shape.width, shape.height);
+    Open();
+    ui().OpenShop();
+    Frame(60);  // the page's growth settles
+    const auto rect = [](const rf::GameObject* go) {
+      return rf::ScreenRectOf(*go->GetComponent<rf::RectTransform>());
+    };
+    const auto part = [&](std::string_view name) -> rf::GameObject& {
+      for (rf::Transform* child : ui().ShopUINew->transform.children())
+        if (child->gameObject()->name == name) return *child->gameObject();
+      ADD_FAILURE() << "no " << name;
+      return *ui().ShopUINew;
+    };
+    const rf::UiRect frame = rect(&part("frame"));
+    const float margin = static_cast<float>(shape.width) * 0.02f;
+    EXPECT_GE(frame.min.x, margin);
+    EXPECT_LE(frame.max.x, static_cast<float>(shape.width) - margin);
+    EXPECT_GE(frame.min.y, 0.0f);
+    EXPECT_GE(frame.max.y, rect(&part("ribbon")).min.y);  // the frame reaches up under the title
+    SkinChoose& tabs = *ui().ShopUINew->GetComponent<SkinChoose>();
+    std::vector<const rf::GameObject*> inside{tabs.ballsTransform->gameObject(),
+                                              tabs.branchesTransform->gameObject()};
+    for (ShopButton* slot : tabs.menuBalls->GetComponentsInChildren<ShopButton>(true))
+      inside.push_back(slot->gameObject());
+    for (const rf::GameObject* go : inside) {
+      const rf::UiRect r = rect(go);
+      EXPECT_TRUE(r.min.x >= frame.min.x && r.max.x <= frame.max.x && r.min.y >= frame.min.y &&
+                  r.max.y <= frame.max.y)
+          << go->name;
+    }
+    // The last ball on the shrunken grid: the bought one is applied, the marker on it.
+    ShopButton& last = *tabs.menuBalls->GetComponentsInChildren<ShopButton>(true).back();
+    last.price = 10;
+    Coins(10);
+    Tap(*last.gameObject());
+    ASSERT_TRUE(dialog().gameObject()->activeSelf());
+    Tap(*dialog().BuyButton->gameObject());
+    EXPECT_EQ(skins().currentSkin, last.iD);
+    Frame();
+    EXPECT_EQ(last.selectBg->transform.parent(), &last.transform());
+    TearDown();
+    SetUp();
+  }
+  rf::Screen::SetSize(720, 1280);
+}
+
 // The scrolling shop: a drag snaps to the nearest slot (halves to even), the focused slot is
 // previewed and described, and leaving without buying puts the stored skin back.
 TEST_F(ShopTest, ScrollingShopSnapsPreviewsAndRevertsOnLeaving) {
