@@ -157,11 +157,14 @@ async function main() {
   if (scroll[0] !== 0 || scroll[1] !== 0 || scroll[2] !== 1) fail(`the page scrolled or zoomed (${scroll})`);
 
   // 3. Keep turning until the ball has fallen a few layers (or a dangerous piece ended the run, which
-  // also shows the game playing).
+  // also shows the game playing). Each turn stops at a new angle and waits a bounce there: a quick
+  // machine sends the drags back to back, and a tower always on the move seldom has its gap under
+  // the ball as it lands.
   for (let i = 0; i < 40; i++) {
     s = await state(page);
     if (s.layer >= 3 || s.alive === 0) break;
     await fingerDrag(cdp, 120, 200, 420, 6);
+    await page.waitForTimeout(600);
   }
   ok(`the ball fell to layer ${s.layer}${s.alive ? '' : ' and the run ended'}`);
   if (s.layer < 1) fail('the ball fell through no layer');

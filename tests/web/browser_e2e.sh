@@ -12,8 +12,10 @@ WORK="$(mktemp -d)"
 trap 'kill "$server" 2>/dev/null; rm -rf "$LOG" "$WORK"' EXIT
 # The desktop build's picture of the page's first screen, to compare with (when it can be made here).
 if [ "${1:-}" != "--bench" ] && [ -x build/default/ringfall ] && command -v xvfb-run >/dev/null; then
+  # A second of game time in fixed steps: counted in wall time, a quick machine shoots before the
+  # camera has settled on the tower, where the page (which shoots later) shows it settled.
   if xvfb-run -a -s "-screen 0 1280x1400x24" build/default/ringfall play --width 405 --height 720 --level 3 \
-    --sound off --skip-map --frames 60 --screenshot "$WORK/desktop.png" --data-dir "$WORK/data" \
+    --sound off --skip-map --frames 60 --fixed-step 0.0166667 --screenshot "$WORK/desktop.png" --data-dir "$WORK/data" \
     >"$WORK/desktop.log" 2>&1; then
     export RF_DESKTOP_SHOT="$WORK/desktop.png"
   else
