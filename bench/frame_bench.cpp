@@ -1,5 +1,6 @@
-// One frame of the game scene during play on the towers of level indices 0, 30 and 90 (how frame
-// cost grows with the tower), one physics step there, and the simulation's throughput.
+// One frame of the game scene during play on the towers of level indices 0, 30 and 90 and on a
+// synthetic tower of 400 layers (how frame cost grows with the tower), one physics step there, and
+// the simulation's throughput.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,9 +19,9 @@
 namespace {
 
 // The game scene of the run's level, started and played for a second.
-void StartGame(rf::World& world) {
+void StartGame(rf::World& world, GameAssets& assets = BenchAssets()) {
   rf::Debug::SetConsoleEnabled(false);
-  InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
+  InstallGame(world, assets, {.physics = true, .ads = false});
   world.LoadSceneNow(kGameSceneIndex);
   world.RunFrames(2, 1.0f / 60);
   mc::Instance()->isGameStarted = true;
@@ -42,6 +43,17 @@ void BM_GameFrame(benchmark::State& state) {
   state.counters["layers"] = static_cast<double>(Base::Instance()->platforms.size());
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(30)->Arg(90)->ArgName("level")->Unit(benchmark::kMicrosecond);
+
+// The same frame at level index 90 with its tower built of about 400 layers.
+void BM_GameFrameTallTower(benchmark::State& state) {
+  GameAssets assets = TallTowerAssets(static_cast<int>(state.range(0)));
+  RunSetup run(GameSceneRun(90));
+  rf::World world;
+  StartGame(world, assets);
+  for (auto _ : state) MeasuredFrame(world);
+  state.counters["layers"] = static_cast<double>(Base::Instance()->platforms.size());
+}
+BENCHMARK(BM_GameFrameTallTower)->Arg(400)->ArgName("layers")->Unit(benchmark::kMicrosecond);
 
 // One physics step of the game's own tower with the ball falling between two layers of its middle.
 void BM_GamePhysicsStepFalling(benchmark::State& state) {

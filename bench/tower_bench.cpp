@@ -1,5 +1,5 @@
 // Building the tower of level index 90, and a whole load of the game scene with the towers of level
-// indices 0, 30 and 90 (how load cost grows with the tower).
+// indices 0, 30 and 90 and a synthetic one of 400 layers (how load cost grows with the tower).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,9 +13,9 @@
 namespace {
 
 struct GameWorld {
-  explicit GameWorld(int level = 90) : run(GameSceneRun(level)) {
+  explicit GameWorld(int level = 90, GameAssets& assets = BenchAssets()) : run(GameSceneRun(level)) {
     rf::Debug::SetConsoleEnabled(false);
-    InstallGame(world, BenchAssets(), {.physics = true, .ads = false});
+    InstallGame(world, assets, {.physics = true, .ads = false});
     world.LoadSceneNow(kGameSceneIndex);
   }
   RunSetup run;
@@ -35,8 +35,8 @@ void CountTree(const rf::GameObject& go, size_t& objects, size_t& components) {
   world.LoadSceneNow(kGameSceneIndex);
 }
 
-void BM_GameSceneLoad(benchmark::State& state) {
-  GameWorld g(static_cast<int>(state.range(0)));
+// A load measured over and over, with the scene's size as counters.
+void MeasureLoads(benchmark::State& state, GameWorld& g) {
   for (auto _ : state) {
     MeasuredLoad(g.world);
     benchmark::DoNotOptimize(Base::Instance());
@@ -47,7 +47,19 @@ void BM_GameSceneLoad(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["components"] = static_cast<double>(components);
 }
+void BM_GameSceneLoad(benchmark::State& state) {
+  GameWorld g(static_cast<int>(state.range(0)));
+  MeasureLoads(state, g);
+}
 BENCHMARK(BM_GameSceneLoad)->Arg(0)->Arg(30)->Arg(90)->ArgName("level")->Unit(benchmark::kMicrosecond);
+
+// The load at level index 90 with its tower built of about 400 layers.
+void BM_GameSceneLoadTallTower(benchmark::State& state) {
+  GameAssets assets = TallTowerAssets(static_cast<int>(state.range(0)));
+  GameWorld g(90, assets);
+  MeasureLoads(state, g);
+}
+BENCHMARK(BM_GameSceneLoadTallTower)->Arg(400)->ArgName("layers")->Unit(benchmark::kMicrosecond);
 
 void BM_CreateLevel90(benchmark::State& state) {
   GameWorld g;

@@ -139,7 +139,10 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
   } else {
     TakeRoot(std::move(copy));
   }
-  registry_.reserve(registry_.size() + comps.size());
+  // Room for the copy at once, growing geometrically: a reserve of exactly what is needed would
+  // move the whole registry at every copy (each splash mark, each of a tall tower's layers).
+  if (const size_t need = registry_.size() + comps.size(); need > registry_.capacity())
+    registry_.reserve(std::max(need, 2 * registry_.capacity()));
   for (Component* c : comps) Register(c);
   if (!loading_) AwakeTree(raw, copyAllActive_ ? &comps : nullptr);
   return raw;
