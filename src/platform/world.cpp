@@ -445,6 +445,7 @@ void World::SortRegistry() {
     // execution order per class), unless a class answers differently per component.
     nextSlot_ = 0;
     for (Component* c : registry_) c->slot_ = nextSlot_++;
+    if (compactPending_) firstDeadSlot_ = 0;  // the dead were numbered anew with the rest
     for (uint32_t id : classesPresent_) {
       std::vector<Component*>& members = byClass_[id];
       if (!std::is_sorted(members.begin(), members.end(),
@@ -466,6 +467,7 @@ void World::DestroyComponentNow(Component* c) {
   if (c->awoken_ && (c->steps_ & kStepOnDestroy)) c->OnDestroy();
   c->registered_ = false;
   compactPending_ = true;
+  firstDeadSlot_ = std::min(firstDeadSlot_, c->slot_);
 }
 
 void World::DestroyTreeNow(GameObject* root) {
@@ -482,8 +484,13 @@ void World::DestroyTreeNow(GameObject* root) {
 
 void World::Compact() {
   if (!compactPending_) return;
-  size_t kept = 0, deadListed = 0;
-  for (size_t i = 0; i < registry_.size(); ++i) {
+  // Only what lies from the first dead entry on moves: a splash mark retired during play is near
+  // the end, whatever the size of the tower before it.
+  const auto bySlot = [](const Component* c, uint64_t slot) { return c->slot_ < slot; };
+  const size_t from = static_cast<size_t>(
+      std::lower_bound(registry_.begin(), registry_.end(), firstDeadSlot_, bySlot) - registry_.begin());
+  size_t kept = from, deadListed = 0;
+  for (size_t i = from; i < registry_.size(); ++i) {
     Component* c = registry_[i];
     if (c->registered_) {
       registry_[kept++] = c;
@@ -497,12 +504,16 @@ void World::Compact() {
   }
   registry_.resize(kept);
   for (uint32_t id : touchedClasses_) {
-    std::erase_if(byClass_[id], [](Component* c) { return !c->registered_; });
+    std::vector<Component*>& members = byClass_[id];
+    const auto first = std::lower_bound(members.begin(), members.end(), firstDeadSlot_, bySlot);
+    members.erase(std::remove_if(first, members.end(), [](Component* c) { return !c->registered_; }),
+                  members.end());
     classTouched_[id] = 0;
   }
   touchedClasses_.clear();
   std::erase_if(pendingStart_, [](Component* c) { return !c->registered_; });
   compactPending_ = false;
+  firstDeadSlot_ = UINT64_MAX;
   auto dead = [](Component* c) { return !c->registered_; };
   if (stepping_ > 0 || stepListsStale_) {
     // A step pass walks the lists right now (a scene loaded from inside a step): they are made

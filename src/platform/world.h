@@ -2,6 +2,7 @@
 // The running world: owns every live scene object, runs the lifecycle steps and the frame loop,
 // schedules sequences, loads scenes and keeps named templates. One world is current at a time
 // (the game's, or a test's); the free functions below act on it. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -277,6 +278,9 @@ class World {
   bool stepListsStale_ = true;  // the lists are to be made anew from the registry
   int stepping_ = 0;            // step passes under way (they walk stepLists_)
   bool compactPending_ = false;
+  // The least slot among the components destroyed since the last compaction: the registry and the
+  // class lists, both sorted by slot, hold none of them before it.
+  uint64_t firstDeadSlot_ = UINT64_MAX;
   std::vector<Component*> pendingStart_;
   // Reused between calls so that copying a template allocates only the copy itself.
   CopyMap copyScratch_;

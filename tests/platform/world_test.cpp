@@ -377,6 +377,54 @@ TEST_F(EngineTest, FindingByClassAnswersInRegistryOrderWithSubclasses) {
   EXPECT_EQ(c->GetComponent<Probe>()->label, "c");
   EXPECT_EQ(c->GetComponent<First>(), nullptr);
 }
+// Compaction after a destruction starts at the first dead entry: entries dead at the start, in the
+// middle and at the end, in the same frame and after the registry was numbered anew, all leave
+// every list, and what stays keeps its order.
+TEST_F(EngineTest, DestroyedComponentsLeaveEveryListWhereverTheyStand) {
+  using L = std::vector<std::string>;
+  std::vector<rf::GameObject*> objects;
+  L firsts, probes;  // what stays, in registry order: the earlier execution order, then creation
+  auto add = [&](int i) {
+    const std::string label = "o" + std::to_string(i);
+    rf::GameObject* go = world.Create(label);
+    Probe* p = i % 3 == 0 ? go->AddComponent<First>() : go->AddComponent<Probe>();
+    p->label = label;
+    objects.push_back(go);
+  };
+  auto expect = [&](const char* when) {
+    firsts.clear();
+    probes.clear();
+    for (rf::GameObject* go : objects)
+      if (go) (go->GetComponent<First>() ? firsts : probes).push_back(go->name);
+    L all = firsts;
+    all.insert(all.end(), probes.begin(), probes.end());
+    EXPECT_EQ(Found<Probe>(world), all) << when;
+    EXPECT_EQ(Found<First>(world), firsts) << when;
+  };
+  auto destroy = [&](std::initializer_list<int> which) {
+    for (int i : which) {
+      world.Destroy(objects[static_cast<size_t>(i)]);
+      objects[static_cast<size_t>(i)] = nullptr;
+    }
+  };
+  for (int i = 0; i < 30; ++i) add(i);
+  world.Step(0.016f);
+  expect("sorted");
+  destroy({29, 28});  // the newest, as a retired splash mark
+  world.Step(0.016f);
+  expect("the last gone");
+  destroy({0, 14, 27});  // the first (an early one), the middle, the last left
+  world.Step(0.016f);
+  expect("scattered");
+  // New entries numbered anew by the merge while a destruction waits for the frame's end.
+  for (int i = 30; i < 36; ++i) add(i);
+  destroy({3, 33});
+  world.Step(0.016f);
+  expect("numbered anew");
+  world.Step(0.016f);
+  expect("a frame later");
+}
+
 TEST_F(EngineTest, SceneLoadAwakesInExecutionOrderAndKeepsPersistentObjects) {
   world.RegisterScene(0, "Game", [](rf::World& w) {
     w.Create("late")->AddComponent<Probe>()->label = "late";
