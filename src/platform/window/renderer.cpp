@@ -123,7 +123,6 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error, const std::string& artDir) {
   Screen::SetDrawn(true);
-  // Programs are linked when a frame first draws with them (LinkAll links every one up front).
   programs_ = std::make_unique<Programs>();
   skins_.Init();
 
@@ -173,6 +172,15 @@ bool Renderer::Init(std::string& error, const std::string& artDir) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   fonts_.ClearDirty();
   InitSprites(artDir);
+  // What every frame draws with is linked now, and the compiler let go before the scene and its
+  // first frames allocate: its 6 MB of state then never stands on top of theirs. The glow's and the
+  // skin pass's programs wait until a frame draws with them (LinkAll links them all up front).
+  // A failure is logged by the draw that needs the program.
+  std::string linkError;
+  for (shaders::LazyProgram* p :
+       {&programs_->mesh, &programs_->sprite, &programs_->uiPicture, &programs_->uiGlyph})
+    p->Link(linkError);
+  shaders::ReleaseCompiler();
   const GLenum e = glGetError();
   if (e != GL_NO_ERROR) {
     error = "GL error " + std::to_string(e) + " while setting up the renderer";
@@ -624,6 +632,7 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   DrawWorld(scene, particles, width, height);
   if (glow) Glow(width, height);
   DrawInterface(scene, width, height, ads, debugLines);
+  shaders::ReleaseCompiler();  // after a frame that linked a program
 }
 
 bool Renderer::ReadRgb(int width, int height, std::vector<uint8_t>& rgb) {

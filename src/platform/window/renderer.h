@@ -34,9 +34,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Makes the buffers and loads the interface's pictures from artDir (the rasterised art; empty:
-  // the build's own). False with error on a GL failure. Shader programs are linked when a frame
-  // first needs them; one that fails logs its error once and its part of the frame is left out.
+  // Makes the buffers, links the programs every frame draws with and loads the interface's pictures
+  // from artDir (the rasterised art; empty: the build's own). False with error on a GL failure.
+  // Other programs are linked when a frame first needs them; one that fails logs its error once
+  // and its part of the frame is left out.
   bool Init(std::string& error, const std::string& artDir = "");
   // Links every program now (the screenshot check does, so that a broken shader fails a test even
   // when no picture drew with it). False with the first error.

@@ -1,6 +1,9 @@
 #include "platform/window/shaders.h"
 
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <glm/geometric.hpp>
 
@@ -315,6 +318,8 @@ void main() {
 
 namespace {
 
+bool compilerUsed = false;  // a program was linked since the last ReleaseCompiler
+
 GLuint Compile(GLenum type, const char* source, std::string& error) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
@@ -338,6 +343,7 @@ glm::vec3 ToonLight() {
 }
 
 GLuint Link(const char* vs, const char* fs, std::string& error) {
+  compilerUsed = true;
   GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
   if (!v) return 0;
   GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
@@ -363,6 +369,17 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
   return p;
 }
 
+void ReleaseCompiler() {
+  if (!compilerUsed) return;
+  compilerUsed = false;
+  glReleaseShaderCompiler();
+#ifdef __GLIBC__
+  // The compiler's state is thousands of small blocks in the middle of the heap: without a trim
+  // their pages stay resident until later blocks happen to reuse them.
+  malloc_trim(0);
+#endif
+}
+
 LazyProgram::~LazyProgram() {
   if (id_) glDeleteProgram(id_);
 }
@@ -377,10 +394,10 @@ bool LazyProgram::Link(std::string& error) {
 }
 
 bool LazyProgram::Ready(const char* what) {
-  const bool first = !tried_;
   std::string error;
   if (!Link(error)) {
-    if (first) Debug::LogError("window: " + error + "; " + what + " is not drawn");
+    if (!reported_) Debug::LogError("window: " + error + "; " + what + " is not drawn");
+    reported_ = true;
     return false;
   }
   return true;

@@ -51,9 +51,14 @@ glm::vec3 ToonLight();
 // Compiles and links a program from vertex and fragment sources; 0 with error on a GL failure.
 // The caller owns the program (glDeleteProgram).
 GLuint Link(const char* vs, const char* fs, std::string& error);
+// Lets the driver drop its compiler's state when a program was linked since the last call (Mesa
+// keeps its GLSL built-in library, about 6 MB, until then; the next link builds it again in a few
+// milliseconds) and hands the freed heap pages back to the system. Main thread, context current.
+void ReleaseCompiler();
 
-// A program linked the first time a frame draws with it: the driver keeps megabytes of compiler
-// state for every program it holds, and most frames need only a few of them (the glow's three only
+// A program linked when first asked for (the renderer asks at its set-up for those every frame
+// draws with, the others when a frame first draws with them): the driver keeps about a megabyte
+// for every program it holds, and most frames need only a few of them (the glow's three only
 // while the ball is charged, the shop's pictures only in the shop). Sources are string constants that
 // outlive it. Owns the GL program; lives inside its renderer, on the thread of its context.
 class LazyProgram {
@@ -63,7 +68,7 @@ class LazyProgram {
   LazyProgram(const LazyProgram&) = delete;
   LazyProgram& operator=(const LazyProgram&) = delete;
 
-  // Links now if not yet tried. False when it cannot be linked: the error is logged once
+  // Links now if not yet tried. False when it cannot be linked: the first Ready logs the error
   // ("window: ... ; <what> is not drawn") and the caller skips the draw.
   bool Ready(const char* what);
   // As Ready, and makes the program current.
@@ -79,6 +84,7 @@ class LazyProgram {
   const char* fs_;
   GLuint id_ = 0;
   bool tried_ = false;
+  bool reported_ = false;  // its link error was logged
   std::string error_;
   std::vector<std::pair<const char*, GLint>> uniforms_;
 };
