@@ -5,7 +5,7 @@
 # Safe to run again: apt skips what is already there.
 set -euo pipefail
 pkgs=(
-  cmake g++ pkg-config ninja-build clang-format
+  cmake g++ pkg-config ninja-build clang-format lld
   libsqlite3-dev libspdlog-dev libfmt-dev libcli11-dev nlohmann-json3-dev libglm-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libopenal-dev libimgui-dev
