@@ -81,9 +81,17 @@ void CloseDb(sqlite3*& db) {
   db = nullptr;
 }
 
+// SQLite starts every page cache with a block of 20 pages (the store's first statements make two:
+// 170 KB); a store is a few pages, so its pages are allocated one by one as they are read. Only
+// before SQLite's first use: later it is already set up, and the call changes nothing.
+void SizePageCacheToUse() {
+  [[maybe_unused]] static const int once = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+}
+
 // Opens path as a store and reads every entry into cache. On failure returns nullptr db and
 // fills failure; the cache is then left empty.
 Opened TryOpen(const std::string& path, KvCache& cache, OpenFailure& failure) {
+  SizePageCacheToUse();
   Opened out;
   sqlite3*& db = out.db;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
