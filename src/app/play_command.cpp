@@ -3,6 +3,7 @@
 #include "app/play_command.h"
 
 #include "app/content_dir.h"
+#include "app/program_code.h"
 
 #include <algorithm>
 #include <chrono>
@@ -357,6 +358,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
 #ifdef __EMSCRIPTEN__
   owned.release();  // the page's frames use it until the tab closes
 #endif
+  ReleaseProgramCode();  // what only the start-up ran
   // In the browser RunThen never returns: the page runs the frames and this stack stays alive.
   s.window.RunThen(s.app.world(), [&s, bench](int status) {
     s.result = status;

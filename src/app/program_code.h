@@ -1,0 +1,10 @@
+#pragma once
+// The program's own code pages in memory.
+
+// Lets the kernel drop the resident pages of the program's code; it maps them back from the page
+// cache wherever code runs again. `play` calls it once before its first frame: the code only the
+// start-up ran (reading the content and the store, building the scene) stops counting against the
+// window's memory, and the frames' code, laid out together (cmake/ringfall.order), comes back in
+// a few blocks. Nothing where there is no such call, or under a debugger (whose breakpoints live
+// in those pages). Main thread.
+void ReleaseProgramCode();
