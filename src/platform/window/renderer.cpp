@@ -362,17 +362,25 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
 void Renderer::UploadAtlas() {
   // Sent as four equal channels: a software rasteriser filters four 8-bit channels on a fast path
   // and one channel on a slow one (6 % of a frame's work at level 90, for three more bytes an atlas
-  // pixel). The copy is made only when glyphs were added.
+  // pixel). The four-channel copy is made a band of rows at a time, so an upload during play never
+  // holds a copy of the whole atlas on top of everything else.
   const int w = fonts_.atlasWidth(), h = fonts_.atlasHeight();
   const std::vector<uint8_t>& field = fonts_.atlas();
-  std::vector<uint8_t> rgba(field.size() * 4);
-  for (size_t i = 0; i < field.size(); ++i) std::memset(&rgba[i * 4], field[i], 4);
+  RF_ASSERT(field.size() >= static_cast<size_t>(w) * static_cast<size_t>(h),
+            "the glyph atlas is smaller than its size");
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   // A taller atlas needs new storage; otherwise the pixels are replaced in place.
   if (h != atlasUploadedHeight_)
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  else
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  constexpr int kBandRows = 32;
+  std::vector<uint8_t> band(static_cast<size_t>(w) * std::min(h, kBandRows) * 4);
+  for (int y = 0; y < h; y += kBandRows) {
+    const int rows = std::min(kBandRows, h - y);
+    const uint8_t* src = field.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(rows);
+    for (size_t i = 0; i < n; ++i) std::memset(&band[i * 4], src[i], 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+  }
   atlasUploadedHeight_ = h;
 }
 
