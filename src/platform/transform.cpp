@@ -62,6 +62,12 @@ Transform* Transform::GetChild(int index) const {
   return children_[static_cast<size_t>(index)];
 }
 
+Transform* Transform::FindChild(std::string_view name) const {
+  for (Transform* child : children_)
+    if (child->gameObject()->name == name) return child;
+  return nullptr;
+}
+
 int Transform::GetSiblingIndex() const {
   if (!parent_) return 0;
   auto& c = parent_->children_;

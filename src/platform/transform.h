@@ -3,6 +3,7 @@
 // Local values are public fields; world values are computed through the parents on demand.
 // A Transform is part of its GameObject and lives exactly as long.
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -41,6 +42,8 @@ class Transform {
   // Child i in order; asserts on an index out of range.
   Transform* GetChild(int index) const;
   const PoolVector<Transform*>& children() const { return children_; }
+  // The first direct child named name, or nullptr (its children are not searched).
+  Transform* FindChild(std::string_view name) const;
   int GetSiblingIndex() const;
   // Moves this object to place index among its siblings (clamped to the list; drawing follows the
   // order). No effect on a root. Main thread.

@@ -271,10 +271,8 @@ rf::GameObject* Panel(rf::GameObject& parent, std::string name, std::string titl
 
 // The direct child of parent named name, or nullptr.
 rf::GameObject* Part(const rf::GameObject* parent, std::string_view name) {
-  if (!parent) return nullptr;
-  for (const rf::Transform* child : parent->transform.children())
-    if (child->gameObject()->name == name) return child->gameObject();
-  return nullptr;
+  const rf::Transform* child = parent ? parent->transform.FindChild(name) : nullptr;
+  return child ? child->gameObject() : nullptr;
 }
 
 // How each screen comes and goes: the whole fades, the parts named here grow into place (never a

@@ -163,13 +163,6 @@ constexpr float kTabsBelowTop = 105;  // the tab strip's centre below the frame'
 constexpr float kTabsGap = 45;        // the tab strip's top below the frame's top, kept at any scale
 constexpr float kGridBelowTop = 560;  // the grids' centre below the frame's top
 
-// The direct child of parent named name, or nullptr.
-rf::GameObject* Child(rf::GameObject& parent, std::string_view name) {
-  for (rf::Transform* child : parent.transform.children())
-    if (child->gameObject()->name == name) return child->gameObject();
-  return nullptr;
-}
-
 // The page's size in canvas units (the page covers the screen).
 glm::vec2 CanvasSize(rf::GameObject& page) {
   auto* rect = page.GetComponent<rf::RectTransform>();
@@ -196,8 +189,8 @@ void BuildGrid(rf::GameObject& shop, SkinChoose* choose, const ShopContent& cont
   const float frameTop = canvas.y / 2 - kFrameTop;
   // The strip's gap under the frame's top does not shrink: the coin count overlaps the frame there.
   const float lower = kTabsGap * (1 - k);
-  if (rf::GameObject* frame = Child(shop, "frame"))
-    if (auto* rect = frame->GetComponent<rf::RectTransform>()) {
+  if (rf::Transform* frame = shop.transform.FindChild("frame"))
+    if (auto* rect = frame->gameObject()->GetComponent<rf::RectTransform>()) {
       rect->sizeDelta = {kFrameWidth * k, kFrameHeight * k + lower};
       rect->anchoredPosition = {0, frameTop - rect->sizeDelta.y / 2};
     }

@@ -186,8 +186,7 @@ TEST_F(ShopTest, GridShopFitsItsFrameOnEveryScreenShape) {
       return rf::ScreenRectOf(*go->GetComponent<rf::RectTransform>());
     };
     const auto part = [&](std::string_view name) -> rf::GameObject& {
-      for (rf::Transform* child : ui().ShopUINew->transform.children())
-        if (child->gameObject()->name == name) return *child->gameObject();
+      if (rf::Transform* child = ui().ShopUINew->transform.FindChild(name)) return *child->gameObject();
       ADD_FAILURE() << "no " << name;
       return *ui().ShopUINew;
     };
