@@ -38,10 +38,10 @@ const std::array<std::string, 3>& ChallengeManager::KeysOf(size_t i) {
   return keys_[i];
 }
 
-void ChallengeManager::Write(size_t i, size_t k, int32_t value, bool always) {
+void ChallengeManager::Write(size_t i, size_t k, int32_t value) {
   if (written_.size() <= i) written_.resize(i + 1);
   std::optional<int32_t>& last = written_[i][k];
-  if (!always && last == value) return;
+  if (last == value) return;
   rf::Store::SetInt(KeysOf(i)[k], value);
   last = value;
 }
@@ -57,8 +57,8 @@ void ChallengeManager::Save() {
 
 void ChallengeManager::ClearData() {
   for (size_t i = 0; i < tasks.size(); ++i) {
-    Write(i, 0, 0, true);
-    Write(i, 1, 0, true);
+    Write(i, 0, 0);
+    Write(i, 1, 0);
   }
   challengeUnlocked = 0;
 }
@@ -129,5 +129,5 @@ void ChallengeManager::ChallengePointsEarned(ChallengeType challengeType, int va
 void ChallengeManager::SetChallengeStatus(int challengeId, bool isDone) {
   if (!Valid(challengeId) || challengeId >= static_cast<int>(challengeDone.size())) return;
   challengeDone[static_cast<size_t>(challengeId)] = isDone;
-  Write(static_cast<size_t>(challengeId), 1, isDone ? 1 : 0, true);
+  Write(static_cast<size_t>(challengeId), 1, isDone ? 1 : 0);
 }

@@ -64,8 +64,8 @@ class ChallengeManager : public BaseGameManager<ChallengeManager> {
   const std::array<std::string, 3>& KeysOf(size_t i);
   std::vector<std::array<std::string, 3>> keys_;
   // Writes value under key k (0 counter, 1 done, 2 rewarded) of task i unless it is what this
-  // manager last wrote there; always is true for writes that must reach the store regardless.
-  void Write(size_t i, size_t k, int32_t value, bool always = false);
+  // manager last wrote there (no one else writes these keys).
+  void Write(size_t i, size_t k, int32_t value);
   // What this manager last wrote under each of a task's three keys; empty is not known.
   std::vector<std::array<std::optional<int32_t>, 3>> written_;
 };
