@@ -1,6 +1,7 @@
 #include "platform/window/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/texture_library.h"
 #include "platform/window/geometry.h"
 #include "platform/window/mesh_upload.h"
 #include "platform/window/shaders.h"
@@ -212,20 +214,22 @@ Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   slot = std::make_unique<GpuMesh>();
   slot->source = mesh;
   slot->indexCount = UploadMesh(data, slot->vao, slot->vbo, slot->ibo);
+  ++uploads_;
   EnableInstanceAttributes(kMeshInstanceVectors);
   glBindVertexArray(0);
   return *slot;
 }
 
-void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraView& camera,
-                           bool frontToBack) {
+void Renderer::PackBatches(const std::vector<MeshBatch>& batches, const CameraView& camera, bool frontToBack,
+                           PackedBatches& out) {
+  out.spans.clear();
+  out.data.clear();
   if (batches.empty()) return;
   // One upload of every instance of these batches, then one instanced draw per mesh.
   const Clock::time_point packStart = Clock::now();
   // Opaque ones nearest first, batch by batch and the batches by their nearest: the depth test
   // then rejects what lies behind before it is shaded, which a software rasteriser pays in full.
   nearFirst_.clear();
-  spans_.clear();
   for (const MeshBatch& b : batches) {
     if (b.instances.empty()) continue;
     const size_t first = nearFirst_.size();
@@ -240,28 +244,31 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
     if (frontToBack)
       std::stable_sort(begin, nearFirst_.end(),
                        [](const auto& a, const auto& c) { return a.first < c.first; });
-    spans_.push_back({&b, first, b.instances.size(), begin->first});
+    out.spans.push_back({&b, first, b.instances.size(), begin->first});
   }
   if (frontToBack)
-    std::stable_sort(spans_.begin(), spans_.end(),
+    std::stable_sort(out.spans.begin(), out.spans.end(),
                      [](const BatchSpan& a, const BatchSpan& c) { return a.nearest < c.nearest; });
-  instanceData_.clear();
-  for (const BatchSpan& span : spans_)
+  for (const BatchSpan& span : out.spans)
     for (size_t k = span.first; k < span.first + span.count; ++k) {
       const MeshInstance& i = *nearFirst_[k].second;
-      PushMatrix(instanceData_, i.model);
-      PushColor(instanceData_, i.main);
-      PushColor(instanceData_, i.mid);
-      PushColor(instanceData_, i.specular);
+      PushMatrix(out.data, i.model);
+      PushColor(out.data, i.main);
+      PushColor(out.data, i.mid);
+      PushColor(out.data, i.specular);
     }
   stats_.prepareMs += MsSince(packStart);
+}
+
+void Renderer::DrawBatches(const PackedBatches& packed, const CameraView& camera) {
+  if (packed.spans.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const size_t bytes = instanceData_.size() * sizeof(float);
+  const size_t bytes = packed.data.size() * sizeof(float);
   if (bytes > instanceCapacity_) {
     instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), packed.data.data());
 
   shaders::LazyProgram& program = programs_->mesh;
   if (!program.Use("the scene's meshes")) return;
@@ -271,7 +278,7 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
   glUniform3fv(program.Uniform("uLight"), 1, glm::value_ptr(light));
   glUniform3fv(program.Uniform("uCamera"), 1, glm::value_ptr(camera.position));
   size_t offset = 0;
-  for (const BatchSpan& span : spans_) {
+  for (const BatchSpan& span : packed.spans) {
     const size_t count = span.count;
     GpuMesh& gpu = MeshFor(span.batch->mesh);
     glBindVertexArray(gpu.vao);
@@ -287,16 +294,17 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
   glBindVertexArray(0);
 }
 
-void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particles) {
+void Renderer::PackSprites(const FrameScene& scene, const ParticleField& particles) {
+  spriteData_.clear();
+  pictureTextures_.clear();
+  spriteAtlasCount_ = 0;
   if (scene.sprites.empty() && particles.particles().empty()) return;
-  shaders::LazyProgram& program = programs_->sprite;
   const Clock::time_point packStart = Clock::now();
-  instanceData_.clear();
   for (const SpriteInstance& s : scene.sprites) {
     if (s.image) continue;  // after the atlas's, with its own texture
-    PushMatrix(instanceData_, s.model);
-    PushColor(instanceData_, s.color);
-    PushAtlasRect(instanceData_, SceneSprite(s.name));
+    PushMatrix(spriteData_, s.model);
+    PushColor(spriteData_, s.color);
+    PushAtlasRect(spriteData_, SceneSprite(s.name));
   }
   // Particles face the camera: the camera's rotation is the inverse of the view's.
   const glm::mat4 facing = glm::inverse(glm::mat4(glm::mat3(scene.camera.view)));
@@ -304,33 +312,37 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
     const float fade = 1.0f - p.age / p.life;
     const glm::mat4 m = glm::translate(glm::mat4(1.0f), p.position) * facing *
                         glm::scale(glm::mat4(1.0f), glm::vec3(p.size * (0.5f + 0.5f * fade)));
-    PushMatrix(instanceData_, m);
-    PushColor(instanceData_, {p.color.r, p.color.g, p.color.b, p.color.a * fade});
-    PushAtlasRect(instanceData_, nullptr);
+    PushMatrix(spriteData_, m);
+    PushColor(spriteData_, {p.color.r, p.color.g, p.color.b, p.color.a * fade});
+    PushAtlasRect(spriteData_, nullptr);
   }
-  const GLsizei atlasCount = static_cast<GLsizei>(instanceData_.size() / kSpriteInstanceFloats);
+  spriteAtlasCount_ = static_cast<GLsizei>(spriteData_.size() / kSpriteInstanceFloats);
   // The texture library's pictures (splash marks): the same program with the picture's own
   // texture bound and the whole of it as the rectangle, so no second program is linked for them.
-  pictureTextures_.clear();
   for (const SpriteInstance& s : scene.sprites) {
     if (!s.image) continue;
     const GLuint texture = skins_.TextureFor(s.name, s.image);
     if (!texture) continue;
-    PushMatrix(instanceData_, s.model);
-    PushColor(instanceData_, s.color);
-    instanceData_.insert(instanceData_.end(),
-                         {0, 0, static_cast<float>(s.image->width), static_cast<float>(s.image->height)});
+    PushMatrix(spriteData_, s.model);
+    PushColor(spriteData_, s.color);
+    spriteData_.insert(spriteData_.end(),
+                       {0, 0, static_cast<float>(s.image->width), static_cast<float>(s.image->height)});
     pictureTextures_.push_back(texture);
   }
   stats_.prepareMs += MsSince(packStart);
-  const GLsizei count = static_cast<GLsizei>(instanceData_.size() / kSpriteInstanceFloats);
+}
+
+void Renderer::DrawSprites(const CameraView& camera) {
+  shaders::LazyProgram& program = programs_->sprite;
+  const GLsizei count = static_cast<GLsizei>(spriteData_.size() / kSpriteInstanceFloats);
+  const GLsizei atlasCount = spriteAtlasCount_;
   if (count == 0 || !program.Use("the scene's sprites and particles")) return;
   glActiveTexture(GL_TEXTURE0);
   SyncSprites();
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
-               instanceData_.data(), GL_STREAM_DRAW);
-  const glm::mat4 viewProj = scene.camera.projection * scene.camera.view;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteData_.size() * sizeof(float)),
+               spriteData_.data(), GL_STREAM_DRAW);
+  const glm::mat4 viewProj = camera.projection * camera.view;
   glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform1i(program.Uniform("uSprites"), 0);
   glBindVertexArray(quadVao_);
@@ -410,12 +422,19 @@ void Renderer::AddQuads(const std::vector<GlyphQuad>& quads, float edge, const C
   }
 }
 
-void Renderer::DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
-                             const std::vector<std::string>& debugLines) {
+void Renderer::BuildInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
+                              const std::vector<std::string>& debugLines) {
   const Clock::time_point layoutStart = Clock::now();
   uiVertices_.clear();
+  uiRuns_.clear();
+  uiPieces_.clear();
   const float W = static_cast<float>(width), H = static_cast<float>(height);
   textBounds_.clear();
+  // Each item's vertices, in order, as one piece of the frame (what it draws and where).
+  const auto endPiece = [&](size_t first) {
+    const size_t end = uiVertices_.size() / kUiVertexFloats;
+    if (end > first) uiPieces_.push_back({first, end, nullptr});
+  };
   for (size_t i = 0; i < scene.ui.size(); ++i) {
     const UiItem& item = scene.ui[i];
     const size_t first = uiVertices_.size() / kUiVertexFloats;
@@ -424,11 +443,8 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
       const UiRect& r = item.rect;
       if (r.max.x <= 0 || r.min.x >= W || r.max.y <= 0 || r.min.y >= H) continue;
       // A picture of the texture library: what lies under it goes first, then the picture.
-      FlushInterface(W, H);
-      SkinPassStats picture;
-      skins_.DrawImage(item.rect, item.fill, item.color, skins_.TextureFor(*item.sprite, item.image), W, H,
-                       picture);
-      stats_.drawCalls += picture.drawCalls;
+      uiRuns_.push_back({first, &item});
+      uiPieces_.push_back({first, first, &item});
       continue;
     }
     if (item.kind == UiItem::Kind::Rect)
@@ -438,22 +454,27 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
     if (item.transformed) TransformUiVertices(uiVertices_, first, item.transform);
     // Items scrolled out of sight (a long road's far end) cost the rasteriser nothing once dropped.
     DropOffScreenVertices(uiVertices_, first, W, H);
+    endPiece(first);
   }
 
   if (ads) {
     for (const OverlayItem& item : ads->items) {
+      const size_t first = uiVertices_.size() / kUiVertexFloats;
       if (item.kind == OverlayItem::Kind::Rect) {
         AddRect(item.rect, item.color);
+        endPiece(first);
         continue;
       }
       glyphs_.clear();
       fonts_.LayoutPlain(item.text, item.at.x, item.at.y, item.sizePx, item.anchor, item.color, glyphs_,
                          item.bold);
       AddQuads(glyphs_);
+      endPiece(first);
     }
   }
 
   if (!debugLines.empty()) {
+    const size_t first = uiVertices_.size() / kUiVertexFloats;
     const float s = std::max(12.0f, H * 0.016f);
     float widest = 0;
     for (const std::string& l : debugLines) widest = std::max(widest, fonts_.MeasureLine(l, s));
@@ -465,39 +486,52 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
       fonts_.LayoutPlain(debugLines[i], s * 0.5f, H - s * 0.25f - lineH * static_cast<float>(i), s,
                          TextAnchor::UpperLeft, {0.8f, 1, 0.8f, 1}, glyphs_);
     AddQuads(glyphs_);
+    endPiece(first);
   }
+  uiRuns_.push_back({uiVertices_.size() / kUiVertexFloats, nullptr});  // the end of the last run
   stats_.prepareMs += MsSince(layoutStart);
-  FlushInterface(W, H);
+}
+
+void Renderer::DrawInterface(float W, float H) {
+  if (!uiVertices_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)),
+                 uiVertices_.data(), GL_STREAM_DRAW);
+  }
+  // The vertices up to each picture of the texture library, then the picture.
+  size_t first = 0;
+  for (const UiRun& run : uiRuns_) {
+    DrawInterfaceVertices(first, run.first, W, H);
+    first = run.first;
+    if (!run.picture) continue;
+    const UiItem& item = *run.picture;
+    SkinPassStats picture;
+    skins_.DrawImage(item.rect, item.fill, item.color, skins_.TextureFor(*item.sprite, item.image), W, H,
+                     picture);
+    stats_.drawCalls += picture.drawCalls;
+  }
   glDisable(GL_BLEND);
 }
 
-void Renderer::FlushInterface(float W, float H) {
-  if (uiVertices_.empty()) return;
+void Renderer::DrawInterfaceVertices(size_t first, size_t end, float W, float H) {
+  if (end <= first) return;
   glActiveTexture(GL_TEXTURE1);
-  SyncSprites();
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  if (fonts_.dirty()) {
-    UploadAtlas();
-    fonts_.ClearDirty();
-  }
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)),
-               uiVertices_.data(), GL_STREAM_DRAW);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   // Runs of one kind, in order, each with its program: pictures over glyphs over pictures keep
   // their order, and no fragment runs the other kind's texture work.
-  const size_t count = uiVertices_.size() / kUiVertexFloats;
   const shaders::LazyProgram* current = nullptr;
-  for (size_t first = 0; first < count;) {
+  while (first < end) {
     const float kind = uiVertices_[first * kUiVertexFloats + kUiKindFloat];
-    size_t end = first + 3;
-    while (end < count && uiVertices_[end * kUiVertexFloats + kUiKindFloat] == kind) end += 3;
+    size_t next = first + 3;
+    while (next < end && uiVertices_[next * kUiVertexFloats + kUiKindFloat] == kind) next += 3;
     const bool picture = kind == kUiSpriteTexture;
     shaders::LazyProgram& program = picture ? programs_->uiPicture : programs_->uiGlyph;
     if (&program != current && program.Use(picture ? "the interface's pictures" : "the interface's texts")) {
@@ -510,13 +544,12 @@ void Renderer::FlushInterface(float W, float H) {
       current = &program;
     }
     if (&program == current) {
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(next - first));
       ++stats_.drawCalls;
     }
-    first = end;
+    first = next;
   }
   glBindVertexArray(0);
-  uiVertices_.clear();
 }
 
 void Renderer::EnsureGlowTargets(int width, int height) {
@@ -549,7 +582,7 @@ void Renderer::EnsureGlowTargets(int width, int height) {
   make(blur_, std::max(1, width / 4), std::max(1, height / 4), false);
 }
 
-void Renderer::Glow(int width, int height) {
+void Renderer::Glow(GLuint frame, int width, int height) {
   Programs& p = *programs_;
   for (shaders::LazyProgram* program : {&p.bright, &p.blur, &p.composite})
     if (!program->Ready("the glow")) return;
@@ -560,7 +593,7 @@ void Renderer::Glow(int width, int height) {
   // The picture drawn on screen, copied down to a quarter of the size (no full-size target: that
   // would cost two screen-sized buffers), its bright parts kept, blurred across and down, and
   // added back over the picture.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blur_.fbo);
   glBlitFramebuffer(0, 0, width, height, 0, 0, blur_.width, blur_.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, bright_.fbo);
@@ -583,7 +616,7 @@ void Renderer::Glow(int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 2;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame);
   glViewport(0, 0, width, height);
   p.composite.Use("the glow");
   glUniform1i(p.composite.Uniform("uGlow"), 0);
@@ -596,7 +629,13 @@ void Renderer::Glow(int width, int height) {
   glBindVertexArray(0);
 }
 
-void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height) {
+void Renderer::PackWorld(const FrameScene& scene, const ParticleField& particles) {
+  PackBatches(scene.opaque, scene.camera, true, opaquePack_);
+  PackBatches(scene.transparent, scene.camera, false, transparentPack_);
+  PackSprites(scene, particles);
+}
+
+void Renderer::DrawPackedWorld(const FrameScene& scene, int width, int height) {
   glViewport(0, 0, width, height);
   const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
   glClearColor(bg.r, bg.g, bg.b, 1);
@@ -608,7 +647,7 @@ void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  DrawBatches(scene.opaque, scene.camera, true);
+  DrawBatches(opaquePack_, scene.camera);
   SkinPassStats pictures;
   skins_.DrawMeshes(scene.textured, scene.camera, pictures);
   stats_.drawCalls += pictures.drawCalls;
@@ -616,10 +655,125 @@ void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatches(scene.transparent, scene.camera, false);
+  DrawBatches(transparentPack_, scene.camera);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  DrawSprites(scene, particles);
+  DrawSprites(scene.camera);
+}
+
+void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height) {
+  PackWorld(scene, particles);
+  DrawPackedWorld(scene, width, height);
+}
+
+bool Renderer::SyncTextures(const FrameScene& scene) {
+  const uint64_t before = uploads_ + skins_.uploads();
+  glActiveTexture(GL_TEXTURE1);
+  if (SyncSprites()) ++uploads_;
+  glActiveTexture(GL_TEXTURE0);
+  if (fonts_.dirty()) {
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    UploadAtlas();
+    fonts_.ClearDirty();
+    ++uploads_;
+  }
+  for (const PackedBatches* pack : {&opaquePack_, &transparentPack_})
+    for (const BatchSpan& span : pack->spans) MeshFor(span.batch->mesh);
+  skins_.Prepare(scene.textured);
+  for (const UiPiece& piece : uiPieces_)
+    if (piece.picture) skins_.TextureFor(*piece.picture->sprite, piece.picture->image);
+  return uploads_ + skins_.uploads() != before;
+}
+
+void Renderer::RecordDraws(const FrameScene& scene, int width, int height, bool whole) {
+  const CameraView& camera = scene.camera;
+  std::vector<float>& g = damageGlobals_;
+  g.clear();
+  PushMatrix(g, camera.view);
+  PushMatrix(g, camera.projection);
+  g.insert(g.end(), {camera.position.x, camera.position.y, camera.position.z});
+  PushColor(g, camera.background);
+  const uint64_t version = Textures::Version();
+  g.insert(g.end(), {camera.found ? 1.0f : 0.0f, textsHidden_ ? 1.0f : 0.0f, static_cast<float>(target_),
+                     std::bit_cast<float>(static_cast<uint32_t>(version)),
+                     std::bit_cast<float>(static_cast<uint32_t>(version >> 32))});
+  damage_.Begin(width, height, g, whole);
+  const PixelRect screen{0, 0, width, height};
+  const glm::mat4 viewProj = camera.projection * camera.view;
+  const auto id = [](const void* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); };
+
+  const std::pair<FrameDamage::Pass, const PackedBatches*> packs[] = {
+      {FrameDamage::kOpaque, &opaquePack_}, {FrameDamage::kTransparent, &transparentPack_}};
+  for (const auto& [pass, pack] : packs) {
+    size_t k = 0;
+    for (const BatchSpan& span : pack->spans) {
+      const MeshBatch& b = *span.batch;
+      const uint64_t mesh[] = {id(b.mesh.get())};
+      for (size_t n = 0; n < span.count; ++n, ++k) {
+        const std::span<const float> instance(pack->data.data() + k * kMeshInstanceFloats,
+                                              kMeshInstanceFloats);
+        const glm::mat4 model = glm::make_mat4(instance.data());
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        damage_.Add(pass,
+                    PixelsOfBall(viewProj, glm::vec3(model * glm::vec4(b.centre, 1.0f)), b.radius * scale,
+                                 width, height),
+                    instance, mesh);
+      }
+    }
+  }
+
+  for (const TexturedInstance& t : scene.textured) {
+    std::vector<float>& key = damageKey_;
+    key.clear();
+    PushMatrix(key, t.model);
+    PushColor(key, t.main);
+    PushColor(key, t.mid);
+    PushColor(key, t.specular);
+    const uint64_t ids[] = {id(t.mesh.get()), id(t.image), skins_.TextureFor(t.texture, t.image),
+                            std::hash<std::string_view>{}(t.shader)};
+    PixelRect touched = screen;
+    if (const auto it = scene.bounds.find(t.mesh.get()); it != scene.bounds.end()) {
+      const float scale = std::max({glm::length(glm::vec3(t.model[0])), glm::length(glm::vec3(t.model[1])),
+                                    glm::length(glm::vec3(t.model[2]))});
+      touched = PixelsOfBall(viewProj, glm::vec3(t.model * glm::vec4(it->second.centre, 1.0f)),
+                             it->second.radius * scale, width, height);
+    }
+    damage_.Add(FrameDamage::kTextured, touched, key, ids);
+  }
+
+  const size_t sprites = spriteData_.size() / kSpriteInstanceFloats;
+  for (size_t i = 0; i < sprites; ++i) {
+    const std::span<const float> instance(spriteData_.data() + i * kSpriteInstanceFloats,
+                                          kSpriteInstanceFloats);
+    const GLsizei index = static_cast<GLsizei>(i);
+    const uint64_t texture[] = {index < spriteAtlasCount_
+                                    ? spriteTexture_
+                                    : pictureTextures_[static_cast<size_t>(index - spriteAtlasCount_)]};
+    damage_.Add(FrameDamage::kSprites, PixelsOfQuad(viewProj, glm::make_mat4(instance.data()), width, height),
+                instance, texture);
+  }
+
+  for (const UiPiece& piece : uiPieces_) {
+    if (const UiItem* item = piece.picture) {
+      const UiRect& r = item->rect;
+      const float key[] = {r.min.x,       r.min.y,       r.max.x,       r.max.y,      item->fill,
+                           item->color.r, item->color.g, item->color.b, item->color.a};
+      const uint64_t ids[] = {id(item->image), skins_.TextureFor(*item->sprite, item->image)};
+      damage_.Add(FrameDamage::kInterface, PixelsCovering(r.min.x, r.min.y, r.max.x, r.max.y, width, height),
+                  key, ids);
+      continue;
+    }
+    damage_.Add(FrameDamage::kInterface,
+                PixelsOfVertices(uiVertices_, kUiVertexFloats, piece.first, piece.end, width, height),
+                std::span<const float>(uiVertices_)
+                    .subspan(piece.first * kUiVertexFloats, (piece.end - piece.first) * kUiVertexFloats));
+  }
+}
+
+void Renderer::SetKeepFrames(bool on) {
+  keepFrames_ = on;
+  damage_.Forget();
 }
 
 void Renderer::Render(const FrameScene& scene, const ParticleField& particles, int width, int height,
@@ -628,10 +782,33 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   if (width <= 0 || height <= 0) return;
   const bool glow = scene.camera.found && scene.camera.glow;
   if (glow) EnsureGlowTargets(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
-  DrawWorld(scene, particles, width, height);
-  if (glow) Glow(width, height);
-  DrawInterface(scene, width, height, ads, debugLines);
+  // Everything the frame sends is made first, so that it can be compared with the last frame's.
+  PackWorld(scene, particles);
+  BuildInterface(scene, width, height, ads, debugLines);
+  const bool uploaded = SyncTextures(scene);
+  GLuint frame = target_;
+  const PixelRect screen{0, 0, width, height};
+  PixelRect damage = screen;
+  bool fresh = false;
+  if (keepFrames_ && kept_.Ensure(width, height, fresh)) {
+    frame = kept_.framebuffer();
+    // The glow spreads light across the screen; a new texture may change what a same draw shows.
+    RecordDraws(scene, width, height, glow || uploaded || fresh);
+    damage = damage_.Finish();
+  }
+  stats_.redrawnPixels = damage.area();
+  glBindFramebuffer(GL_FRAMEBUFFER, frame);
+  if (!damage.empty()) {
+    if (damage != screen) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
+    }
+    DrawPackedWorld(scene, width, height);
+    if (glow) Glow(frame, width, height);
+    DrawInterface(static_cast<float>(width), static_cast<float>(height));
+    glDisable(GL_SCISSOR_TEST);
+  }
+  if (frame != target_) kept_.CopyTo(target_);
   shaders::ReleaseCompiler();  // after a frame that linked a program
 }
 
