@@ -51,6 +51,17 @@ PixelRect PixelsOfBall(const glm::mat4& viewProj, glm::vec3 centre, float radius
   return FromNdc(lo, hi, width, height);
 }
 
+PixelRect PixelsOfBox(const glm::mat4& viewProj, const glm::mat4& model, glm::vec3 lo, glm::vec3 hi,
+                      int width, int height) {
+  const glm::mat4 m = viewProj * model;
+  glm::vec2 a(INFINITY), b(-INFINITY);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    if (!AddCorner(m * glm::vec4(corner, 1.0f), a, b)) return {0, 0, width, height};
+  }
+  return FromNdc(a, b, width, height);
+}
+
 PixelRect PixelsOfQuad(const glm::mat4& viewProj, const glm::mat4& model, int width, int height) {
   const glm::mat4 m = viewProj * model;
   glm::vec2 lo(INFINITY), hi(-INFINITY);
@@ -103,31 +114,66 @@ bool FrameDamage::SameKey(const Frame& a, const Record& ra, const Frame& b, cons
          std::equal(a.ids.begin() + ra.ids, a.ids.begin() + ra.idsEnd, b.ids.begin() + rb.ids);
 }
 
-PixelRect FrameDamage::Finish() {
+void FrameDamage::Finish(std::vector<PixelRect>& out) {
+  out.clear();
   const PixelRect screen{0, 0, current_.width, current_.height};
   const Frame& a = previous_;
   const Frame& b = current_;
-  PixelRect damage;
+  damaged_.clear();
   if (!havePrevious_ || b.whole || a.width != b.width || a.height != b.height ||
       a.globals.size() != b.globals.size() ||
       std::memcmp(a.globals.data(), b.globals.data(), a.globals.size() * sizeof(float)) != 0) {
-    damage = screen;
+    damaged_.push_back(screen);
   } else {
     // Draw by draw in order: one that differs, appears or goes damages what it reached in both.
-    for (int pass = 0; pass < kPasses && damage != screen; ++pass) {
+    for (int pass = 0; pass < kPasses; ++pass) {
       const std::vector<Record>& ra = a.records[pass];
       const std::vector<Record>& rb = b.records[pass];
       for (size_t i = 0; i < std::max(ra.size(), rb.size()); ++i) {
         if (i < ra.size() && i < rb.size() && ra[i].touched == rb[i].touched && SameKey(a, ra[i], b, rb[i]))
           continue;
-        if (i < ra.size()) damage = damage.Union(ra[i].touched);
-        if (i < rb.size()) damage = damage.Union(rb[i].touched);
+        for (const Record* r : {i < ra.size() ? &ra[i] : nullptr, i < rb.size() ? &rb[i] : nullptr})
+          if (r && !r->touched.empty()) damaged_.push_back(r->touched);
       }
     }
   }
+  Join(out);
   std::swap(previous_, current_);
   havePrevious_ = true;
-  return damage;
+}
+
+void FrameDamage::Join(std::vector<PixelRect>& out) {
+  const auto growth = [](const PixelRect& p, const PixelRect& q) {
+    return p.Union(q).area() - p.area() - q.area();
+  };
+  // First each into the first one it is cheaper to join than to pass over apart (a burst of
+  // particles is one), in one sweep; the few left are then joined pair by pair.
+  out.clear();
+  for (const PixelRect& r : damaged_) {
+    bool joined = false;
+    for (PixelRect& o : out)
+      if (growth(o, r) <= kPassPixels) {
+        o = o.Union(r);
+        joined = true;
+        break;
+      }
+    if (!joined) out.push_back(r);
+  }
+  // The pair that grows least joins first, while joining is cheaper than a pass or there are too many.
+  while (out.size() > 1) {
+    size_t bi = 0, bj = 1;
+    long best = growth(out[0], out[1]);
+    for (size_t i = 0; i < out.size(); ++i)
+      for (size_t j = i + 1; j < out.size(); ++j)
+        if (const long g = growth(out[i], out[j]); g < best) {
+          best = g;
+          bi = i;
+          bj = j;
+        }
+    if (best > kPassPixels && out.size() <= kMostRects) break;
+    out[bi] = out[bi].Union(out[bj]);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
 }
 
 }  // namespace rf::window

@@ -32,6 +32,10 @@ PixelRect PixelsCovering(float minX, float minY, float maxX, float maxY, int wid
 // The pixels a ball (world units) seen through viewProj can reach on a width x height screen: its
 // bounding cube's projected corners; the whole screen when a corner lies behind the eye.
 PixelRect PixelsOfBall(const glm::mat4& viewProj, glm::vec3 centre, float radius, int width, int height);
+// The pixels a box (lo..hi in its own frame) through model, then viewProj, can reach: its projected
+// corners; the whole screen when a corner lies behind the eye.
+PixelRect PixelsOfBox(const glm::mat4& viewProj, const glm::mat4& model, glm::vec3 lo, glm::vec3 hi,
+                      int width, int height);
 // The pixels a quad of corners (+-0.5, +-0.5, 0) through model, then viewProj, can reach.
 PixelRect PixelsOfQuad(const glm::mat4& viewProj, const glm::mat4& model, int width, int height);
 // The pixels the interface vertices [first, end) of stride floats (each starting with its x and y
@@ -50,9 +54,14 @@ class FrameDamage {
   // Records the next draw of pass: data and ids (copied) are all it sends, touched the pixels it
   // can reach. A draw that touches no pixel need not be recorded.
   void Add(Pass pass, PixelRect touched, std::span<const float> data, std::span<const uint64_t> ids = {});
-  // The damage of the frame recorded since Begin against the one before it (the whole screen after
-  // Forget or when there was none); this frame becomes the one the next is compared with.
-  PixelRect Finish();
+  // The damage of the frame recorded since Begin against the one before it, as at most kMostRects
+  // rectangles into out (none: nothing changed; the whole screen after Forget or when there was no
+  // frame before); this frame becomes the one the next is compared with.
+  void Finish(std::vector<PixelRect>& out);
+  // Each rectangle costs a pass over the frame's draws: two are joined when that covers fewer extra
+  // pixels than this, and no more than kMostRects are kept.
+  static constexpr long kPassPixels = 64 * 64;
+  static constexpr size_t kMostRects = 4;
   // The next frame is damaged whole (the kept picture was lost or drawn over).
   void Forget() { havePrevious_ = false; }
 
@@ -69,8 +78,11 @@ class FrameDamage {
     std::vector<float> data;
     std::vector<uint64_t> ids;
   };
+  // Joins the rectangles of damaged_ into out as Finish says.
+  void Join(std::vector<PixelRect>& out);
   static bool SameKey(const Frame& a, const Record& ra, const Frame& b, const Record& rb);
   Frame current_, previous_;
+  std::vector<PixelRect> damaged_;
   bool havePrevious_ = false;
 };
 

@@ -80,6 +80,7 @@ struct Renderer::GpuMesh {
   std::weak_ptr<Mesh> source;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  glm::vec3 lo{0.0f}, hi{0.0f};  // the box round its vertices, in its own frame
   ~GpuMesh() {
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &vbo);
@@ -214,6 +215,13 @@ Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   slot = std::make_unique<GpuMesh>();
   slot->source = mesh;
   slot->indexCount = UploadMesh(data, slot->vao, slot->vbo, slot->ibo);
+  if (!data.vertices.empty()) {
+    slot->lo = slot->hi = data.vertices[0].position;
+    for (const Vertex& v : data.vertices) {
+      slot->lo = glm::min(slot->lo, v.position);
+      slot->hi = glm::max(slot->hi, v.position);
+    }
+  }
   ++uploads_;
   EnableInstanceAttributes(kMeshInstanceVectors);
   glBindVertexArray(0);
@@ -332,16 +340,18 @@ void Renderer::PackSprites(const FrameScene& scene, const ParticleField& particl
   stats_.prepareMs += MsSince(packStart);
 }
 
-void Renderer::DrawSprites(const CameraView& camera) {
+void Renderer::DrawSprites(const CameraView& camera, const DrawList& list) {
   shaders::LazyProgram& program = programs_->sprite;
-  const GLsizei count = static_cast<GLsizei>(spriteData_.size() / kSpriteInstanceFloats);
-  const GLsizei atlasCount = spriteAtlasCount_;
+  const std::vector<float>& spriteData = *list.sprites;
+  const std::vector<GLuint>& pictureTextures = *list.pictures;
+  const GLsizei count = static_cast<GLsizei>(spriteData.size() / kSpriteInstanceFloats);
+  const GLsizei atlasCount = list.spriteAtlasCount;
   if (count == 0 || !program.Use("the scene's sprites and particles")) return;
   glActiveTexture(GL_TEXTURE0);
   SyncSprites();
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteData_.size() * sizeof(float)),
-               spriteData_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteData.size() * sizeof(float)), spriteData.data(),
+               GL_STREAM_DRAW);
   const glm::mat4 viewProj = camera.projection * camera.view;
   glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform1i(program.Uniform("uSprites"), 0);
@@ -354,8 +364,8 @@ void Renderer::DrawSprites(const CameraView& camera) {
   // Runs of one texture: the atlas's sprites and the particles, then each run of one picture.
   for (GLsizei first = 0; first < count;) {
     GLsizei end = first == 0 && atlasCount > 0 ? atlasCount : first + 1;
-    const GLuint texture = first < atlasCount ? spriteTexture_ : pictureTextures_[first - atlasCount];
-    while (end < count && end > atlasCount && pictureTextures_[end - atlasCount] == texture) ++end;
+    const GLuint texture = first < atlasCount ? spriteTexture_ : pictureTextures[first - atlasCount];
+    while (end < count && end > atlasCount && pictureTextures[end - atlasCount] == texture) ++end;
     glBindTexture(GL_TEXTURE_2D, texture);
     // The colour, then the rectangle in the bound texture's pixels.
     InstanceAttributes(kSpriteInstanceVectors,
@@ -433,7 +443,7 @@ void Renderer::BuildInterface(const FrameScene& scene, int width, int height, co
   // Each item's vertices, in order, as one piece of the frame (what it draws and where).
   const auto endPiece = [&](size_t first) {
     const size_t end = uiVertices_.size() / kUiVertexFloats;
-    if (end > first) uiPieces_.push_back({first, end, nullptr});
+    if (end > first) uiPieces_.push_back({first, end, nullptr, {}});
   };
   for (size_t i = 0; i < scene.ui.size(); ++i) {
     const UiItem& item = scene.ui[i];
@@ -444,7 +454,7 @@ void Renderer::BuildInterface(const FrameScene& scene, int width, int height, co
       if (r.max.x <= 0 || r.min.x >= W || r.max.y <= 0 || r.min.y >= H) continue;
       // A picture of the texture library: what lies under it goes first, then the picture.
       uiRuns_.push_back({first, &item});
-      uiPieces_.push_back({first, first, &item});
+      uiPieces_.push_back({first, first, &item, {}});
       continue;
     }
     if (item.kind == UiItem::Kind::Rect)
@@ -492,16 +502,16 @@ void Renderer::BuildInterface(const FrameScene& scene, int width, int height, co
   stats_.prepareMs += MsSince(layoutStart);
 }
 
-void Renderer::DrawInterface(float W, float H) {
-  if (!uiVertices_.empty()) {
+void Renderer::DrawInterface(const DrawList& list, float W, float H) {
+  if (!list.ui->empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)),
-                 uiVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.ui->size() * sizeof(float)), list.ui->data(),
+                 GL_STREAM_DRAW);
   }
   // The vertices up to each picture of the texture library, then the picture.
   size_t first = 0;
-  for (const UiRun& run : uiRuns_) {
-    DrawInterfaceVertices(first, run.first, W, H);
+  for (const UiRun& run : *list.runs) {
+    DrawInterfaceVertices(*list.ui, first, run.first, W, H);
     first = run.first;
     if (!run.picture) continue;
     const UiItem& item = *run.picture;
@@ -513,7 +523,8 @@ void Renderer::DrawInterface(float W, float H) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::DrawInterfaceVertices(size_t first, size_t end, float W, float H) {
+void Renderer::DrawInterfaceVertices(const std::vector<float>& vertices, size_t first, size_t end, float W,
+                                     float H) {
   if (end <= first) return;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
@@ -529,9 +540,9 @@ void Renderer::DrawInterfaceVertices(size_t first, size_t end, float W, float H)
   // their order, and no fragment runs the other kind's texture work.
   const shaders::LazyProgram* current = nullptr;
   while (first < end) {
-    const float kind = uiVertices_[first * kUiVertexFloats + kUiKindFloat];
+    const float kind = vertices[first * kUiVertexFloats + kUiKindFloat];
     size_t next = first + 3;
-    while (next < end && uiVertices_[next * kUiVertexFloats + kUiKindFloat] == kind) next += 3;
+    while (next < end && vertices[next * kUiVertexFloats + kUiKindFloat] == kind) next += 3;
     const bool picture = kind == kUiSpriteTexture;
     shaders::LazyProgram& program = picture ? programs_->uiPicture : programs_->uiGlyph;
     if (&program != current && program.Use(picture ? "the interface's pictures" : "the interface's texts")) {
@@ -635,7 +646,7 @@ void Renderer::PackWorld(const FrameScene& scene, const ParticleField& particles
   PackSprites(scene, particles);
 }
 
-void Renderer::DrawPackedWorld(const FrameScene& scene, int width, int height) {
+void Renderer::DrawPackedWorld(const FrameScene& scene, int width, int height, const DrawList& list) {
   glViewport(0, 0, width, height);
   const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
   glClearColor(bg.r, bg.g, bg.b, 1);
@@ -647,23 +658,83 @@ void Renderer::DrawPackedWorld(const FrameScene& scene, int width, int height) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  DrawBatches(opaquePack_, scene.camera);
+  DrawBatches(*list.opaque, scene.camera);
   SkinPassStats pictures;
-  skins_.DrawMeshes(scene.textured, scene.camera, pictures);
+  skins_.DrawMeshes(*list.textured, scene.camera, pictures);
   stats_.drawCalls += pictures.drawCalls;
   stats_.triangles += pictures.triangles;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatches(transparentPack_, scene.camera);
+  DrawBatches(*list.transparent, scene.camera);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  DrawSprites(scene.camera);
+  DrawSprites(scene.camera, list);
 }
 
 void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height) {
   PackWorld(scene, particles);
-  DrawPackedWorld(scene, width, height);
+  DrawPackedWorld(scene, width, height, Packed(scene));
+}
+
+Renderer::DrawList Renderer::Packed(const FrameScene& scene) const {
+  return {&opaquePack_,      &transparentPack_, &scene.textured, &spriteData_,
+          spriteAtlasCount_, &pictureTextures_, &uiVertices_,    &uiRuns_};
+}
+
+Renderer::DrawList Renderer::CullTo(const FrameScene& scene, const PixelRect& clip) {
+  // What reaches no pixel of clip is left out: the scissor would throw its fragments away, but the
+  // vertices and the triangles' set-up would still be paid.
+  const auto cullBatches = [&](const PackedBatches& from, const std::vector<PixelRect>& touched,
+                               PackedBatches& to) {
+    to.spans.clear();
+    to.data.clear();
+    size_t k = 0;
+    for (const BatchSpan& span : from.spans) {
+      BatchSpan kept = span;
+      kept.count = 0;
+      for (size_t n = 0; n < span.count; ++n, ++k) {
+        if (!touched[k].Intersects(clip)) continue;
+        const float* instance = from.data.data() + k * kMeshInstanceFloats;
+        to.data.insert(to.data.end(), instance, instance + kMeshInstanceFloats);
+        ++kept.count;
+      }
+      if (kept.count > 0) to.spans.push_back(kept);
+    }
+  };
+  cullBatches(opaquePack_, opaqueTouched_, culledOpaque_);
+  cullBatches(transparentPack_, transparentTouched_, culledTransparent_);
+  culledTextured_.clear();
+  for (size_t i = 0; i < scene.textured.size(); ++i)
+    if (texturedTouched_[i].Intersects(clip)) culledTextured_.push_back(scene.textured[i]);
+  culledSprites_.clear();
+  culledPictures_.clear();
+  GLsizei atlasCount = 0;
+  for (size_t i = 0; i < spriteTouched_.size(); ++i) {
+    if (!spriteTouched_[i].Intersects(clip)) continue;
+    const float* instance = spriteData_.data() + i * kSpriteInstanceFloats;
+    culledSprites_.insert(culledSprites_.end(), instance, instance + kSpriteInstanceFloats);
+    const GLsizei index = static_cast<GLsizei>(i);
+    if (index < spriteAtlasCount_)
+      ++atlasCount;
+    else
+      culledPictures_.push_back(pictureTextures_[static_cast<size_t>(index - spriteAtlasCount_)]);
+  }
+  culledUi_.clear();
+  culledRuns_.clear();
+  for (const UiPiece& piece : uiPieces_) {
+    if (!piece.touched.Intersects(clip)) continue;
+    if (piece.picture) {
+      culledRuns_.push_back({culledUi_.size() / kUiVertexFloats, piece.picture});
+      continue;
+    }
+    culledUi_.insert(culledUi_.end(),
+                     uiVertices_.begin() + static_cast<std::ptrdiff_t>(piece.first * kUiVertexFloats),
+                     uiVertices_.begin() + static_cast<std::ptrdiff_t>(piece.end * kUiVertexFloats));
+  }
+  culledRuns_.push_back({culledUi_.size() / kUiVertexFloats, nullptr});
+  return {&culledOpaque_, &culledTransparent_, &culledTextured_, &culledSprites_,
+          atlasCount,     &culledPictures_,    &culledUi_,       &culledRuns_};
 }
 
 bool Renderer::SyncTextures(const FrameScene& scene) {
@@ -704,21 +775,25 @@ void Renderer::RecordDraws(const FrameScene& scene, int width, int height, bool 
 
   const std::pair<FrameDamage::Pass, const PackedBatches*> packs[] = {
       {FrameDamage::kOpaque, &opaquePack_}, {FrameDamage::kTransparent, &transparentPack_}};
+  opaqueTouched_.clear();
+  transparentTouched_.clear();
+  texturedTouched_.clear();
+  spriteTouched_.clear();
   for (const auto& [pass, pack] : packs) {
+    std::vector<PixelRect>& rects = pass == FrameDamage::kOpaque ? opaqueTouched_ : transparentTouched_;
     size_t k = 0;
     for (const BatchSpan& span : pack->spans) {
       const MeshBatch& b = *span.batch;
       const uint64_t mesh[] = {id(b.mesh.get())};
+      // Boxes, not balls: a ring piece is thin, and a pass over one part of the screen then leaves
+      // out the pieces above and below it.
+      const GpuMesh& gpu = MeshFor(b.mesh);
       for (size_t n = 0; n < span.count; ++n, ++k) {
         const std::span<const float> instance(pack->data.data() + k * kMeshInstanceFloats,
                                               kMeshInstanceFloats);
-        const glm::mat4 model = glm::make_mat4(instance.data());
-        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                      glm::length(glm::vec3(model[2]))});
-        damage_.Add(pass,
-                    PixelsOfBall(viewProj, glm::vec3(model * glm::vec4(b.centre, 1.0f)), b.radius * scale,
-                                 width, height),
-                    instance, mesh);
+        rects.push_back(
+            PixelsOfBox(viewProj, glm::make_mat4(instance.data()), gpu.lo, gpu.hi, width, height));
+        damage_.Add(pass, rects.back(), instance, mesh);
       }
     }
   }
@@ -739,6 +814,7 @@ void Renderer::RecordDraws(const FrameScene& scene, int width, int height, bool 
       touched = PixelsOfBall(viewProj, glm::vec3(t.model * glm::vec4(it->second.centre, 1.0f)),
                              it->second.radius * scale, width, height);
     }
+    texturedTouched_.push_back(touched);
     damage_.Add(FrameDamage::kTextured, touched, key, ids);
   }
 
@@ -750,22 +826,22 @@ void Renderer::RecordDraws(const FrameScene& scene, int width, int height, bool 
     const uint64_t texture[] = {index < spriteAtlasCount_
                                     ? spriteTexture_
                                     : pictureTextures_[static_cast<size_t>(index - spriteAtlasCount_)]};
-    damage_.Add(FrameDamage::kSprites, PixelsOfQuad(viewProj, glm::make_mat4(instance.data()), width, height),
-                instance, texture);
+    spriteTouched_.push_back(PixelsOfQuad(viewProj, glm::make_mat4(instance.data()), width, height));
+    damage_.Add(FrameDamage::kSprites, spriteTouched_.back(), instance, texture);
   }
 
-  for (const UiPiece& piece : uiPieces_) {
+  for (UiPiece& piece : uiPieces_) {
     if (const UiItem* item = piece.picture) {
       const UiRect& r = item->rect;
       const float key[] = {r.min.x,       r.min.y,       r.max.x,       r.max.y,      item->fill,
                            item->color.r, item->color.g, item->color.b, item->color.a};
       const uint64_t ids[] = {id(item->image), skins_.TextureFor(*item->sprite, item->image)};
-      damage_.Add(FrameDamage::kInterface, PixelsCovering(r.min.x, r.min.y, r.max.x, r.max.y, width, height),
-                  key, ids);
+      piece.touched = PixelsCovering(r.min.x, r.min.y, r.max.x, r.max.y, width, height);
+      damage_.Add(FrameDamage::kInterface, piece.touched, key, ids);
       continue;
     }
-    damage_.Add(FrameDamage::kInterface,
-                PixelsOfVertices(uiVertices_, kUiVertexFloats, piece.first, piece.end, width, height),
+    piece.touched = PixelsOfVertices(uiVertices_, kUiVertexFloats, piece.first, piece.end, width, height);
+    damage_.Add(FrameDamage::kInterface, piece.touched,
                 std::span<const float>(uiVertices_)
                     .subspan(piece.first * kUiVertexFloats, (piece.end - piece.first) * kUiVertexFloats));
   }
@@ -788,24 +864,29 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   const bool uploaded = SyncTextures(scene);
   GLuint frame = target_;
   const PixelRect screen{0, 0, width, height};
-  PixelRect damage = screen;
+  damageRects_.assign(1, screen);
   bool fresh = false;
   if (keepFrames_ && kept_.Ensure(width, height, fresh)) {
     frame = kept_.framebuffer();
     // The glow spreads light across the screen; a new texture may change what a same draw shows.
     RecordDraws(scene, width, height, glow || uploaded || fresh);
-    damage = damage_.Finish();
+    damage_.Finish(damageRects_);
   }
-  stats_.redrawnPixels = damage.area();
   glBindFramebuffer(GL_FRAMEBUFFER, frame);
-  if (!damage.empty()) {
-    if (damage != screen) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
+  const float W = static_cast<float>(width), H = static_cast<float>(height);
+  for (const PixelRect& damage : damageRects_) {
+    stats_.redrawnPixels += damage.area();
+    if (damage == screen) {
+      DrawPackedWorld(scene, width, height, Packed(scene));
+      if (glow) Glow(frame, width, height);
+      DrawInterface(Packed(scene), W, H);
+      continue;
     }
-    DrawPackedWorld(scene, width, height);
-    if (glow) Glow(frame, width, height);
-    DrawInterface(static_cast<float>(width), static_cast<float>(height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
+    const DrawList part = CullTo(scene, damage);
+    DrawPackedWorld(scene, width, height, part);
+    DrawInterface(part, W, H);
     glDisable(GL_SCISSOR_TEST);
   }
   if (frame != target_) kept_.CopyTo(target_);

@@ -100,13 +100,33 @@ class Renderer {
                    PackedBatches& out);
   void DrawBatches(const PackedBatches& packed, const CameraView& camera);
   void PackSprites(const FrameScene& scene, const ParticleField& particles);
-  void DrawSprites(const CameraView& camera);
+  // The vertices before each picture of the texture library (first), then the picture.
+  struct UiRun {
+    size_t first = 0;
+    const UiItem* picture = nullptr;
+  };
+  // What a frame's passes draw: all it packed, or the part of it that reaches a rectangle.
+  struct DrawList {
+    const PackedBatches* opaque;
+    const PackedBatches* transparent;
+    const std::vector<TexturedInstance>* textured;
+    const std::vector<float>* sprites;  // kSpriteInstanceFloats a sprite: from the atlas, then pictures
+    GLsizei spriteAtlasCount;
+    const std::vector<GLuint>* pictures;  // the pictures' textures
+    const std::vector<float>* ui;         // interface vertices
+    const std::vector<UiRun>* runs;
+  };
+  DrawList Packed(const FrameScene& scene) const;
+  // The packed draws that reach clip (RecordDraws said where each reaches), into the culled_ lists.
+  DrawList CullTo(const FrameScene& scene, const PixelRect& clip);
+  void DrawSprites(const CameraView& camera, const DrawList& list);
   // Lays out the interface's vertices and the pictures between them (uiRuns_, uiPieces_).
   void BuildInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
                       const std::vector<std::string>& debugLines);
-  void DrawInterface(float width, float height);
-  // Draws interface vertices [first, end) of uiVertices_ (already in uiVbo_).
-  void DrawInterfaceVertices(size_t first, size_t end, float width, float height);
+  void DrawInterface(const DrawList& list, float width, float height);
+  // Draws interface vertices [first, end) of vertices (already in uiVbo_).
+  void DrawInterfaceVertices(const std::vector<float>& vertices, size_t first, size_t end, float width,
+                             float height);
   // Sends the textures and meshes the packed frame needs; true when any was new or changed.
   bool SyncTextures(const FrameScene& scene);
   // Hands every draw of the packed frame to damage_ (whole: damaged whole whatever the draws).
@@ -139,7 +159,7 @@ class Renderer {
   void DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height);
   void PackWorld(const FrameScene& scene, const ParticleField& particles);
   // DrawWorld's drawing, of what PackWorld packed (within the scissor, when one is set).
-  void DrawPackedWorld(const FrameScene& scene, int width, int height);
+  void DrawPackedWorld(const FrameScene& scene, int width, int height, const DrawList& list);
 
   std::unique_ptr<Programs> programs_;
   std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
@@ -171,22 +191,26 @@ class Renderer {
   std::vector<GLuint> pictureTextures_;  // per texture-library sprite of a frame, in drawing order
   std::vector<std::pair<float, const MeshInstance*>> nearFirst_;  // instances in drawing order
   std::vector<float> uiVertices_;
-  // The vertices before each picture of the texture library (first), then the picture.
-  struct UiRun {
-    size_t first = 0;
-    const UiItem* picture = nullptr;
-  };
   std::vector<UiRun> uiRuns_;
   // Each interface item's vertices [first, end) or its picture: one draw to FrameDamage.
   struct UiPiece {
     size_t first = 0, end = 0;
     const UiItem* picture = nullptr;
+    PixelRect touched;  // the pixels it reaches (RecordDraws)
   };
   std::vector<UiPiece> uiPieces_;
   bool keepFrames_ = false;
   KeptFrame kept_;
   FrameDamage damage_;
   std::vector<float> damageGlobals_, damageKey_;
+  std::vector<PixelRect> damageRects_;
+  // The pixels each packed draw reaches, in the packs' order (RecordDraws).
+  std::vector<PixelRect> opaqueTouched_, transparentTouched_, texturedTouched_, spriteTouched_;
+  PackedBatches culledOpaque_, culledTransparent_;
+  std::vector<TexturedInstance> culledTextured_;
+  std::vector<float> culledSprites_, culledUi_;
+  std::vector<GLuint> culledPictures_;
+  std::vector<UiRun> culledRuns_;
   uint64_t uploads_ = 0;  // atlas uploads and meshes built, counted
   std::vector<GlyphQuad> glyphs_;
   RenderStats stats_;

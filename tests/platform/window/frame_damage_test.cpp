@@ -21,17 +21,26 @@ struct Draw {
 };
 
 // Two frames of one pass each; the damage of the second against the first.
-PixelRect DamageBetween(const std::vector<Draw>& before, const std::vector<Draw>& after,
-                        float globalsAfter = 0) {
+std::vector<PixelRect> DamageBetween(const std::vector<Draw>& before, const std::vector<Draw>& after,
+                                     float globalsAfter = 0) {
   FrameDamage damage;
+  std::vector<PixelRect> out;
   const auto record = [&](const std::vector<Draw>& draws, float globals) {
     damage.Begin(100, 200, std::span<const float>(&globals, 1), false);
     for (const Draw& d : draws)
       damage.Add(FrameDamage::kInterface, d.touched, std::span<const float>(&d.key, 1));
-    return damage.Finish();
+    damage.Finish(out);
   };
-  EXPECT_EQ(record(before, 0), (PixelRect{0, 0, 100, 200})) << "the first frame is drawn whole";
-  return record(after, globalsAfter);
+  record(before, 0);
+  EXPECT_EQ(out, std::vector<PixelRect>{(PixelRect{0, 0, 100, 200})}) << "the first frame is drawn whole";
+  record(after, globalsAfter);
+  return out;
+}
+
+PixelRect Joined(const std::vector<PixelRect>& rects) {
+  PixelRect all;
+  for (const PixelRect& r : rects) all = all.Union(r);
+  return all;
 }
 
 TEST(FrameDamageTest, DamageIsWhatDifferingDrawsReachedInEitherFrame) {
@@ -50,8 +59,33 @@ TEST(FrameDamageTest, DamageIsWhatDifferingDrawsReachedInEitherFrame) {
       // The same draws in another order may overlap the other way round.
       {"two draws swapped", {{a, 1}, {b, 2}}, {{b, 2}, {a, 1}}, a.Union(b)},
   };
-  for (const Case& t : cases) EXPECT_EQ(DamageBetween(t.before, t.after), t.damage) << t.what;
-  EXPECT_EQ(DamageBetween({{a, 1}}, {{a, 1}}, 1), (PixelRect{0, 0, 100, 200})) << "the camera moved";
+  for (const Case& t : cases) EXPECT_EQ(Joined(DamageBetween(t.before, t.after)), t.damage) << t.what;
+  EXPECT_EQ(DamageBetween({{a, 1}}, {{a, 1}}, 1), std::vector<PixelRect>{(PixelRect{0, 0, 100, 200})})
+      << "the camera moved";
+}
+
+TEST(FrameDamageTest, FarApartChangesStayApartUpToAFewRectangles) {
+  // Two small changes at opposite corners: two passes cost less than one over the whole middle.
+  const PixelRect corner{0, 0, 10, 10}, far{90, 190, 100, 200}, near{8, 8, 14, 14};
+  EXPECT_EQ(DamageBetween({{corner, 1}, {far, 2}}, {{corner, 3}, {far, 4}}),
+            (std::vector<PixelRect>{corner, far}));
+  // Overlapping ones are one.
+  EXPECT_EQ(DamageBetween({{corner, 1}, {near, 2}}, {{corner, 3}, {near, 4}}),
+            std::vector<PixelRect>{corner.Union(near)});
+  // Many far-apart changes are joined down to the most rectangles a frame takes, covering them all.
+  std::vector<Draw> before, after;
+  for (int i = 0; i < 10; ++i) {
+    const PixelRect r{(i % 2) * 90, i * 20, (i % 2) * 90 + 10, i * 20 + 5};
+    before.push_back({r, 1});
+    after.push_back({r, 2});
+  }
+  const std::vector<PixelRect> joined = DamageBetween(before, after);
+  EXPECT_LE(joined.size(), FrameDamage::kMostRects);
+  for (const Draw& d : after) {
+    bool covered = false;
+    for (const PixelRect& r : joined) covered |= r.Union(d.touched) == r;
+    EXPECT_TRUE(covered);
+  }
 }
 
 TEST(FrameDamageTest, ProjectedBoundsHoldWhatTheyCoverAndWholeBehindTheEye) {
