@@ -737,8 +737,7 @@ Renderer::DrawList Renderer::CullTo(const FrameScene& scene, const PixelRect& cl
           atlasCount,     &culledPictures_,    &culledUi_,       &culledRuns_};
 }
 
-bool Renderer::SyncTextures(const FrameScene& scene) {
-  const uint64_t before = uploads_ + skins_.uploads();
+void Renderer::SyncTextures(const FrameScene& scene) {
   glActiveTexture(GL_TEXTURE1);
   if (SyncSprites()) ++uploads_;
   glActiveTexture(GL_TEXTURE0);
@@ -753,7 +752,6 @@ bool Renderer::SyncTextures(const FrameScene& scene) {
   skins_.Prepare(scene.textured);
   for (const UiPiece& piece : uiPieces_)
     if (piece.picture) skins_.TextureFor(*piece.picture->sprite, piece.picture->image);
-  return uploads_ + skins_.uploads() != before;
 }
 
 void Renderer::RecordDraws(const FrameScene& scene, int width, int height, bool whole) {
@@ -859,9 +857,11 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   const bool glow = scene.camera.found && scene.camera.glow;
   if (glow) EnsureGlowTargets(width, height);
   // Everything the frame sends is made first, so that it can be compared with the last frame's.
+  const uint64_t uploadsBefore = uploads_ + skins_.uploads();
   PackWorld(scene, particles);
   BuildInterface(scene, width, height, ads, debugLines);
-  const bool uploaded = SyncTextures(scene);
+  SyncTextures(scene);
+  const bool uploaded = uploads_ + skins_.uploads() != uploadsBefore;
   GLuint frame = target_;
   const PixelRect screen{0, 0, width, height};
   damageRects_.assign(1, screen);

@@ -87,7 +87,7 @@ class Renderer {
   struct BatchSpan {
     const MeshBatch* batch;
     size_t first, count;  // its instances in nearFirst_
-    float nearest;        // squared distance of its nearest instance
+    float nearest;        // distance of its nearest instance
   };
   // Instances of some batches in drawing order, as the instance buffer gets them.
   struct PackedBatches {
@@ -127,8 +127,8 @@ class Renderer {
   // Draws interface vertices [first, end) of vertices (already in uiVbo_).
   void DrawInterfaceVertices(const std::vector<float>& vertices, size_t first, size_t end, float width,
                              float height);
-  // Sends the textures and meshes the packed frame needs; true when any was new or changed.
-  bool SyncTextures(const FrameScene& scene);
+  // Sends the textures and meshes the packed frame needs (uploads_ counts them).
+  void SyncTextures(const FrameScene& scene);
   // Hands every draw of the packed frame to damage_ (whole: damaged whole whatever the draws).
   void RecordDraws(const FrameScene& scene, int width, int height, bool whole);
   // Sends the font atlas to its texture (bound by the caller).
