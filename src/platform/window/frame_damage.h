@@ -58,9 +58,10 @@ class FrameDamage {
   // rectangles into out (none: nothing changed; the whole screen after Forget or when there was no
   // frame before); this frame becomes the one the next is compared with.
   void Finish(std::vector<PixelRect>& out);
-  // Each rectangle costs a pass over the frame's draws: two are joined when that covers fewer extra
-  // pixels than this, and no more than kMostRects are kept.
-  static constexpr long kPassPixels = 64 * 64;
+  // Each rectangle costs a pass over the draws that reach it: two are joined when that covers no
+  // more extra pixels than this (overlapping ones), and no more than kMostRects are kept. Measured
+  // at level 90: joining more (4 k or 16 k pixels) cost more instructions a frame, not fewer.
+  static constexpr long kPassPixels = 0;
   static constexpr size_t kMostRects = 4;
   // The next frame is damaged whole (the kept picture was lost or drawn over).
   void Forget() { havePrevious_ = false; }

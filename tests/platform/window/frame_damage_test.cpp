@@ -66,10 +66,10 @@ TEST(FrameDamageTest, DamageIsWhatDifferingDrawsReachedInEitherFrame) {
 
 TEST(FrameDamageTest, FarApartChangesStayApartUpToAFewRectangles) {
   // Two small changes at opposite corners: two passes cost less than one over the whole middle.
-  const PixelRect corner{0, 0, 10, 10}, far{90, 190, 100, 200}, near{8, 8, 14, 14};
+  const PixelRect corner{0, 0, 10, 10}, far{90, 190, 100, 200}, near{2, 2, 12, 12};
   EXPECT_EQ(DamageBetween({{corner, 1}, {far, 2}}, {{corner, 3}, {far, 4}}),
             (std::vector<PixelRect>{corner, far}));
-  // Overlapping ones are one.
+  // Ones overlapping by more than they would add are one.
   EXPECT_EQ(DamageBetween({{corner, 1}, {near, 2}}, {{corner, 3}, {near, 4}}),
             std::vector<PixelRect>{corner.Union(near)});
   // Many far-apart changes are joined down to the most rectangles a frame takes, covering them all.
