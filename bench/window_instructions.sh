@@ -3,7 +3,8 @@
 # rasterising on the main thread (LP_NUM_THREADS=0), so the count holds the driver's work too and
 # does not move with the machine's load: two runs of FIRST and LAST frames, the difference divided
 # by the frames between (the start-up and the first frames' shader compiles cancel out). The game
-# steps a fixed 1/60 s a frame, so both runs draw the same frames whatever valgrind's pace.
+# steps a fixed 1/60 s a frame, so both runs draw the same frames whatever valgrind's pace, and
+# Mesa's shader cache is off, so neither run's compiles depend on what the other left on disk.
 # usage: bench/window_instructions.sh [PROGRAM]   (default build/default/ringfall); FIRST, LAST as you like.
 set -euo pipefail
 program=${1:-build/default/ringfall}
@@ -14,7 +15,7 @@ command -v xvfb-run >/dev/null || { echo "window_instructions: xvfb-run is missi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 count() {
-  LP_NUM_THREADS=0 xvfb-run -a -s "-screen 0 1280x1400x24" valgrind --tool=callgrind \
+  LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true xvfb-run -a -s "-screen 0 1280x1400x24" valgrind --tool=callgrind \
     --callgrind-out-file="$scratch/out.$1" "$program" --data-dir "$scratch/data.$1" play --bench --skip-map \
     --fixed-step 0.0166667 --frames "$1" 2>&1 | sed -n 's/.*Collected : \([0-9]*\).*/\1/p' >"$scratch/count.$1"
 }
