@@ -249,7 +249,13 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+#ifdef __EMSCRIPTEN__
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
+#else
+  // The frames are drawn into the renderer's kept picture, which has its own depth buffer; the
+  // window only receives the copy.
+  glfwWindowHint(GLFW_DEPTH_BITS, 0);
+#endif
   // No stencil and no alpha: nothing draws with either, a software rasteriser then keeps and blends
   // fewer bits a pixel, and in a browser the page composites the canvas without blending, so the
   // blended interface cannot leave the frame see-through onto the page's background.

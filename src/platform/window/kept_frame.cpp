@@ -45,20 +45,26 @@ bool KeptFrame::Ensure(int width, int height, bool& fresh) {
   fresh = false;
   if (failed_) return false;
   if (fbo_ && width == width_ && height == height_) return true;
-  Release();
   fresh = true;
+  // Stored like a software driver's window (BGRA, rows top-down), the copy to the window is a plain
+  // copy of memory; in any other layout it is a draw over the whole screen, which costs a software
+  // rasteriser more than redrawing the frame saves. RGBA8 with 24-bit depth, which every GLES 3.0
+  // driver draws into, where BGRA is not offered.
+  if (Make(width, height, HasExtension("GL_EXT_texture_format_BGRA8888")) || Make(width, height, false))
+    return true;
+  Debug::LogError("window: the kept frame's framebuffer is incomplete; every frame is drawn whole");
+  failed_ = true;
+  return false;
+}
+
+bool KeptFrame::Make(int width, int height, bool bgra) {
+  Release();
   width_ = width;
   height_ = height;
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  // Stored like a software driver's window (BGRA, rows top-down), the copy to the window is a plain
-  // copy of memory; in any other layout it is a draw over the whole screen, which costs a software
-  // rasteriser more than redrawing the frame saves.
-  FramebufferParameteri flipY = nullptr;
-  if (HasExtension("GL_MESA_framebuffer_flip_y"))
-    flipY = reinterpret_cast<FramebufferParameteri>(eglGetProcAddress("glFramebufferParameteriMESA"));
-  colorIsTexture_ = HasExtension("GL_EXT_texture_format_BGRA8888");
-  if (colorIsTexture_) {
+  colorIsTexture_ = bgra;
+  if (bgra) {
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
     glTexImage2D(GL_TEXTURE_2D, 0, kBgra, width, height, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
@@ -72,19 +78,20 @@ bool KeptFrame::Ensure(int width, int height, bool& fresh) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
   }
-  if (flipY) flipY(GL_FRAMEBUFFER, kFramebufferFlipY, 1);
+  if (HasExtension("GL_MESA_framebuffer_flip_y"))
+    if (const auto flipY =
+            reinterpret_cast<FramebufferParameteri>(eglGetProcAddress("glFramebufferParameteriMESA")))
+      flipY(GL_FRAMEBUFFER, kFramebufferFlipY, 1);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Debug::LogWarning("window: the kept frame's framebuffer is incomplete; every frame is drawn whole");
-    Release();
-    failed_ = true;
-    return false;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  Release();
+  while (glGetError() != GL_NO_ERROR) {
   }
-  return true;
+  return false;
 }
 
 void KeptFrame::CopyTo(GLuint target) const {

@@ -23,6 +23,9 @@ class KeptFrame {
   void CopyTo(GLuint target) const;
 
  private:
+  // Makes the framebuffer with a BGRA texture or an RGBA8 renderbuffer for colour; false (and
+  // nothing made) when the driver cannot draw into that.
+  bool Make(int width, int height, bool bgra);
   void Release();
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
   bool colorIsTexture_ = false;
