@@ -128,9 +128,11 @@ class KeptFrameTest : public GameSceneTest {};
 
 TEST_F(KeptFrameTest, PartialRedrawsMatchWholeFramesPixelForPixel) {
   constexpr int kWidth = 360, kHeight = 640;
-  OffscreenContext context;
+  // Open until the process ends: closing it unloads the driver, whose allocations for the process's
+  // life the leak checker then cannot tell from ours.
+  static OffscreenContext& context = *new OffscreenContext;
   std::string error;
-  if (!context.Open(kWidth, kHeight, error)) GTEST_SKIP() << error;
+  if (!context.framebuffer() && !context.Open(kWidth, kHeight, error)) GTEST_SKIP() << error;
   Renderer kept, whole;
   ASSERT_TRUE(kept.Init(error)) << error;
   ASSERT_TRUE(whole.Init(error)) << error;
