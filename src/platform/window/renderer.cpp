@@ -1,7 +1,6 @@
 #include "platform/window/renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -762,10 +761,12 @@ void Renderer::RecordDraws(const FrameScene& scene, int width, int height, bool 
   PushMatrix(g, camera.projection);
   g.insert(g.end(), {camera.position.x, camera.position.y, camera.position.z});
   PushColor(g, camera.background);
+  g.insert(g.end(), {camera.found ? 1.0f : 0.0f, textsHidden_ ? 1.0f : 0.0f, static_cast<float>(target_)});
+  // The library's version as its bits (compared bit for bit, never as a number).
   const uint64_t version = Textures::Version();
-  g.insert(g.end(), {camera.found ? 1.0f : 0.0f, textsHidden_ ? 1.0f : 0.0f, static_cast<float>(target_),
-                     std::bit_cast<float>(static_cast<uint32_t>(version)),
-                     std::bit_cast<float>(static_cast<uint32_t>(version >> 32))});
+  float versionBits[2];
+  std::memcpy(versionBits, &version, sizeof versionBits);
+  g.insert(g.end(), std::begin(versionBits), std::end(versionBits));
   damage_.Begin(width, height, g, whole);
   const PixelRect screen{0, 0, width, height};
   const glm::mat4 viewProj = camera.projection * camera.view;
