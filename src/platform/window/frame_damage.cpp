@@ -174,6 +174,33 @@ void FrameDamage::Join(std::vector<PixelRect>& out) {
     out[bi] = out[bi].Union(out[bj]);
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
   }
+  // Overlapping rectangles are cut apart, so that no pixel is drawn twice (each pass clears what it
+  // draws, so drawing twice is right, only slower).
+  std::vector<PixelRect>& cut = cut_;
+  cut.clear();
+  for (const PixelRect& r : out) {
+    pieces_.assign(1, r);
+    for (const PixelRect& earlier : cut) {
+      next_.clear();
+      for (const PixelRect& p : pieces_) Subtract(p, earlier, next_);
+      pieces_.swap(next_);
+    }
+    cut.insert(cut.end(), pieces_.begin(), pieces_.end());
+  }
+  out.swap(cut);
+}
+
+void FrameDamage::Subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out) {
+  if (!a.Intersects(b)) {
+    out.push_back(a);
+    return;
+  }
+  // The bands of a below and above b, then the parts beside b between them.
+  const int y0 = std::max(a.y0, b.y0), y1 = std::min(a.y1, b.y1);
+  for (const PixelRect& p :
+       {PixelRect{a.x0, a.y0, a.x1, y0}, PixelRect{a.x0, y1, a.x1, a.y1},
+        PixelRect{a.x0, y0, std::max(a.x0, b.x0), y1}, PixelRect{std::min(a.x1, b.x1), y0, a.x1, y1}})
+    if (!p.empty()) out.push_back(p);
 }
 
 }  // namespace rf::window

@@ -54,9 +54,10 @@ class FrameDamage {
   // Records the next draw of pass: data and ids (copied) are all it sends, touched the pixels it
   // can reach. A draw that touches no pixel need not be recorded.
   void Add(Pass pass, PixelRect touched, std::span<const float> data, std::span<const uint64_t> ids = {});
-  // The damage of the frame recorded since Begin against the one before it, as at most kMostRects
-  // rectangles into out (none: nothing changed; the whole screen after Forget or when there was no
-  // frame before); this frame becomes the one the next is compared with.
+  // The damage of the frame recorded since Begin against the one before it, as rectangles that do
+  // not overlap, joined from at most kMostRects, into out (none: nothing changed; the whole screen
+  // after Forget or when there was no frame before); this frame becomes the one the next is
+  // compared with.
   void Finish(std::vector<PixelRect>& out);
   // Each rectangle costs a pass over the draws that reach it: two are joined when that covers no
   // more extra pixels than this (overlapping ones), and no more than kMostRects are kept. Measured
@@ -79,11 +80,13 @@ class FrameDamage {
     std::vector<float> data;
     std::vector<uint64_t> ids;
   };
-  // Joins the rectangles of damaged_ into out as Finish says.
+  // Joins the rectangles of damaged_ into out as Finish says, then cuts them apart where they overlap.
   void Join(std::vector<PixelRect>& out);
+  // Appends the parts of a outside b to out (a itself when they do not meet).
+  static void Subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out);
   static bool SameKey(const Frame& a, const Record& ra, const Frame& b, const Record& rb);
   Frame current_, previous_;
-  std::vector<PixelRect> damaged_;
+  std::vector<PixelRect> damaged_, cut_, pieces_, next_;
   bool havePrevious_ = false;
 };
 

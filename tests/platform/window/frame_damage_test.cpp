@@ -88,6 +88,25 @@ TEST(FrameDamageTest, FarApartChangesStayApartUpToAFewRectangles) {
   }
 }
 
+TEST(FrameDamageTest, OverlappingRectanglesAreCutApartCoveringTheSamePixels) {
+  // A tall change across a wide one (the ball over a line of text): no pixel in two passes.
+  const PixelRect tall{40, 0, 60, 200}, wide{0, 90, 100, 110};
+  const std::vector<PixelRect> cut = DamageBetween({{tall, 1}, {wide, 2}}, {{tall, 3}, {wide, 4}});
+  long area = 0;
+  for (size_t i = 0; i < cut.size(); ++i) {
+    area += cut[i].area();
+    for (size_t j = i + 1; j < cut.size(); ++j) EXPECT_FALSE(cut[i].Intersects(cut[j])) << i << " " << j;
+  }
+  EXPECT_EQ(area, tall.area() + wide.area() - 20L * 20);
+  for (int y = 0; y < 200; y += 5)
+    for (int x = 0; x < 100; x += 5) {
+      const bool damaged = tall.Intersects({x, y, x + 1, y + 1}) || wide.Intersects({x, y, x + 1, y + 1});
+      bool drawn = false;
+      for (const PixelRect& r : cut) drawn |= r.Intersects({x, y, x + 1, y + 1});
+      EXPECT_EQ(drawn, damaged) << x << " " << y;
+    }
+}
+
 TEST(FrameDamageTest, ProjectedBoundsHoldWhatTheyCoverAndWholeBehindTheEye) {
   // A quad through an identity projection: ndc -0.5..0.5 covers pixels 25..75 x 50..150 of 100 x 200.
   const glm::mat4 scale(1.0f);
