@@ -10,4 +10,4 @@ trap 'rm -rf "$data"' EXIT
 run() { xvfb-run -a -s "-screen 0 1280x1400x24" "$@"; }
 run "$build/ringfall_window_floor" --empty
 run "$build/ringfall_window_floor" --triangle
-run "$build/ringfall" --data-dir "$data" play --bench --skip-map | grep -E "^renderer|^first frame|frames:|peak|resident|draw calls"
+run "$build/ringfall" --data-dir "$data" play --bench --skip-map | grep -E "^renderer|^first frame|frames:|peak|resident|draw calls|redrawn"

@@ -411,6 +411,8 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
           f.walkMs + f.prepareMs, f.walkMs, f.prepareMs, f.submitMs - f.prepareMs, f.walkMs + f.submitMs,
           f.maxRenderMs, f.firstRenderMs);
       std::printf("draw calls: %d, instances %d, triangles %ld\n", f.drawCalls, f.instances, f.triangles);
+      std::printf("redrawn per frame: %.1f %% of the screen (the rest kept from the frame before)\n",
+                  100.0 * f.redrawnShare);
       std::printf("peak resident memory: %.1f MB (%.1f MB once the window was open)\n",
                   static_cast<double>(f.peakRssKb) / 1024.0, static_cast<double>(f.openRssKb) / 1024.0);
       if (f.anonRssKb > 0)

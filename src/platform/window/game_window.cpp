@@ -150,7 +150,7 @@ struct GameWindow::Impl {
   // The frame loop's state between frames (the browser calls Frame from its animation frames).
   World* world = nullptr;
   Clock::time_point last, loopStart;
-  double walkTotal = 0, submitTotal = 0, prepareTotal = 0, frameMs = 0;
+  double walkTotal = 0, submitTotal = 0, prepareTotal = 0, redrawnTotal = 0, frameMs = 0;
   bool cardHadPointer = false;
   bool wasDown = false, panelHasPointer = false;
   int frame = 0;
@@ -249,7 +249,13 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+#ifdef __EMSCRIPTEN__
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
+#else
+  // The frames are drawn into the renderer's kept picture, which has its own depth buffer; the
+  // window only receives the copy.
+  glfwWindowHint(GLFW_DEPTH_BITS, 0);
+#endif
   // No stencil and no alpha: nothing draws with either, a software rasteriser then keeps and blends
   // fewer bits a pixel, and in a browser the page composites the canvas without blending, so the
   // blended interface cannot leave the frame see-through onto the page's background.
@@ -289,6 +295,11 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   const Clock::time_point rendererStart = Clock::now();
   m.renderer = std::make_unique<Renderer>();
   if (!m.renderer->Init(error, options.artDir)) return false;
+#ifndef __EMSCRIPTEN__
+  // What stays the same from one frame to the next is not drawn again. (A browser's canvas is
+  // composited by the page; there the copy of a kept frame is not known to be cheap.)
+  m.renderer->SetKeepFrames(true);
+#endif
   RenderTargets::SetBackend(RenderTargets::Backend{&Renderer::WriteTargetPng});
   figures_.renderer = m.renderer->Description();
   figures_.rendererMs = MsSince(rendererStart);
@@ -460,6 +471,8 @@ bool GameWindow::Frame() {
     m.walkTotal += walkMs;
     m.submitTotal += submitMs;
     m.prepareTotal += m.renderer->stats().prepareMs;
+    m.redrawnTotal += static_cast<double>(m.renderer->stats().redrawnPixels) /
+                      std::max(1.0, static_cast<double>(m.fbWidth) * static_cast<double>(m.fbHeight));
     figures_.maxRenderMs = std::max(figures_.maxRenderMs, walkMs + submitMs);
   }
 
@@ -492,6 +505,7 @@ int GameWindow::EndLoop() {
   figures_.walkMs = m.walkTotal / steady;
   figures_.submitMs = m.submitTotal / steady;
   figures_.prepareMs = m.prepareTotal / steady;
+  figures_.redrawnShare = m.redrawnTotal / steady;
   figures_.drawCalls = s.drawCalls;
   figures_.instances = s.instances;
   figures_.triangles = s.triangles;

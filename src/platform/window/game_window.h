@@ -50,6 +50,7 @@ struct PlayFigures {
   int drawCalls = 0;         // last frame
   int instances = 0;         // last frame
   long triangles = 0;        // last frame
+  double redrawnShare = 1;   // mean per frame after the first: share of the screen drawn again
   // Last frame: what was drawn with a picture of the texture library (skinned meshes, sprites,
   // interface images).
   int pictureMeshes = 0, pictureSprites = 0, pictureImages = 0;

@@ -12,6 +12,7 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/texture_library.h"
 #include "platform/window/geometry.h"
 #include "platform/window/mesh_upload.h"
 #include "platform/window/shaders.h"
@@ -78,6 +79,7 @@ struct Renderer::GpuMesh {
   std::weak_ptr<Mesh> source;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  glm::vec3 lo{0.0f}, hi{0.0f};  // the box round its vertices, in its own frame
   ~GpuMesh() {
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &vbo);
@@ -212,20 +214,29 @@ Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   slot = std::make_unique<GpuMesh>();
   slot->source = mesh;
   slot->indexCount = UploadMesh(data, slot->vao, slot->vbo, slot->ibo);
+  if (!data.vertices.empty()) {
+    slot->lo = slot->hi = data.vertices[0].position;
+    for (const Vertex& v : data.vertices) {
+      slot->lo = glm::min(slot->lo, v.position);
+      slot->hi = glm::max(slot->hi, v.position);
+    }
+  }
+  ++uploads_;
   EnableInstanceAttributes(kMeshInstanceVectors);
   glBindVertexArray(0);
   return *slot;
 }
 
-void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraView& camera,
-                           bool frontToBack) {
+void Renderer::PackBatches(const std::vector<MeshBatch>& batches, const CameraView& camera, bool frontToBack,
+                           PackedBatches& out) {
+  out.spans.clear();
+  out.data.clear();
   if (batches.empty()) return;
   // One upload of every instance of these batches, then one instanced draw per mesh.
   const Clock::time_point packStart = Clock::now();
   // Opaque ones nearest first, batch by batch and the batches by their nearest: the depth test
   // then rejects what lies behind before it is shaded, which a software rasteriser pays in full.
   nearFirst_.clear();
-  spans_.clear();
   for (const MeshBatch& b : batches) {
     if (b.instances.empty()) continue;
     const size_t first = nearFirst_.size();
@@ -240,28 +251,31 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
     if (frontToBack)
       std::stable_sort(begin, nearFirst_.end(),
                        [](const auto& a, const auto& c) { return a.first < c.first; });
-    spans_.push_back({&b, first, b.instances.size(), begin->first});
+    out.spans.push_back({&b, first, b.instances.size(), begin->first});
   }
   if (frontToBack)
-    std::stable_sort(spans_.begin(), spans_.end(),
+    std::stable_sort(out.spans.begin(), out.spans.end(),
                      [](const BatchSpan& a, const BatchSpan& c) { return a.nearest < c.nearest; });
-  instanceData_.clear();
-  for (const BatchSpan& span : spans_)
+  for (const BatchSpan& span : out.spans)
     for (size_t k = span.first; k < span.first + span.count; ++k) {
       const MeshInstance& i = *nearFirst_[k].second;
-      PushMatrix(instanceData_, i.model);
-      PushColor(instanceData_, i.main);
-      PushColor(instanceData_, i.mid);
-      PushColor(instanceData_, i.specular);
+      PushMatrix(out.data, i.model);
+      PushColor(out.data, i.main);
+      PushColor(out.data, i.mid);
+      PushColor(out.data, i.specular);
     }
   stats_.prepareMs += MsSince(packStart);
+}
+
+void Renderer::DrawBatches(const PackedBatches& packed, const CameraView& camera) {
+  if (packed.spans.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const size_t bytes = instanceData_.size() * sizeof(float);
+  const size_t bytes = packed.data.size() * sizeof(float);
   if (bytes > instanceCapacity_) {
     instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), packed.data.data());
 
   shaders::LazyProgram& program = programs_->mesh;
   if (!program.Use("the scene's meshes")) return;
@@ -271,7 +285,7 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
   glUniform3fv(program.Uniform("uLight"), 1, glm::value_ptr(light));
   glUniform3fv(program.Uniform("uCamera"), 1, glm::value_ptr(camera.position));
   size_t offset = 0;
-  for (const BatchSpan& span : spans_) {
+  for (const BatchSpan& span : packed.spans) {
     const size_t count = span.count;
     GpuMesh& gpu = MeshFor(span.batch->mesh);
     glBindVertexArray(gpu.vao);
@@ -287,16 +301,17 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, const CameraVi
   glBindVertexArray(0);
 }
 
-void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particles) {
+void Renderer::PackSprites(const FrameScene& scene, const ParticleField& particles) {
+  spriteData_.clear();
+  pictureTextures_.clear();
+  spriteAtlasCount_ = 0;
   if (scene.sprites.empty() && particles.particles().empty()) return;
-  shaders::LazyProgram& program = programs_->sprite;
   const Clock::time_point packStart = Clock::now();
-  instanceData_.clear();
   for (const SpriteInstance& s : scene.sprites) {
     if (s.image) continue;  // after the atlas's, with its own texture
-    PushMatrix(instanceData_, s.model);
-    PushColor(instanceData_, s.color);
-    PushAtlasRect(instanceData_, SceneSprite(s.name));
+    PushMatrix(spriteData_, s.model);
+    PushColor(spriteData_, s.color);
+    PushAtlasRect(spriteData_, SceneSprite(s.name));
   }
   // Particles face the camera: the camera's rotation is the inverse of the view's.
   const glm::mat4 facing = glm::inverse(glm::mat4(glm::mat3(scene.camera.view)));
@@ -304,33 +319,39 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
     const float fade = 1.0f - p.age / p.life;
     const glm::mat4 m = glm::translate(glm::mat4(1.0f), p.position) * facing *
                         glm::scale(glm::mat4(1.0f), glm::vec3(p.size * (0.5f + 0.5f * fade)));
-    PushMatrix(instanceData_, m);
-    PushColor(instanceData_, {p.color.r, p.color.g, p.color.b, p.color.a * fade});
-    PushAtlasRect(instanceData_, nullptr);
+    PushMatrix(spriteData_, m);
+    PushColor(spriteData_, {p.color.r, p.color.g, p.color.b, p.color.a * fade});
+    PushAtlasRect(spriteData_, nullptr);
   }
-  const GLsizei atlasCount = static_cast<GLsizei>(instanceData_.size() / kSpriteInstanceFloats);
+  spriteAtlasCount_ = static_cast<GLsizei>(spriteData_.size() / kSpriteInstanceFloats);
   // The texture library's pictures (splash marks): the same program with the picture's own
   // texture bound and the whole of it as the rectangle, so no second program is linked for them.
-  pictureTextures_.clear();
   for (const SpriteInstance& s : scene.sprites) {
     if (!s.image) continue;
     const GLuint texture = skins_.TextureFor(s.name, s.image);
     if (!texture) continue;
-    PushMatrix(instanceData_, s.model);
-    PushColor(instanceData_, s.color);
-    instanceData_.insert(instanceData_.end(),
-                         {0, 0, static_cast<float>(s.image->width), static_cast<float>(s.image->height)});
+    PushMatrix(spriteData_, s.model);
+    PushColor(spriteData_, s.color);
+    spriteData_.insert(spriteData_.end(),
+                       {0, 0, static_cast<float>(s.image->width), static_cast<float>(s.image->height)});
     pictureTextures_.push_back(texture);
   }
   stats_.prepareMs += MsSince(packStart);
-  const GLsizei count = static_cast<GLsizei>(instanceData_.size() / kSpriteInstanceFloats);
+}
+
+void Renderer::DrawSprites(const CameraView& camera, const DrawList& list) {
+  shaders::LazyProgram& program = programs_->sprite;
+  const std::vector<float>& spriteData = *list.sprites;
+  const std::vector<GLuint>& pictureTextures = *list.pictures;
+  const GLsizei count = static_cast<GLsizei>(spriteData.size() / kSpriteInstanceFloats);
+  const GLsizei atlasCount = list.spriteAtlasCount;
   if (count == 0 || !program.Use("the scene's sprites and particles")) return;
   glActiveTexture(GL_TEXTURE0);
   SyncSprites();
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
-               instanceData_.data(), GL_STREAM_DRAW);
-  const glm::mat4 viewProj = scene.camera.projection * scene.camera.view;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteData.size() * sizeof(float)), spriteData.data(),
+               GL_STREAM_DRAW);
+  const glm::mat4 viewProj = camera.projection * camera.view;
   glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform1i(program.Uniform("uSprites"), 0);
   glBindVertexArray(quadVao_);
@@ -342,8 +363,8 @@ void Renderer::DrawSprites(const FrameScene& scene, const ParticleField& particl
   // Runs of one texture: the atlas's sprites and the particles, then each run of one picture.
   for (GLsizei first = 0; first < count;) {
     GLsizei end = first == 0 && atlasCount > 0 ? atlasCount : first + 1;
-    const GLuint texture = first < atlasCount ? spriteTexture_ : pictureTextures_[first - atlasCount];
-    while (end < count && end > atlasCount && pictureTextures_[end - atlasCount] == texture) ++end;
+    const GLuint texture = first < atlasCount ? spriteTexture_ : pictureTextures[first - atlasCount];
+    while (end < count && end > atlasCount && pictureTextures[end - atlasCount] == texture) ++end;
     glBindTexture(GL_TEXTURE_2D, texture);
     // The colour, then the rectangle in the bound texture's pixels.
     InstanceAttributes(kSpriteInstanceVectors,
@@ -418,12 +439,19 @@ void Renderer::AddQuads(const std::vector<GlyphQuad>& quads, float edge, const C
   }
 }
 
-void Renderer::DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
-                             const std::vector<std::string>& debugLines) {
+void Renderer::BuildInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
+                              const std::vector<std::string>& debugLines) {
   const Clock::time_point layoutStart = Clock::now();
   uiVertices_.clear();
+  uiRuns_.clear();
+  uiPieces_.clear();
   const float W = static_cast<float>(width), H = static_cast<float>(height);
   textBounds_.clear();
+  // Each item's vertices, in order, as one piece of the frame (what it draws and where).
+  const auto endPiece = [&](size_t first) {
+    const size_t end = uiVertices_.size() / kUiVertexFloats;
+    if (end > first) uiPieces_.push_back({first, end, nullptr, {}});
+  };
   for (size_t i = 0; i < scene.ui.size(); ++i) {
     const UiItem& item = scene.ui[i];
     const size_t first = uiVertices_.size() / kUiVertexFloats;
@@ -432,11 +460,8 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
       const UiRect& r = item.rect;
       if (r.max.x <= 0 || r.min.x >= W || r.max.y <= 0 || r.min.y >= H) continue;
       // A picture of the texture library: what lies under it goes first, then the picture.
-      FlushInterface(W, H);
-      SkinPassStats picture;
-      skins_.DrawImage(item.rect, item.fill, item.color, skins_.TextureFor(*item.sprite, item.image), W, H,
-                       picture);
-      stats_.drawCalls += picture.drawCalls;
+      uiRuns_.push_back({first, &item});
+      uiPieces_.push_back({first, first, &item, {}});
       continue;
     }
     if (item.kind == UiItem::Kind::Rect)
@@ -446,22 +471,27 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
     if (item.transformed) TransformUiVertices(uiVertices_, first, item.transform);
     // Items scrolled out of sight (a long road's far end) cost the rasteriser nothing once dropped.
     DropOffScreenVertices(uiVertices_, first, W, H);
+    endPiece(first);
   }
 
   if (ads) {
     for (const OverlayItem& item : ads->items) {
+      const size_t first = uiVertices_.size() / kUiVertexFloats;
       if (item.kind == OverlayItem::Kind::Rect) {
         AddRect(item.rect, item.color);
+        endPiece(first);
         continue;
       }
       glyphs_.clear();
       fonts_.LayoutPlain(item.text, item.at.x, item.at.y, item.sizePx, item.anchor, item.color, glyphs_,
                          item.bold);
       AddQuads(glyphs_);
+      endPiece(first);
     }
   }
 
   if (!debugLines.empty()) {
+    const size_t first = uiVertices_.size() / kUiVertexFloats;
     const float s = std::max(12.0f, H * 0.016f);
     float widest = 0;
     for (const std::string& l : debugLines) widest = std::max(widest, fonts_.MeasureLine(l, s));
@@ -473,39 +503,53 @@ void Renderer::DrawInterface(const FrameScene& scene, int width, int height, con
       fonts_.LayoutPlain(debugLines[i], s * 0.5f, H - s * 0.25f - lineH * static_cast<float>(i), s,
                          TextAnchor::UpperLeft, {0.8f, 1, 0.8f, 1}, glyphs_);
     AddQuads(glyphs_);
+    endPiece(first);
   }
+  uiRuns_.push_back({uiVertices_.size() / kUiVertexFloats, nullptr});  // the end of the last run
   stats_.prepareMs += MsSince(layoutStart);
-  FlushInterface(W, H);
+}
+
+void Renderer::DrawInterface(const DrawList& list, float W, float H) {
+  if (!list.ui->empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.ui->size() * sizeof(float)), list.ui->data(),
+                 GL_STREAM_DRAW);
+  }
+  // The vertices up to each picture of the texture library, then the picture.
+  size_t first = 0;
+  for (const UiRun& run : *list.runs) {
+    DrawInterfaceVertices(*list.ui, first, run.first, W, H);
+    first = run.first;
+    if (!run.picture) continue;
+    const UiItem& item = *run.picture;
+    SkinPassStats picture;
+    skins_.DrawImage(item.rect, item.fill, item.color, skins_.TextureFor(*item.sprite, item.image), W, H,
+                     picture);
+    stats_.drawCalls += picture.drawCalls;
+  }
   glDisable(GL_BLEND);
 }
 
-void Renderer::FlushInterface(float W, float H) {
-  if (uiVertices_.empty()) return;
+void Renderer::DrawInterfaceVertices(const std::vector<float>& vertices, size_t first, size_t end, float W,
+                                     float H) {
+  if (end <= first) return;
   glActiveTexture(GL_TEXTURE1);
-  SyncSprites();
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  if (fonts_.dirty()) {
-    UploadAtlas();
-    fonts_.ClearDirty();
-  }
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)),
-               uiVertices_.data(), GL_STREAM_DRAW);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   // Runs of one kind, in order, each with its program: pictures over glyphs over pictures keep
   // their order, and no fragment runs the other kind's texture work.
-  const size_t count = uiVertices_.size() / kUiVertexFloats;
   const shaders::LazyProgram* current = nullptr;
-  for (size_t first = 0; first < count;) {
-    const float kind = uiVertices_[first * kUiVertexFloats + kUiKindFloat];
-    size_t end = first + 3;
-    while (end < count && uiVertices_[end * kUiVertexFloats + kUiKindFloat] == kind) end += 3;
+  while (first < end) {
+    const float kind = vertices[first * kUiVertexFloats + kUiKindFloat];
+    size_t next = first + 3;
+    while (next < end && vertices[next * kUiVertexFloats + kUiKindFloat] == kind) next += 3;
     const bool picture = kind == kUiSpriteTexture;
     shaders::LazyProgram& program = picture ? programs_->uiPicture : programs_->uiGlyph;
     if (&program != current && program.Use(picture ? "the interface's pictures" : "the interface's texts")) {
@@ -518,13 +562,12 @@ void Renderer::FlushInterface(float W, float H) {
       current = &program;
     }
     if (&program == current) {
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(next - first));
       ++stats_.drawCalls;
     }
-    first = end;
+    first = next;
   }
   glBindVertexArray(0);
-  uiVertices_.clear();
 }
 
 void Renderer::EnsureGlowTargets(int width, int height) {
@@ -557,7 +600,7 @@ void Renderer::EnsureGlowTargets(int width, int height) {
   make(blur_, std::max(1, width / 4), std::max(1, height / 4), false);
 }
 
-void Renderer::Glow(int width, int height) {
+void Renderer::Glow(GLuint frame, int width, int height) {
   Programs& p = *programs_;
   for (shaders::LazyProgram* program : {&p.bright, &p.blur, &p.composite})
     if (!program->Ready("the glow")) return;
@@ -568,7 +611,7 @@ void Renderer::Glow(int width, int height) {
   // The picture drawn on screen, copied down to a quarter of the size (no full-size target: that
   // would cost two screen-sized buffers), its bright parts kept, blurred across and down, and
   // added back over the picture.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blur_.fbo);
   glBlitFramebuffer(0, 0, width, height, 0, 0, blur_.width, blur_.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, bright_.fbo);
@@ -591,7 +634,7 @@ void Renderer::Glow(int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 2;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame);
   glViewport(0, 0, width, height);
   p.composite.Use("the glow");
   glUniform1i(p.composite.Uniform("uGlow"), 0);
@@ -604,7 +647,13 @@ void Renderer::Glow(int width, int height) {
   glBindVertexArray(0);
 }
 
-void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height) {
+void Renderer::PackWorld(const FrameScene& scene, const ParticleField& particles) {
+  PackBatches(scene.opaque, scene.camera, true, opaquePack_);
+  PackBatches(scene.transparent, scene.camera, false, transparentPack_);
+  PackSprites(scene, particles);
+}
+
+void Renderer::DrawPackedWorld(const FrameScene& scene, int width, int height, const DrawList& list) {
   glViewport(0, 0, width, height);
   const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
   glClearColor(bg.r, bg.g, bg.b, 1);
@@ -616,18 +665,198 @@ void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  DrawBatches(scene.opaque, scene.camera, true);
+  DrawBatches(*list.opaque, scene.camera);
   SkinPassStats pictures;
-  skins_.DrawMeshes(scene.textured, scene.camera, pictures);
+  skins_.DrawMeshes(*list.textured, scene.camera, pictures);
   stats_.drawCalls += pictures.drawCalls;
   stats_.triangles += pictures.triangles;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatches(scene.transparent, scene.camera, false);
+  DrawBatches(*list.transparent, scene.camera);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  DrawSprites(scene, particles);
+  DrawSprites(scene.camera, list);
+}
+
+void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height) {
+  PackWorld(scene, particles);
+  DrawPackedWorld(scene, width, height, Packed(scene));
+}
+
+Renderer::DrawList Renderer::Packed(const FrameScene& scene) const {
+  return {&opaquePack_,      &transparentPack_, &scene.textured, &spriteData_,
+          spriteAtlasCount_, &pictureTextures_, &uiVertices_,    &uiRuns_};
+}
+
+Renderer::DrawList Renderer::CullTo(const FrameScene& scene, const PixelRect& clip) {
+  // What reaches no pixel of clip is left out: the scissor would throw its fragments away, but the
+  // vertices and the triangles' set-up would still be paid.
+  const auto cullBatches = [&](const PackedBatches& from, const std::vector<PixelRect>& touched,
+                               PackedBatches& to) {
+    to.spans.clear();
+    to.data.clear();
+    size_t k = 0;
+    for (const BatchSpan& span : from.spans) {
+      BatchSpan kept = span;
+      kept.count = 0;
+      for (size_t n = 0; n < span.count; ++n, ++k) {
+        if (!touched[k].Intersects(clip)) continue;
+        const float* instance = from.data.data() + k * kMeshInstanceFloats;
+        to.data.insert(to.data.end(), instance, instance + kMeshInstanceFloats);
+        ++kept.count;
+      }
+      if (kept.count > 0) to.spans.push_back(kept);
+    }
+  };
+  cullBatches(opaquePack_, opaqueTouched_, culledOpaque_);
+  cullBatches(transparentPack_, transparentTouched_, culledTransparent_);
+  culledTextured_.clear();
+  for (size_t i = 0; i < scene.textured.size(); ++i)
+    if (texturedTouched_[i].Intersects(clip)) culledTextured_.push_back(scene.textured[i]);
+  culledSprites_.clear();
+  culledPictures_.clear();
+  GLsizei atlasCount = 0;
+  for (size_t i = 0; i < spriteTouched_.size(); ++i) {
+    if (!spriteTouched_[i].Intersects(clip)) continue;
+    const float* instance = spriteData_.data() + i * kSpriteInstanceFloats;
+    culledSprites_.insert(culledSprites_.end(), instance, instance + kSpriteInstanceFloats);
+    const GLsizei index = static_cast<GLsizei>(i);
+    if (index < spriteAtlasCount_)
+      ++atlasCount;
+    else
+      culledPictures_.push_back(pictureTextures_[static_cast<size_t>(index - spriteAtlasCount_)]);
+  }
+  culledUi_.clear();
+  culledRuns_.clear();
+  for (const UiPiece& piece : uiPieces_) {
+    if (!piece.touched.Intersects(clip)) continue;
+    if (piece.picture) {
+      culledRuns_.push_back({culledUi_.size() / kUiVertexFloats, piece.picture});
+      continue;
+    }
+    culledUi_.insert(culledUi_.end(),
+                     uiVertices_.begin() + static_cast<std::ptrdiff_t>(piece.first * kUiVertexFloats),
+                     uiVertices_.begin() + static_cast<std::ptrdiff_t>(piece.end * kUiVertexFloats));
+  }
+  culledRuns_.push_back({culledUi_.size() / kUiVertexFloats, nullptr});
+  return {&culledOpaque_, &culledTransparent_, &culledTextured_, &culledSprites_,
+          atlasCount,     &culledPictures_,    &culledUi_,       &culledRuns_};
+}
+
+void Renderer::SyncTextures(const FrameScene& scene) {
+  glActiveTexture(GL_TEXTURE1);
+  if (SyncSprites()) ++uploads_;
+  glActiveTexture(GL_TEXTURE0);
+  if (fonts_.dirty()) {
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    UploadAtlas();
+    fonts_.ClearDirty();
+    ++uploads_;
+  }
+  for (const PackedBatches* pack : {&opaquePack_, &transparentPack_})
+    for (const BatchSpan& span : pack->spans) MeshFor(span.batch->mesh);
+  skins_.Prepare(scene.textured);
+  for (const UiPiece& piece : uiPieces_)
+    if (piece.picture) skins_.TextureFor(*piece.picture->sprite, piece.picture->image);
+}
+
+void Renderer::RecordDraws(const FrameScene& scene, int width, int height, bool whole) {
+  const CameraView& camera = scene.camera;
+  std::vector<float>& g = damageGlobals_;
+  g.clear();
+  PushMatrix(g, camera.view);
+  PushMatrix(g, camera.projection);
+  g.insert(g.end(), {camera.position.x, camera.position.y, camera.position.z});
+  PushColor(g, camera.background);
+  g.insert(g.end(), {camera.found ? 1.0f : 0.0f, textsHidden_ ? 1.0f : 0.0f, static_cast<float>(target_)});
+  // The library's version as its bits (compared bit for bit, never as a number).
+  const uint64_t version = Textures::Version();
+  float versionBits[2];
+  std::memcpy(versionBits, &version, sizeof versionBits);
+  g.insert(g.end(), std::begin(versionBits), std::end(versionBits));
+  damage_.Begin(width, height, g, whole);
+  const PixelRect screen{0, 0, width, height};
+  const glm::mat4 viewProj = camera.projection * camera.view;
+  const auto id = [](const void* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); };
+
+  const std::pair<FrameDamage::Pass, const PackedBatches*> packs[] = {
+      {FrameDamage::kOpaque, &opaquePack_}, {FrameDamage::kTransparent, &transparentPack_}};
+  opaqueTouched_.clear();
+  transparentTouched_.clear();
+  texturedTouched_.clear();
+  spriteTouched_.clear();
+  for (const auto& [pass, pack] : packs) {
+    std::vector<PixelRect>& rects = pass == FrameDamage::kOpaque ? opaqueTouched_ : transparentTouched_;
+    size_t k = 0;
+    for (const BatchSpan& span : pack->spans) {
+      const MeshBatch& b = *span.batch;
+      const uint64_t mesh[] = {id(b.mesh.get())};
+      // Boxes, not balls: a ring piece is thin, and a pass over one part of the screen then leaves
+      // out the pieces above and below it.
+      const GpuMesh& gpu = MeshFor(b.mesh);
+      for (size_t n = 0; n < span.count; ++n, ++k) {
+        const std::span<const float> instance(pack->data.data() + k * kMeshInstanceFloats,
+                                              kMeshInstanceFloats);
+        rects.push_back(
+            PixelsOfBox(viewProj, glm::make_mat4(instance.data()), gpu.lo, gpu.hi, width, height));
+        damage_.Add(pass, rects.back(), instance, mesh);
+      }
+    }
+  }
+
+  for (const TexturedInstance& t : scene.textured) {
+    std::vector<float>& key = damageKey_;
+    key.clear();
+    PushMatrix(key, t.model);
+    PushColor(key, t.main);
+    PushColor(key, t.mid);
+    PushColor(key, t.specular);
+    const uint64_t ids[] = {id(t.mesh.get()), id(t.image), skins_.TextureFor(t.texture, t.image),
+                            std::hash<std::string_view>{}(t.shader)};
+    PixelRect touched = screen;
+    if (const auto it = scene.bounds.find(t.mesh.get()); it != scene.bounds.end()) {
+      const float scale = std::max({glm::length(glm::vec3(t.model[0])), glm::length(glm::vec3(t.model[1])),
+                                    glm::length(glm::vec3(t.model[2]))});
+      touched = PixelsOfBall(viewProj, glm::vec3(t.model * glm::vec4(it->second.centre, 1.0f)),
+                             it->second.radius * scale, width, height);
+    }
+    texturedTouched_.push_back(touched);
+    damage_.Add(FrameDamage::kTextured, touched, key, ids);
+  }
+
+  const size_t sprites = spriteData_.size() / kSpriteInstanceFloats;
+  for (size_t i = 0; i < sprites; ++i) {
+    const std::span<const float> instance(spriteData_.data() + i * kSpriteInstanceFloats,
+                                          kSpriteInstanceFloats);
+    const GLsizei index = static_cast<GLsizei>(i);
+    const uint64_t texture[] = {index < spriteAtlasCount_
+                                    ? spriteTexture_
+                                    : pictureTextures_[static_cast<size_t>(index - spriteAtlasCount_)]};
+    spriteTouched_.push_back(PixelsOfQuad(viewProj, glm::make_mat4(instance.data()), width, height));
+    damage_.Add(FrameDamage::kSprites, spriteTouched_.back(), instance, texture);
+  }
+
+  for (UiPiece& piece : uiPieces_) {
+    if (const UiItem* item = piece.picture) {
+      const UiRect& r = item->rect;
+      const float key[] = {r.min.x,       r.min.y,       r.max.x,       r.max.y,      item->fill,
+                           item->color.r, item->color.g, item->color.b, item->color.a};
+      const uint64_t ids[] = {id(item->image), skins_.TextureFor(*item->sprite, item->image)};
+      piece.touched = PixelsCovering(r.min.x, r.min.y, r.max.x, r.max.y, width, height);
+      damage_.Add(FrameDamage::kInterface, piece.touched, key, ids);
+      continue;
+    }
+    piece.touched = PixelsOfVertices(uiVertices_, kUiVertexFloats, piece.first, piece.end, width, height);
+    damage_.Add(FrameDamage::kInterface, piece.touched,
+                std::span<const float>(uiVertices_)
+                    .subspan(piece.first * kUiVertexFloats, (piece.end - piece.first) * kUiVertexFloats));
+  }
+}
+
+void Renderer::SetKeepFrames(bool on) {
+  keepFrames_ = on;
+  damage_.Forget();
 }
 
 void Renderer::Render(const FrameScene& scene, const ParticleField& particles, int width, int height,
@@ -636,10 +865,40 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   if (width <= 0 || height <= 0) return;
   const bool glow = scene.camera.found && scene.camera.glow;
   if (glow) EnsureGlowTargets(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
-  DrawWorld(scene, particles, width, height);
-  if (glow) Glow(width, height);
-  DrawInterface(scene, width, height, ads, debugLines);
+  // Everything the frame sends is made first, so that it can be compared with the last frame's.
+  const uint64_t uploadsBefore = uploads_ + skins_.uploads();
+  PackWorld(scene, particles);
+  BuildInterface(scene, width, height, ads, debugLines);
+  SyncTextures(scene);
+  const bool uploaded = uploads_ + skins_.uploads() != uploadsBefore;
+  GLuint frame = target_;
+  const PixelRect screen{0, 0, width, height};
+  damageRects_.assign(1, screen);
+  bool fresh = false;
+  if (keepFrames_ && kept_.Ensure(width, height, fresh)) {
+    frame = kept_.framebuffer();
+    // The glow spreads light across the screen; a new texture may change what a same draw shows.
+    RecordDraws(scene, width, height, glow || uploaded || fresh);
+    damage_.Finish(damageRects_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, frame);
+  const float W = static_cast<float>(width), H = static_cast<float>(height);
+  for (const PixelRect& damage : damageRects_) {
+    stats_.redrawnPixels += damage.area();
+    if (damage == screen) {
+      DrawPackedWorld(scene, width, height, Packed(scene));
+      if (glow) Glow(frame, width, height);
+      DrawInterface(Packed(scene), W, H);
+      continue;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
+    const DrawList part = CullTo(scene, damage);
+    DrawPackedWorld(scene, width, height, part);
+    DrawInterface(part, W, H);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  if (frame != target_) kept_.CopyTo(target_);
   shaders::ReleaseCompiler();  // after a frame that linked a program
 }
 

@@ -11,8 +11,10 @@
 
 #include "platform/render_target.h"
 #include "platform/window/ad_overlay.h"
+#include "platform/window/frame_damage.h"
 #include "platform/window/frame_scene.h"
 #include "platform/window/gles.h"
+#include "platform/window/kept_frame.h"
 #include "platform/window/particles.h"
 #include "platform/window/skin_pass.h"
 #include "platform/window/sprite_atlas.h"
@@ -24,7 +26,8 @@ struct RenderStats {
   int drawCalls = 0;
   int instances = 0;
   long triangles = 0;
-  double prepareMs = 0;  // CPU time of our own work in Render (packing instances, laying out text)
+  double prepareMs = 0;    // CPU time of our own work in Render (packing instances, laying out text)
+  long redrawnPixels = 0;  // pixels drawn again (the whole screen unless frames are kept)
 };
 
 class Renderer {
@@ -52,6 +55,9 @@ class Renderer {
   // Draws into framebuffer fbo from now on (0, the default, is the window's); Render and
   // SaveScreenshot use it. The caller keeps fbo alive while it is set.
   void SetTargetFramebuffer(GLuint fbo) { target_ = fbo; }
+  // On: each frame is drawn into a kept picture of the renderer's own, only where it differs from
+  // the frame before (FrameDamage), and copied to the target framebuffer whole.
+  void SetKeepFrames(bool on);
   // Leaves the texts out of the frames drawn while on (the contrast check's backdrop).
   void SetTextsHidden(bool hidden) { textsHidden_ = hidden; }
   // Where the texts of the last frame were drawn: the item's index in FrameScene::ui and the
@@ -78,11 +84,53 @@ class Renderer {
   struct GpuMesh;
   struct Programs;
   GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
-  // Draws batches instanced; frontToBack orders them nearest first (opaque ones), else as given.
-  void DrawBatches(const std::vector<MeshBatch>& batches, const CameraView& camera, bool frontToBack);
-  void DrawSprites(const FrameScene& scene, const ParticleField& particles);
-  void DrawInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
-                     const std::vector<std::string>& debugLines);
+  struct BatchSpan {
+    const MeshBatch* batch;
+    size_t first, count;  // its instances in nearFirst_
+    float nearest;        // distance of its nearest instance
+  };
+  // Instances of some batches in drawing order, as the instance buffer gets them.
+  struct PackedBatches {
+    std::vector<BatchSpan> spans;
+    std::vector<float> data;  // kMeshInstanceFloats an instance
+  };
+  // Packs batches for instanced draws; frontToBack orders them nearest first (opaque ones), else
+  // as given.
+  void PackBatches(const std::vector<MeshBatch>& batches, const CameraView& camera, bool frontToBack,
+                   PackedBatches& out);
+  void DrawBatches(const PackedBatches& packed, const CameraView& camera);
+  void PackSprites(const FrameScene& scene, const ParticleField& particles);
+  // The vertices before each picture of the texture library (first), then the picture.
+  struct UiRun {
+    size_t first = 0;
+    const UiItem* picture = nullptr;
+  };
+  // What a frame's passes draw: all it packed, or the part of it that reaches a rectangle.
+  struct DrawList {
+    const PackedBatches* opaque;
+    const PackedBatches* transparent;
+    const std::vector<TexturedInstance>* textured;
+    const std::vector<float>* sprites;  // kSpriteInstanceFloats a sprite: from the atlas, then pictures
+    GLsizei spriteAtlasCount;
+    const std::vector<GLuint>* pictures;  // the pictures' textures
+    const std::vector<float>* ui;         // interface vertices
+    const std::vector<UiRun>* runs;
+  };
+  DrawList Packed(const FrameScene& scene) const;
+  // The packed draws that reach clip (RecordDraws said where each reaches), into the culled_ lists.
+  DrawList CullTo(const FrameScene& scene, const PixelRect& clip);
+  void DrawSprites(const CameraView& camera, const DrawList& list);
+  // Lays out the interface's vertices and the pictures between them (uiRuns_, uiPieces_).
+  void BuildInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
+                      const std::vector<std::string>& debugLines);
+  void DrawInterface(const DrawList& list, float width, float height);
+  // Draws interface vertices [first, end) of vertices (already in uiVbo_).
+  void DrawInterfaceVertices(const std::vector<float>& vertices, size_t first, size_t end, float width,
+                             float height);
+  // Sends the textures and meshes the packed frame needs (uploads_ counts them).
+  void SyncTextures(const FrameScene& scene);
+  // Hands every draw of the packed frame to damage_ (whole: damaged whole whatever the draws).
+  void RecordDraws(const FrameScene& scene, int width, int height, bool whole);
   // Sends the font atlas to its texture (bound by the caller).
   void UploadAtlas();
   void AddRect(const UiRect& r, const Color& c);
@@ -92,8 +140,8 @@ class Renderer {
   // Reads the list of the interface's pictures and makes their texture (renderer_interface.cpp).
   void InitSprites(const std::string& artDir);
   // Sends the pictures placed in the atlas since the last call to its texture (made taller first
-  // when the atlas grew); leaves the texture bound to the active unit when it did anything.
-  void SyncSprites();
+  // when the atlas grew); leaves the texture bound to the active unit and true when it did anything.
+  bool SyncSprites();
   // One texel of the pictures' texture in texture coordinates (its pixel positions times this).
   glm::vec2 SpriteTexel() const;
   // The atlas picture a scene sprite names, or nullptr (warned once per name while the atlas is
@@ -101,16 +149,17 @@ class Renderer {
   const Sprite* SceneSprite(std::string_view name);
   // An Image: its sprite as the item says (plain, sliced, filled), or a plain rectangle.
   void AddImage(const UiItem& item);
-  // Draws the interface vertices gathered so far and clears them (a picture of the texture
-  // library is drawn on its own, between two of these).
-  void FlushInterface(float width, float height);
   // A Text: its shadow and outline first when it has one, then its glyphs.
   void AddText(const UiItem& item, size_t index);
   void EnsureGlowTargets(int width, int height);
-  void Glow(int width, int height);
+  // Adds the glow of what framebuffer frame (width x height) holds over it.
+  void Glow(GLuint frame, int width, int height);
   // Clears the bound framebuffer (width x height pixels) to the camera's background, then draws
   // the world part of a frame (meshes, sprites, particles) into it.
   void DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height);
+  void PackWorld(const FrameScene& scene, const ParticleField& particles);
+  // DrawWorld's drawing, of what PackWorld packed (within the scissor, when one is set).
+  void DrawPackedWorld(const FrameScene& scene, int width, int height, const DrawList& list);
 
   std::unique_ptr<Programs> programs_;
   std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
@@ -136,16 +185,33 @@ class Renderer {
   GLuint target_ = 0;
   bool textsHidden_ = false;
   std::vector<TextBounds> textBounds_;
-  std::vector<float> instanceData_;
+  PackedBatches opaquePack_, transparentPack_;
+  std::vector<float> spriteData_;        // kSpriteInstanceFloats a sprite, in drawing order
+  GLsizei spriteAtlasCount_ = 0;         // the first ones, drawn from the atlas
   std::vector<GLuint> pictureTextures_;  // per texture-library sprite of a frame, in drawing order
-  struct BatchSpan {
-    const MeshBatch* batch;
-    size_t first, count;  // its instances in nearFirst_
-    float nearest;        // squared distance of its nearest instance
-  };
   std::vector<std::pair<float, const MeshInstance*>> nearFirst_;  // instances in drawing order
-  std::vector<BatchSpan> spans_;
   std::vector<float> uiVertices_;
+  std::vector<UiRun> uiRuns_;
+  // Each interface item's vertices [first, end) or its picture: one draw to FrameDamage.
+  struct UiPiece {
+    size_t first = 0, end = 0;
+    const UiItem* picture = nullptr;
+    PixelRect touched;  // the pixels it reaches (RecordDraws)
+  };
+  std::vector<UiPiece> uiPieces_;
+  bool keepFrames_ = false;
+  KeptFrame kept_;
+  FrameDamage damage_;
+  std::vector<float> damageGlobals_, damageKey_;
+  std::vector<PixelRect> damageRects_;
+  // The pixels each packed draw reaches, in the packs' order (RecordDraws).
+  std::vector<PixelRect> opaqueTouched_, transparentTouched_, texturedTouched_, spriteTouched_;
+  PackedBatches culledOpaque_, culledTransparent_;
+  std::vector<TexturedInstance> culledTextured_;
+  std::vector<float> culledSprites_, culledUi_;
+  std::vector<GLuint> culledPictures_;
+  std::vector<UiRun> culledRuns_;
+  uint64_t uploads_ = 0;  // atlas uploads and meshes built, counted
   std::vector<GlyphQuad> glyphs_;
   RenderStats stats_;
 };

@@ -38,13 +38,13 @@ void Renderer::InitSprites(const std::string& artDir) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void Renderer::SyncSprites() {
-  if (!sprites_.loaded()) return;
+bool Renderer::SyncSprites() {
+  if (!sprites_.loaded()) return false;
   const bool taller = sprites_.height() != spriteTextureHeight_;
   std::vector<SpriteAtlas::Upload> uploads;
   if (taller) sprites_.RequeueAll();  // new storage starts empty
   uploads = sprites_.TakeUploads();
-  if (!taller && uploads.empty()) return;
+  if (!taller && uploads.empty()) return false;
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (taller) {
@@ -54,6 +54,7 @@ void Renderer::SyncSprites() {
   }
   for (const SpriteAtlas::Upload& u : uploads)
     glTexSubImage2D(GL_TEXTURE_2D, 0, u.x, u.y, u.width, u.height, GL_RGBA, GL_UNSIGNED_BYTE, u.rgba.data());
+  return true;
 }
 
 glm::vec2 Renderer::SpriteTexel() const {

@@ -65,6 +65,7 @@ GLuint SkinPass::TextureFor(std::string_view name, const TextureImage* image) {
   if (u.texture && u.image == image) return u.texture;
   if (!u.texture) glGenTextures(1, &u.texture);
   u.image = image;
+  ++uploads_;
   glBindTexture(GL_TEXTURE_2D, u.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -90,8 +91,14 @@ SkinPass::GpuMesh& SkinPass::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   slot = std::make_unique<GpuMesh>();
   slot->source = mesh;
   slot->indexCount = UploadMesh(data, slot->vao, slot->vbo, slot->ibo);
+  ++uploads_;
   glBindVertexArray(0);
   return *slot;
+}
+
+void SkinPass::Prepare(const std::vector<TexturedInstance>& meshes) {
+  for (const TexturedInstance& m : meshes)
+    if (TextureFor(m.texture, m.image) && m.mesh) MeshFor(m.mesh);
 }
 
 void SkinPass::DrawMeshes(const std::vector<TexturedInstance>& meshes, const CameraView& camera,

@@ -5,6 +5,7 @@
 // kept by name; the renderer's sprite program draws the sprites with a picture (splash marks) from
 // them. Needs the renderer's GLES 3.0 context; main
 // thread.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,10 @@ class SkinPass {
   bool LinkAll(std::string& error);
   // The GL texture of the library image (uploaded now if new or changed); 0 for null.
   GLuint TextureFor(std::string_view name, const TextureImage* image);
+  // Sends the textures and meshes that DrawMeshes will draw meshes with, now.
+  void Prepare(const std::vector<TexturedInstance>& meshes);
+  // Textures and meshes sent so far, counted: a same draw may look different after one.
+  uint64_t uploads() const { return uploads_; }
   // Draws the textured meshes with depth test on (state left as the renderer's opaque pass).
   void DrawMeshes(const std::vector<TexturedInstance>& meshes, const CameraView& camera,
                   SkinPassStats& stats);
@@ -55,6 +60,7 @@ class SkinPass {
     const TextureImage* image = nullptr;
   };
   std::map<std::string, Uploaded, std::less<>> textures_;
+  uint64_t uploads_ = 0;
 };
 
 }  // namespace rf::window
