@@ -17,6 +17,8 @@ file(GLOB RF_WINDOW_SOURCES CONFIGURE_DEPENDS src/platform/window/*.cpp src/plat
 list(REMOVE_ITEM RF_WINDOW_SOURCES
   "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/window/dev_panel.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/window/main_loop_desktop.cpp"
+  # The window's frames are shown by copying what changed through GLX; the page has its canvas.
+  "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/window/sub_buffer_present.cpp"
   # Pictures without a display are a desktop tool (EGL surfaceless); the page draws to its canvas.
   "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/window/offscreen.cpp")
 # The interface's pictures, rasterised at build time as for the desktop, preloaded as /art.

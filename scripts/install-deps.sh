@@ -8,7 +8,7 @@ pkgs=(
   cmake g++ pkg-config ninja-build clang-format lld
   libsqlite3-dev libspdlog-dev libfmt-dev libcli11-dev nlohmann-json3-dev libglm-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libglfw3-dev libgles-dev libegl-dev libopenal-dev libimgui-dev
+  libglfw3-dev libgles-dev libegl-dev libglx-dev libx11-dev libopenal-dev libimgui-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-material-design-icons-iconfont librsvg2-bin xvfb xauth xdotool libgl1-mesa-dri
   emscripten nodejs
   libplplot-dev

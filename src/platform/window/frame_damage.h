@@ -45,7 +45,10 @@ PixelRect PixelsOfVertices(std::span<const float> vertices, size_t stride, size_
 
 class FrameDamage {
  public:
-  enum Pass { kOpaque, kTextured, kTransparent, kSprites, kInterface, kPasses };
+  // In drawing order. Draws are matched by their place in their pass: the texture library's
+  // pictures (splash marks), drawn after every atlas sprite and particle, have a pass of their own,
+  // so particles that come and go do not move them.
+  enum Pass { kOpaque, kTextured, kTransparent, kSprites, kPictures, kInterface, kPasses };
 
   // Starts recording a frame of width x height pixels. globals (copied) is everything every draw
   // depends on (camera, screen size, switches): when it differs from the last frame's, or whole is
@@ -61,9 +64,10 @@ class FrameDamage {
   void Finish(std::vector<PixelRect>& out);
   // Each rectangle costs a pass over the draws that reach it: two are joined when that covers no
   // more extra pixels than this (overlapping ones), and no more than kMostRects are kept. Measured
-  // at level 90: joining more (4 k or 16 k pixels) cost more instructions a frame, not fewer.
+  // at level 90 in the window: two rectangles 520 to 560 frames/s, three 525, four 536, eight 400;
+  // joining more pixels (4 k or 16 k) made no difference.
   static constexpr long kPassPixels = 0;
-  static constexpr size_t kMostRects = 4;
+  static constexpr size_t kMostRects = 2;
   // The next frame is damaged whole (the kept picture was lost or drawn over).
   void Forget() { havePrevious_ = false; }
 

@@ -28,6 +28,9 @@
 #include "platform/window/pointer_latch.h"
 #include "platform/window/renderer.h"
 #include "platform/window/sound.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/window/sub_buffer_present.h"
+#endif
 #include "platform/world.h"
 
 #ifdef __EMSCRIPTEN__
@@ -124,6 +127,10 @@ struct GameWindow::Impl {
   PlayOptions options;
   GLFWwindow* window = nullptr;
   std::unique_ptr<Renderer> renderer;
+#ifndef __EMSCRIPTEN__
+  SubBufferPresent present;  // active: frames are shown by copying what changed, never swapped
+  bool exposed = false;      // the window asks to be shown again whole (uncovered, restored)
+#endif
   Sound sound;
   ParticleField particles;
   FrameScene scene;
@@ -165,7 +172,9 @@ struct GameWindow::Impl {
     if (glfwUp) glfwTerminate();
   }
 
-  static Impl& Of(GLFWwindow* w) { return *static_cast<Impl*>(glfwGetWindowUserPointer(w)); }
+  static Impl& Of(GLFWwindow* w) {
+    return *static_cast<Impl*>(glfwGetWindowUserPointer(w));
+  }
 
   void SetPointer(double x, double y) {
     // Window coordinates (top-left origin) to framebuffer pixels with the origin bottom-left.
@@ -226,6 +235,7 @@ struct GameWindow::Impl {
       self.fbHeight = height;
       Screen::SetSize(width, height);
     });
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { Of(w).exposed = true; });
 #endif
   }
 };
@@ -249,13 +259,7 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-#ifdef __EMSCRIPTEN__
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
-#else
-  // The frames are drawn into the renderer's kept picture, which has its own depth buffer; the
-  // window only receives the copy.
-  glfwWindowHint(GLFW_DEPTH_BITS, 0);
-#endif
   // No stencil and no alpha: nothing draws with either, a software rasteriser then keeps and blends
   // fewer bits a pixel, and in a browser the page composites the canvas without blending, so the
   // blended interface cannot leave the frame see-through onto the page's background.
@@ -296,9 +300,10 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   m.renderer = std::make_unique<Renderer>();
   if (!m.renderer->Init(error, options.artDir)) return false;
 #ifndef __EMSCRIPTEN__
-  // What stays the same from one frame to the next is not drawn again. (A browser's canvas is
-  // composited by the page; there the copy of a kept frame is not known to be cheap.)
-  m.renderer->SetKeepFrames(true);
+  // Shown by copying what changed, the back buffer keeps each frame: what stays the same from one
+  // frame to the next is not drawn again. (A swap leaves the back buffer undefined; in a browser the
+  // canvas is cleared for each frame.)
+  if (m.present.Open()) m.renderer->SetKeepFrames(true);
 #endif
   RenderTargets::SetBackend(RenderTargets::Backend{&Renderer::WriteTargetPng});
   figures_.renderer = m.renderer->Description();
@@ -332,18 +337,18 @@ void GameWindow::SetFrameHook(std::function<void(int frame)> hook) {
   impl_->frameHook = std::move(hook);
 }
 
-void GameWindow::DrawDevPanel(float dt) {
+bool GameWindow::DrawDevPanel(float dt) {
   Impl& m = *impl_;
   const float wheel = m.wheel;
   m.wheel = 0;
-  if (!m.panelShown || !m.panelSource || m.panelFailed) return;
+  if (!m.panelShown || !m.panelSource || m.panelFailed) return false;
   if (!m.panel) {
     m.panel = std::make_unique<DevPanel>();
     std::string error;
     if (!m.panel->Init(error)) {
       Debug::LogWarning("window: " + error + "; no developer panel");
       m.panelFailed = true;
-      return;
+      return false;
     }
   }
   int ww = 0, wh = 0;
@@ -360,6 +365,7 @@ void GameWindow::DrawDevPanel(float dt) {
   if (scroll != 0 && m.panelScroll) m.panelScroll(scroll);
   if (m.panelPress)
     for (const std::string& caption : pressed) m.panelPress(caption);
+  return true;
 }
 
 int GameWindow::Run(World& world) {
@@ -463,7 +469,9 @@ bool GameWindow::Frame() {
   m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, haveAds ? &m.adLayout : nullptr,
                      debugLines);
   const double submitMs = MsSince(submitStart);
-  DrawDevPanel(static_cast<float>(realDt));
+  // The panel draws over the frame: the next one is drawn, and this one shown, whole.
+  const bool panelDrawn = DrawDevPanel(static_cast<float>(realDt));
+  if (panelDrawn) m.renderer->ForgetFrame();
   // Means leave the first frame out: it compiles shaders and uploads meshes.
   if (frame == 1) {
     figures_.firstRenderMs = walkMs + submitMs;
@@ -485,7 +493,19 @@ bool GameWindow::Frame() {
     else
       m.status = 1;
   }
+#ifndef __EMSCRIPTEN__
+  if (m.present.active()) {
+    const PixelRect screen{0, 0, m.fbWidth, m.fbHeight};
+    const bool whole = panelDrawn || m.exposed;
+    m.exposed = false;
+    m.present.Present(whole ? std::span<const PixelRect>(&screen, 1)
+                            : std::span<const PixelRect>(m.renderer->redrawn()));
+  } else {
+    glfwSwapBuffers(m.window);
+  }
+#else
   glfwSwapBuffers(m.window);
+#endif
   if (frame == 1) figures_.firstFrameMs = MsSince(m.openStart);
   m.frameMs = MsSince(now);
   if (lastFrame) return false;

@@ -98,8 +98,9 @@ class GameWindow {
   const PlayFigures& figures() const { return figures_; }
 
  private:
-  // Draws the developer panel (when shown) over the frame and runs what was pressed.
-  void DrawDevPanel(float dt);
+  // Draws the developer panel (when shown) over the frame and runs what was pressed; true when it
+  // drew.
+  bool DrawDevPanel(float dt);
   // One frame of the loop; false once the loop should end.
   bool Frame();
   // Ends the loop: the figures, the world's quit. Returns Run's status.

@@ -834,7 +834,8 @@ void Renderer::RecordDraws(const FrameScene& scene, int width, int height, bool 
                                     ? spriteTexture_
                                     : pictureTextures_[static_cast<size_t>(index - spriteAtlasCount_)]};
     spriteTouched_.push_back(PixelsOfQuad(viewProj, glm::make_mat4(instance.data()), width, height));
-    damage_.Add(FrameDamage::kSprites, spriteTouched_.back(), instance, texture);
+    damage_.Add(index < spriteAtlasCount_ ? FrameDamage::kSprites : FrameDamage::kPictures,
+                spriteTouched_.back(), instance, texture);
   }
 
   for (UiPiece& piece : uiPieces_) {
@@ -871,23 +872,20 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   BuildInterface(scene, width, height, ads, debugLines);
   SyncTextures(scene);
   const bool uploaded = uploads_ + skins_.uploads() != uploadsBefore;
-  GLuint frame = target_;
   const PixelRect screen{0, 0, width, height};
   damageRects_.assign(1, screen);
-  bool fresh = false;
-  if (keepFrames_ && kept_.Ensure(width, height, fresh)) {
-    frame = kept_.framebuffer();
+  if (keepFrames_) {
     // The glow spreads light across the screen; a new texture may change what a same draw shows.
-    RecordDraws(scene, width, height, glow || uploaded || fresh);
+    RecordDraws(scene, width, height, glow || uploaded);
     damage_.Finish(damageRects_);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, frame);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   const float W = static_cast<float>(width), H = static_cast<float>(height);
   for (const PixelRect& damage : damageRects_) {
     stats_.redrawnPixels += damage.area();
     if (damage == screen) {
       DrawPackedWorld(scene, width, height, Packed(scene));
-      if (glow) Glow(frame, width, height);
+      if (glow) Glow(target_, width, height);
       DrawInterface(Packed(scene), W, H);
       continue;
     }
@@ -898,7 +896,6 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
     DrawInterface(part, W, H);
     glDisable(GL_SCISSOR_TEST);
   }
-  if (frame != target_) kept_.CopyTo(target_);
   shaders::ReleaseCompiler();  // after a frame that linked a program
 }
 

@@ -14,7 +14,6 @@
 #include "platform/window/frame_damage.h"
 #include "platform/window/frame_scene.h"
 #include "platform/window/gles.h"
-#include "platform/window/kept_frame.h"
 #include "platform/window/particles.h"
 #include "platform/window/skin_pass.h"
 #include "platform/window/sprite_atlas.h"
@@ -55,9 +54,15 @@ class Renderer {
   // Draws into framebuffer fbo from now on (0, the default, is the window's); Render and
   // SaveScreenshot use it. The caller keeps fbo alive while it is set.
   void SetTargetFramebuffer(GLuint fbo) { target_ = fbo; }
-  // On: each frame is drawn into a kept picture of the renderer's own, only where it differs from
-  // the frame before (FrameDamage), and copied to the target framebuffer whole.
+  // On: the target framebuffer keeps what the last frame drew until the next (nothing else draws
+  // into it, it is not swapped), so each frame redraws only where it differs from the frame before
+  // (FrameDamage). Off: every frame is drawn whole.
   void SetKeepFrames(bool on);
+  // The target's picture was drawn over or lost since the last frame: the next is drawn whole.
+  void ForgetFrame() { damage_.Forget(); }
+  // The rectangles the last Render drew (pixels, origin bottom-left, none overlapping): the whole
+  // screen unless frames are kept, none when nothing changed. Valid until the next Render.
+  const std::vector<PixelRect>& redrawn() const { return damageRects_; }
   // Leaves the texts out of the frames drawn while on (the contrast check's backdrop).
   void SetTextsHidden(bool hidden) { textsHidden_ = hidden; }
   // Where the texts of the last frame were drawn: the item's index in FrameScene::ui and the
@@ -163,8 +168,8 @@ class Renderer {
 
   std::unique_ptr<Programs> programs_;
   std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
-  GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
+  GLuint instanceBuffer_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;  // unit quad for sprites and particles
   GLuint spriteInstanceBuffer_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
@@ -200,7 +205,6 @@ class Renderer {
   };
   std::vector<UiPiece> uiPieces_;
   bool keepFrames_ = false;
-  KeptFrame kept_;
   FrameDamage damage_;
   std::vector<float> damageGlobals_, damageKey_;
   std::vector<PixelRect> damageRects_;

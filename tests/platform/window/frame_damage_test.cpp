@@ -139,10 +139,32 @@ std::string Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t
          std::to_string(where.y1);
 }
 
-// The game as the window draws it, through a renderer that keeps its frames and redraws only what
-// changed and through one that draws every frame whole into the same kind of kept picture: the
-// pictures must be the same, pixel for pixel, while the ball bounces, a text changes and a button
-// comes and goes.
+// A framebuffer of its own (colour and depth) in the current context, for the frames drawn whole.
+struct OwnFramebuffer {
+  GLuint fbo = 0, color = 0, depth = 0;
+  OwnFramebuffer(int width, int height) {
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
+  ~OwnFramebuffer() {
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+  }
+};
+
+// The game as the window draws it, through a renderer whose target keeps its frames, which redraws
+// only what changed, and through one that draws every frame whole into a framebuffer of its own:
+// the pictures must be the same, pixel for pixel, while the ball bounces, a text changes and a
+// button comes and goes.
 class KeptFrameTest : public GameSceneTest {};
 
 TEST_F(KeptFrameTest, PartialRedrawsMatchWholeFramesPixelForPixel) {
@@ -155,8 +177,10 @@ TEST_F(KeptFrameTest, PartialRedrawsMatchWholeFramesPixelForPixel) {
   Renderer kept, whole;
   ASSERT_TRUE(kept.Init(error)) << error;
   ASSERT_TRUE(whole.Init(error)) << error;
+  const OwnFramebuffer wholeTarget(kWidth, kHeight);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
   kept.SetTargetFramebuffer(context.framebuffer());
-  whole.SetTargetFramebuffer(context.framebuffer());
+  whole.SetTargetFramebuffer(wholeTarget.fbo);
   kept.SetKeepFrames(true);
 
   Load(90);
@@ -178,7 +202,6 @@ TEST_F(KeptFrameTest, PartialRedrawsMatchWholeFramesPixelForPixel) {
     kept.Render(scene, particles, kWidth, kHeight, nullptr, {});
     ASSERT_TRUE(kept.ReadRgb(kWidth, kHeight, keptPixels));
     partial += kept.stats().redrawnPixels < kWidth * kHeight;
-    whole.SetKeepFrames(true);  // forgets the frame before: this one is drawn whole
     whole.Render(scene, particles, kWidth, kHeight, nullptr, {});
     ASSERT_TRUE(whole.ReadRgb(kWidth, kHeight, wholePixels));
     ASSERT_EQ(Differences(keptPixels, wholePixels, kWidth), "") << "frame " << frame;
