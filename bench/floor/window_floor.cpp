@@ -63,10 +63,10 @@ int main(int argc, char** argv) {
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-  // The game window's framebuffer: depth, no stencil, no alpha.
+  // The game window's framebuffer: depth and stencil, no alpha.
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
   glfwWindowHint(GLFW_ALPHA_BITS, 0);
-  glfwWindowHint(GLFW_STENCIL_BITS, 0);
+  glfwWindowHint(GLFW_STENCIL_BITS, 8);
   GLFWwindow* window = glfwCreateWindow(720, 1280, "window floor", nullptr, nullptr);
   if (!window) {
     std::fprintf(stderr, "window_floor: no GLES 3.0 window\n");
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames && !glfwWindowShouldClose(window); ++i) {
     glClearColor(0.2f, 0.3f, 0.45f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (triangle) {
       glUseProgram(program);
       glDrawArrays(GL_TRIANGLES, 0, 3);

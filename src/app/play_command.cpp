@@ -74,6 +74,8 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
   play->add_option("--open-shop", o.openShop, "Open the shop at start on this tab")
       ->check(CLI::IsMember({"balls", "splashes", "columns"}));
   play->add_flag("--dev-panel", o.devPanel, "Show the ad test panel from the start (F2 toggles it)");
+  play->add_flag("--whole-frames", o.wholeFrames,
+                 "Draw every frame whole, not only what changed (the same pictures, slower; for comparing)");
   play->add_option("--sound", o.sound,
                    "Turn the game's sound switch on or off (stored like the player's choice)")
       ->check(CLI::IsMember({"on", "off"}));
@@ -289,6 +291,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   w.screenshot = s.o.screenshot;
   w.debugOverlay = s.o.overlay;
   w.devPanel = s.o.devPanel;
+  w.wholeFrames = s.o.wholeFrames;
   w.honourTargetFrameRate = !bench;
   w.artDir = ArtDirFor(common.contentDir);
   std::string error;

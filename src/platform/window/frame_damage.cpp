@@ -170,7 +170,7 @@ void FrameDamage::Join(std::vector<PixelRect>& out) {
           bi = i;
           bj = j;
         }
-    if (best > kPassPixels && out.size() <= kMostRects) break;
+    if (best > kPassPixels && out.size() <= mostRects_) break;
     out[bi] = out[bi].Union(out[bj]);
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
   }

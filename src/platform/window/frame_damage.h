@@ -58,16 +58,19 @@ class FrameDamage {
   // can reach. A draw that touches no pixel need not be recorded.
   void Add(Pass pass, PixelRect touched, std::span<const float> data, std::span<const uint64_t> ids = {});
   // The damage of the frame recorded since Begin against the one before it, as rectangles that do
-  // not overlap, joined from at most kMostRects, into out (none: nothing changed; the whole screen
+  // not overlap, joined from at most mostRects(), into out (none: nothing changed; the whole screen
   // after Forget or when there was no frame before); this frame becomes the one the next is
   // compared with.
   void Finish(std::vector<PixelRect>& out);
-  // Each rectangle costs a pass over the draws that reach it: two are joined when that covers no
-  // more extra pixels than this (overlapping ones), and no more than kMostRects are kept. Measured
-  // at level 90 in the window: two rectangles 520 to 560 frames/s, three 525, four 536, eight 400;
-  // joining more pixels (4 k or 16 k) made no difference.
+  // Two rectangles are joined when that covers no more extra pixels than this (overlapping ones),
+  // and no more than mostRects() are kept (kMostRects unless set).
   static constexpr long kPassPixels = 0;
   static constexpr size_t kMostRects = 2;
+  // Where each rectangle costs a pass over the draws that reach it, few pay (measured at level 90
+  // in the window: two rectangles 520 to 560 frames/s, three 525, four 536, eight 400); where one
+  // pass draws them all through a mask, more and tighter ones pay.
+  void SetMostRects(size_t most) { mostRects_ = most; }
+  size_t mostRects() const { return mostRects_; }
   // The next frame is damaged whole (the kept picture was lost or drawn over).
   void Forget() { havePrevious_ = false; }
 
@@ -92,6 +95,7 @@ class FrameDamage {
   Frame current_, previous_;
   std::vector<PixelRect> damaged_, cut_, pieces_, next_;
   bool havePrevious_ = false;
+  size_t mostRects_ = kMostRects;
 };
 
 }  // namespace rf::window

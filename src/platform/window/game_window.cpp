@@ -260,11 +260,16 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
-  // No stencil and no alpha: nothing draws with either, a software rasteriser then keeps and blends
-  // fewer bits a pixel, and in a browser the page composites the canvas without blending, so the
-  // blended interface cannot leave the frame see-through onto the page's background.
+  // No alpha: nothing draws with it, a software rasteriser then keeps and blends fewer bits a pixel,
+  // and in a browser the page composites the canvas without blending, so the blended interface
+  // cannot leave the frame see-through onto the page's background. A stencil only on the desktop,
+  // where frames redraw what changed through it (it shares the depth buffer's 32 bits a pixel).
   glfwWindowHint(GLFW_ALPHA_BITS, 0);
+#ifdef __EMSCRIPTEN__
   glfwWindowHint(GLFW_STENCIL_BITS, 0);
+#else
+  glfwWindowHint(GLFW_STENCIL_BITS, 8);
+#endif
   GLFWmonitor* monitor = nullptr;
   int width = std::max(1, options.width), height = std::max(1, options.height);
   if (options.fullscreen) {
@@ -303,7 +308,7 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   // Shown by copying what changed, the back buffer keeps each frame: what stays the same from one
   // frame to the next is not drawn again. (A swap leaves the back buffer undefined; in a browser the
   // canvas is cleared for each frame.)
-  if (m.present.Open()) m.renderer->SetKeepFrames(true);
+  if (!options.wholeFrames && m.present.Open()) m.renderer->SetKeepFrames(true);
 #endif
   RenderTargets::SetBackend(RenderTargets::Backend{&Renderer::WriteTargetPng});
   figures_.renderer = m.renderer->Description();

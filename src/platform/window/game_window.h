@@ -29,6 +29,7 @@ struct PlayOptions {
   bool devPanel = false;      // developer panel at start (F2 toggles), when a source is set
   std::string title = "Ringfall";
   bool honourTargetFrameRate = true;  // sleep to Time::targetFrameRate when vsync is off
+  bool wholeFrames = false;           // draw every frame whole, even where only a part changed
   std::string artDir;                 // the rasterised interface pictures; empty: the build's own
 };
 

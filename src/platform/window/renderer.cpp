@@ -653,12 +653,15 @@ void Renderer::PackWorld(const FrameScene& scene, const ParticleField& particles
   PackSprites(scene, particles);
 }
 
-void Renderer::DrawPackedWorld(const FrameScene& scene, int width, int height, const DrawList& list) {
+void Renderer::DrawPackedWorld(const FrameScene& scene, int width, int height, const DrawList& list,
+                               bool clear) {
   glViewport(0, 0, width, height);
-  const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (clear) {
+    const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
   if (!scene.camera.found) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -681,7 +684,7 @@ void Renderer::DrawPackedWorld(const FrameScene& scene, int width, int height, c
 
 void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height) {
   PackWorld(scene, particles);
-  DrawPackedWorld(scene, width, height, Packed(scene));
+  DrawPackedWorld(scene, width, height, Packed(scene), true);
 }
 
 Renderer::DrawList Renderer::Packed(const FrameScene& scene) const {
@@ -689,9 +692,14 @@ Renderer::DrawList Renderer::Packed(const FrameScene& scene) const {
           spriteAtlasCount_, &pictureTextures_, &uiVertices_,    &uiRuns_};
 }
 
-Renderer::DrawList Renderer::CullTo(const FrameScene& scene, const PixelRect& clip) {
+Renderer::DrawList Renderer::CullTo(const FrameScene& scene, std::span<const PixelRect> clip) {
   // What reaches no pixel of clip is left out: the scissor would throw its fragments away, but the
   // vertices and the triangles' set-up would still be paid.
+  const auto reaches = [clip](const PixelRect& touched) {
+    for (const PixelRect& r : clip)
+      if (touched.Intersects(r)) return true;
+    return false;
+  };
   const auto cullBatches = [&](const PackedBatches& from, const std::vector<PixelRect>& touched,
                                PackedBatches& to) {
     to.spans.clear();
@@ -701,7 +709,7 @@ Renderer::DrawList Renderer::CullTo(const FrameScene& scene, const PixelRect& cl
       BatchSpan kept = span;
       kept.count = 0;
       for (size_t n = 0; n < span.count; ++n, ++k) {
-        if (!touched[k].Intersects(clip)) continue;
+        if (!reaches(touched[k])) continue;
         const float* instance = from.data.data() + k * kMeshInstanceFloats;
         to.data.insert(to.data.end(), instance, instance + kMeshInstanceFloats);
         ++kept.count;
@@ -713,12 +721,12 @@ Renderer::DrawList Renderer::CullTo(const FrameScene& scene, const PixelRect& cl
   cullBatches(transparentPack_, transparentTouched_, culledTransparent_);
   culledTextured_.clear();
   for (size_t i = 0; i < scene.textured.size(); ++i)
-    if (texturedTouched_[i].Intersects(clip)) culledTextured_.push_back(scene.textured[i]);
+    if (reaches(texturedTouched_[i])) culledTextured_.push_back(scene.textured[i]);
   culledSprites_.clear();
   culledPictures_.clear();
   GLsizei atlasCount = 0;
   for (size_t i = 0; i < spriteTouched_.size(); ++i) {
-    if (!spriteTouched_[i].Intersects(clip)) continue;
+    if (!reaches(spriteTouched_[i])) continue;
     const float* instance = spriteData_.data() + i * kSpriteInstanceFloats;
     culledSprites_.insert(culledSprites_.end(), instance, instance + kSpriteInstanceFloats);
     const GLsizei index = static_cast<GLsizei>(i);
@@ -730,7 +738,7 @@ Renderer::DrawList Renderer::CullTo(const FrameScene& scene, const PixelRect& cl
   culledUi_.clear();
   culledRuns_.clear();
   for (const UiPiece& piece : uiPieces_) {
-    if (!piece.touched.Intersects(clip)) continue;
+    if (!reaches(piece.touched)) continue;
     if (piece.picture) {
       culledRuns_.push_back({culledUi_.size() / kUiVertexFloats, piece.picture});
       continue;
@@ -860,6 +868,43 @@ void Renderer::SetKeepFrames(bool on) {
   damage_.Forget();
 }
 
+void Renderer::DrawMasked(const FrameScene& scene, int width, int height, std::span<const PixelRect> rects,
+                          const DrawList& list) {
+  // One pass for every rectangle: each is cleared and marked in the stencil with this frame's
+  // number, then the draws that reach any of them are sent once, drawing only where marked.
+  // Marks of earlier frames fail the test until the numbers come round again, when the whole
+  // stencil is cleared first.
+  glEnable(GL_SCISSOR_TEST);
+  glStencilMask(0xFF);
+  if (++stencilMark_ > 255) {
+    glScissor(0, 0, width, height);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    stencilMark_ = 1;
+  }
+  const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClearStencil(stencilMark_);
+  glDepthMask(GL_TRUE);
+  PixelRect all;
+  for (const PixelRect& damage : rects) {
+    glScissor(damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    all = all.Union(damage);
+  }
+  glClearStencil(0);
+  glScissor(all.x0, all.y0, all.x1 - all.x0, all.y1 - all.y0);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_EQUAL, stencilMark_, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glStencilMask(0);
+  DrawPackedWorld(scene, width, height, list, false);
+  DrawInterface(list, static_cast<float>(width), static_cast<float>(height));
+  glDisable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void Renderer::Render(const FrameScene& scene, const ParticleField& particles, int width, int height,
                       const AdOverlayLayout* ads, const std::vector<std::string>& debugLines) {
   stats_ = RenderStats{};
@@ -874,27 +919,34 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   const bool uploaded = uploads_ + skins_.uploads() != uploadsBefore;
   const PixelRect screen{0, 0, width, height};
   damageRects_.assign(1, screen);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  GLint stencilBits = 0;
   if (keepFrames_) {
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    damage_.SetMostRects(stencilBits >= 8 ? kMaskedRects : FrameDamage::kMostRects);
     // The glow spreads light across the screen; a new texture may change what a same draw shows.
     RecordDraws(scene, width, height, glow || uploaded);
     damage_.Finish(damageRects_);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   const float W = static_cast<float>(width), H = static_cast<float>(height);
-  for (const PixelRect& damage : damageRects_) {
-    stats_.redrawnPixels += damage.area();
-    if (damage == screen) {
-      DrawPackedWorld(scene, width, height, Packed(scene));
-      if (glow) Glow(target_, width, height);
-      DrawInterface(Packed(scene), W, H);
-      continue;
+  for (const PixelRect& damage : damageRects_) stats_.redrawnPixels += damage.area();
+  if (damageRects_.size() == 1 && damageRects_[0] == screen) {
+    stencilMark_ = 0;  // the whole stencil is cleared with the frame
+    DrawPackedWorld(scene, width, height, Packed(scene), true);
+    if (glow) Glow(target_, width, height);
+    DrawInterface(Packed(scene), W, H);
+  } else if (stencilBits >= 8 && !damageRects_.empty()) {
+    DrawMasked(scene, width, height, damageRects_, CullTo(scene, damageRects_));
+  } else {
+    // No stencil: a pass of its own for each rectangle, scissored.
+    for (const PixelRect& damage : damageRects_) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
+      const DrawList part = CullTo(scene, std::span<const PixelRect>(&damage, 1));
+      DrawPackedWorld(scene, width, height, part, true);
+      DrawInterface(part, W, H);
+      glDisable(GL_SCISSOR_TEST);
     }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
-    const DrawList part = CullTo(scene, damage);
-    DrawPackedWorld(scene, width, height, part);
-    DrawInterface(part, W, H);
-    glDisable(GL_SCISSOR_TEST);
   }
   shaders::ReleaseCompiler();  // after a frame that linked a program
 }

@@ -123,7 +123,7 @@ class Renderer {
   };
   DrawList Packed(const FrameScene& scene) const;
   // The packed draws that reach clip (RecordDraws said where each reaches), into the culled_ lists.
-  DrawList CullTo(const FrameScene& scene, const PixelRect& clip);
+  DrawList CullTo(const FrameScene& scene, std::span<const PixelRect> clip);
   void DrawSprites(const CameraView& camera, const DrawList& list);
   // Lays out the interface's vertices and the pictures between them (uiRuns_, uiPieces_).
   void BuildInterface(const FrameScene& scene, int width, int height, const AdOverlayLayout* ads,
@@ -164,7 +164,11 @@ class Renderer {
   void DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height);
   void PackWorld(const FrameScene& scene, const ParticleField& particles);
   // DrawWorld's drawing, of what PackWorld packed (within the scissor, when one is set).
-  void DrawPackedWorld(const FrameScene& scene, int width, int height, const DrawList& list);
+  void DrawPackedWorld(const FrameScene& scene, int width, int height, const DrawList& list, bool clear);
+  // Clears rects (none overlapping) and marks them in the stencil, then sends list once, drawing
+  // only where marked (the target has a stencil).
+  void DrawMasked(const FrameScene& scene, int width, int height, std::span<const PixelRect> rects,
+                  const DrawList& list);
 
   std::unique_ptr<Programs> programs_;
   std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
@@ -205,6 +209,11 @@ class Renderer {
   };
   std::vector<UiPiece> uiPieces_;
   bool keepFrames_ = false;
+  int stencilMark_ = 0;  // this frame's number in the stencil, 1 to 255 (0: cleared whole)
+  // Rectangles a frame may redraw where one pass draws them all through the stencil: each costs
+  // only its clear, so tighter ones beat fewer (at level 90: four 625 to 650 frames/s, eight 645
+  // to 670, sixteen 620, thirty-two 640).
+  static constexpr size_t kMaskedRects = 8;
   FrameDamage damage_;
   std::vector<float> damageGlobals_, damageKey_;
   std::vector<PixelRect> damageRects_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_fixture.h"
+#include "platform/camera.h"
 #include "platform/window/frame_scene.h"
 #include "platform/window/offscreen.h"
 #include "platform/window/particles.h"
@@ -80,7 +81,7 @@ TEST(FrameDamageTest, FarApartChangesStayApartUpToAFewRectangles) {
     after.push_back({r, 2});
   }
   const std::vector<PixelRect> joined = DamageBetween(before, after);
-  EXPECT_LE(joined.size(), FrameDamage::kMostRects);
+  EXPECT_LE(joined.size(), FrameDamage::kMostRects);  // the default
   for (const Draw& d : after) {
     bool covered = false;
     for (const PixelRect& r : joined) covered |= r.Union(d.touched) == r;
@@ -139,35 +140,42 @@ std::string Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t
          std::to_string(where.y1);
 }
 
-// A framebuffer of its own (colour and depth) in the current context, for the frames drawn whole.
+// A framebuffer of its own in the current context: colour, and depth with a stencil or without.
 struct OwnFramebuffer {
   GLuint fbo = 0, color = 0, depth = 0;
-  OwnFramebuffer(int width, int height) {
+  OwnFramebuffer(int width, int height, bool stencil) {
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, width,
+                          height);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, depth);
   }
   ~OwnFramebuffer() {
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &color);
     glDeleteRenderbuffers(1, &depth);
   }
+  bool complete() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
 };
 
 // The game as the window draws it, through a renderer whose target keeps its frames, which redraws
 // only what changed, and through one that draws every frame whole into a framebuffer of its own:
-// the pictures must be the same, pixel for pixel, while the ball bounces, a text changes and a
-// button comes and goes.
-class KeptFrameTest : public GameSceneTest {};
+// the pictures must be the same, pixel for pixel, while the ball bounces, the camera moves, a text
+// changes and a button comes and goes. With a stencil the changed rectangles are drawn in one pass
+// through it; without one, a scissored pass each.
+class KeptFrameTest : public GameSceneTest, public testing::WithParamInterface<bool> {};
 
-TEST_F(KeptFrameTest, PartialRedrawsMatchWholeFramesPixelForPixel) {
+TEST_P(KeptFrameTest, PartialRedrawsMatchWholeFramesPixelForPixel) {
   constexpr int kWidth = 360, kHeight = 640;
   // Open until the process ends: closing it unloads the driver, whose allocations for the process's
   // life the leak checker then cannot tell from ours.
@@ -177,14 +185,15 @@ TEST_F(KeptFrameTest, PartialRedrawsMatchWholeFramesPixelForPixel) {
   Renderer kept, whole;
   ASSERT_TRUE(kept.Init(error)) << error;
   ASSERT_TRUE(whole.Init(error)) << error;
-  const OwnFramebuffer wholeTarget(kWidth, kHeight);
-  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-  kept.SetTargetFramebuffer(context.framebuffer());
+  const OwnFramebuffer keptTarget(kWidth, kHeight, GetParam()), wholeTarget(kWidth, kHeight, false);
+  ASSERT_TRUE(keptTarget.complete() && wholeTarget.complete());
+  kept.SetTargetFramebuffer(keptTarget.fbo);
   whole.SetTargetFramebuffer(wholeTarget.fbo);
   kept.SetKeepFrames(true);
 
   Load(90);
   GameObject* button = UI::Instance()->settingsButton.get();
+  Transform* camera = Camera::main() ? &Camera::main()->transform() : nullptr;
   FrameScene scene;
   ParticleField particles;
   std::vector<uint8_t> keptPixels, wholePixels;
@@ -194,6 +203,7 @@ TEST_F(KeptFrameTest, PartialRedrawsMatchWholeFramesPixelForPixel) {
     // The ball bounces on the spot (the physics step is not installed here).
     Transform& model = ball().ballModel->transform;
     model.SetPosition(model.position() + glm::vec3(0, frame % 10 < 5 ? 0.05f : -0.05f, 0));
+    if (camera && frame >= 6 && frame < 9) camera->SetPosition(camera->position() + glm::vec3(0, -0.2f, 0));
     if (frame == 12) ball().scoreNowText->text = "7";
     if (button && frame == 20) button->SetActive(false);
     if (button && frame == 30) button->SetActive(true);
@@ -208,6 +218,11 @@ TEST_F(KeptFrameTest, PartialRedrawsMatchWholeFramesPixelForPixel) {
   }
   EXPECT_GT(partial, 30) << "most frames change only a part of the screen";
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, KeptFrameTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& target) {
+                           return target.param ? "WithStencil" : "WithoutStencil";
+                         });
 
 }  // namespace
 }  // namespace rf::window
