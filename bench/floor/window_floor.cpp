@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/program_code.h"
+
 namespace {
 
 // A field of /proc/self/status ("VmHWM:", the peak resident set; "RssAnon:", "RssFile:") in MB, or -1.
@@ -43,16 +45,19 @@ GLuint Compile(GLenum kind, const char* source) {
 
 int main(int argc, char** argv) {
   bool triangle = false;
+  bool releaseCode = false;
   int frames = 300;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--triangle") == 0) {
       triangle = true;
     } else if (std::strcmp(argv[i], "--empty") == 0) {
       triangle = false;
+    } else if (std::strcmp(argv[i], "--release-code") == 0) {
+      releaseCode = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: %s [--empty | --triangle] [--frames N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--empty | --triangle] [--release-code] [--frames N]\n", argv[0]);
       return 2;
     }
   }
@@ -96,6 +101,9 @@ int main(int argc, char** argv) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnableVertexAttribArray(0);
   }
+  // As `ringfall play` does before its first frame: the start-up's code pages (the program's, and
+  // the driver's shader compiler and context set-up) stop counting, for a floor like for like.
+  if (releaseCode) ReleaseProgramCode();
   const double beforeFrames = PeakMegabytes();
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames && !glfwWindowShouldClose(window); ++i) {
@@ -110,8 +118,8 @@ int main(int argc, char** argv) {
   }
   glFinish();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("%s window: %d frames in %.2f s: %.1f frames/s\n", triangle ? "one-shader" : "empty", frames,
-              seconds, frames / seconds);
+  std::printf("%s window%s: %d frames in %.2f s: %.1f frames/s\n", triangle ? "one-shader" : "empty",
+              releaseCode ? " (start-up code released)" : "", frames, seconds, frames / seconds);
   std::printf("peak resident memory: %.1f MB (%.1f MB before the frames)\n", PeakMegabytes(), beforeFrames);
   const struct mallinfo2 heap = mallinfo2();
   std::printf("resident at the end: %.1f MB anonymous, %.1f MB from files; C heap in use %.1f MB\n",

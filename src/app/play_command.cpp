@@ -299,6 +299,9 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
 #ifdef __EMSCRIPTEN__
   rf::window::web::PublishTime("setupMs");
 #endif
+  // What reading the content and the store ran is not needed again; released now, it does not stand
+  // under the window's set-up, where the peak is reached.
+  ReleaseProgramCode();
   if (!s.window.Open(w, error)) {
     std::fprintf(stderr, "ringfall: %s\n", error.c_str());
     return 1;
@@ -361,7 +364,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
 #ifdef __EMSCRIPTEN__
   owned.release();  // the page's frames use it until the tab closes
 #endif
-  ReleaseProgramCode();  // what only the start-up ran
+  ReleaseProgramCode();  // what only the set-up ran: the scene's load, the driver's shader compiler
   // In the browser RunThen never returns: the page runs the frames and this stack stays alive.
   s.window.RunThen(s.app.world(), [&s, bench](int status) {
     s.result = status;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -21,13 +22,27 @@ bool Traced() {
   return tracer != 0;
 }
 
+// Whether the object's code was patched when it was loaded (text relocations): its code pages are
+// then its own copies, which the file cannot give back.
+bool CodeWasPatched(const dl_phdr_info& info) {
+  for (int i = 0; i < info.dlpi_phnum; ++i) {
+    if (info.dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
+    const auto* d = reinterpret_cast<const ElfW(Dyn)*>(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
+    for (; d->d_tag != DT_NULL; ++d)
+      if (d->d_tag == DT_TEXTREL || (d->d_tag == DT_FLAGS && (d->d_un.d_val & DF_TEXTREL))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void ReleaseProgramCode() {
   if (Traced()) return;
-  // The first object dl_iterate_phdr reports is the program itself.
+  // The program first, then every library it has loaded. The kernel's own page of entry points
+  // (vdso) is not a file's: it is left alone.
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
+        if ((info->dlpi_name && std::strstr(info->dlpi_name, "vdso")) || CodeWasPatched(*info)) return 0;
         const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
         for (int i = 0; i < info->dlpi_phnum; ++i) {
           const ElfW(Phdr)& segment = info->dlpi_phdr[i];
@@ -38,7 +53,7 @@ void ReleaseProgramCode() {
           const uintptr_t end = (start + segment.p_memsz) / page * page;
           if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
         }
-        return 1;
+        return 0;
       },
       nullptr);
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The program's own code pages in memory.
+// The code pages of the program and its libraries in memory.
 
-// Lets the kernel drop the resident pages of the program's code; it maps them back from the page
-// cache wherever code runs again. `play` calls it once before its first frame: the code only the
-// start-up ran (reading the content and the store, building the scene) stops counting against the
-// window's memory, and the frames' code, laid out together (cmake/ringfall.order), comes back in
-// a few blocks. Nothing where there is no such call, or under a debugger (whose breakpoints live
-// in those pages). Main thread.
+// Lets the kernel drop the resident pages of the code of the program and of every library it has
+// loaded; it maps them back from the page cache wherever code runs again. `play` calls it once
+// before its first frame: the code only the start-up ran (reading the content and the store,
+// building the scene; in the driver, compiling the shaders and making the context) stops counting
+// against the window's memory, and the frames' code, laid out together (cmake/ringfall.order),
+// comes back in a few blocks. Nothing where there is no such call, or under a debugger (whose
+// breakpoints live in those pages). Main thread.
 void ReleaseProgramCode();
