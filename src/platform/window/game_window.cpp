@@ -130,6 +130,10 @@ struct GameWindow::Impl {
 #ifndef __EMSCRIPTEN__
   SubBufferPresent present;  // active: frames are shown by copying what changed, never swapped
   bool exposed = false;      // the window asks to be shown again whole (uncovered, restored)
+  // The frame drawn last, to be shown once the next is prepared: where, at which window size.
+  bool pending = false;
+  PixelRect pendingRect;
+  int pendingWidth = 0, pendingHeight = 0;
 #endif
   Sound sound;
   ParticleField particles;
@@ -471,8 +475,22 @@ bool GameWindow::Frame() {
     BuildFrameScene(world, target.width, target.height, feed.pointer, false, m.targetScene, c);
     m.renderer->RenderToTarget(m.targetScene, m.particles, target);
   }
+#ifndef __EMSCRIPTEN__
+  // The frame before is shown once this one is prepared: its rasterising ran under this frame's
+  // step, scene walk and preparation. Not shown at all when the window changed size since.
+  const auto showPending = [&m] {
+    if (!m.pending) return;
+    m.pending = false;
+    if (m.pendingWidth == m.fbWidth && m.pendingHeight == m.fbHeight)
+      m.present.Present(std::span<const PixelRect>(&m.pendingRect, 1));
+  };
+  m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, haveAds ? &m.adLayout : nullptr, debugLines,
+                     showPending);
+  showPending();  // when the frame had nothing to draw
+#else
   m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, haveAds ? &m.adLayout : nullptr,
                      debugLines);
+#endif
   const double submitMs = MsSince(submitStart);
   // The panel draws over the frame: the next one is drawn, and this one shown, whole.
   const bool panelDrawn = DrawDevPanel(static_cast<float>(realDt));
@@ -498,13 +516,26 @@ bool GameWindow::Frame() {
     else
       m.status = 1;
   }
+  const bool sleeps = Time::targetFrameRate > 0 && !o.vsync && o.honourTargetFrameRate;
 #ifndef __EMSCRIPTEN__
   if (m.present.active()) {
-    const PixelRect screen{0, 0, m.fbWidth, m.fbHeight};
-    const bool whole = panelDrawn || m.exposed;
+    PixelRect shown{0, 0, m.fbWidth, m.fbHeight};
+    if (!panelDrawn && !m.exposed) {
+      shown = {};
+      for (const PixelRect& r : m.renderer->redrawn()) shown = shown.Union(r);
+    }
     m.exposed = false;
-    m.present.Present(whole ? std::span<const PixelRect>(&screen, 1)
-                            : std::span<const PixelRect>(m.renderer->redrawn()));
+    if (frame == 1 || lastFrame || sleeps) {
+      // Shown now: the first picture as soon as it can be, the last with nothing to overlap, and
+      // none kept waiting through a sleep.
+      m.present.Present(std::span<const PixelRect>(&shown, 1));
+    } else {
+      m.pending = true;
+      m.pendingRect = shown;
+      m.pendingWidth = m.fbWidth;
+      m.pendingHeight = m.fbHeight;
+      glFlush();  // the driver starts rasterising it now
+    }
   } else {
     glfwSwapBuffers(m.window);
   }
@@ -514,7 +545,7 @@ bool GameWindow::Frame() {
   if (frame == 1) figures_.firstFrameMs = MsSince(m.openStart);
   m.frameMs = MsSince(now);
   if (lastFrame) return false;
-  if (Time::targetFrameRate > 0 && !o.vsync && o.honourTargetFrameRate) {
+  if (sleeps) {
     const auto due = now + std::chrono::duration<double>(1.0 / Time::targetFrameRate);
     std::this_thread::sleep_until(std::chrono::time_point_cast<Clock::duration>(due));
   }

@@ -906,7 +906,8 @@ void Renderer::DrawMasked(const FrameScene& scene, int width, int height, std::s
 }
 
 void Renderer::Render(const FrameScene& scene, const ParticleField& particles, int width, int height,
-                      const AdOverlayLayout* ads, const std::vector<std::string>& debugLines) {
+                      const AdOverlayLayout* ads, const std::vector<std::string>& debugLines,
+                      const std::function<void()>& beforeDraw) {
   stats_ = RenderStats{};
   if (width <= 0 || height <= 0) return;
   const bool glow = scene.camera.found && scene.camera.glow;
@@ -927,6 +928,10 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
     // The glow spreads light across the screen; a new texture may change what a same draw shows.
     RecordDraws(scene, width, height, glow || uploaded);
     damage_.Finish(damageRects_);
+  }
+  if (beforeDraw) {
+    beforeDraw();
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
   }
   const float W = static_cast<float>(width), H = static_cast<float>(height);
   for (const PixelRect& damage : damageRects_) stats_.redrawnPixels += damage.area();

@@ -3,6 +3,7 @@
 // "_ColorMain" / "_MidColor" / "_SpecColor", sprites, particles), the glow when the camera asks for
 // it, then the interface, the laid-out ad overlay and the debug lines on top. Needs a current GLES 3.0
 // context on the calling thread for its whole life. Main thread.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,9 +49,11 @@ class Renderer {
   std::string Description() const;
   // Draws one frame into the default framebuffer of width x height pixels. debugLines (may be
   // empty) are drawn at the top left; ads (may be null: the laid-out ad overlay) over everything
-  // else.
+  // else. beforeDraw (may be empty) runs once the frame is prepared, before its first draw: the
+  // window shows the frame before there, whose rasterising overlapped this one's preparation.
   void Render(const FrameScene& scene, const ParticleField& particles, int width, int height,
-              const AdOverlayLayout* ads, const std::vector<std::string>& debugLines);
+              const AdOverlayLayout* ads, const std::vector<std::string>& debugLines,
+              const std::function<void()>& beforeDraw = {});
   // Draws into framebuffer fbo from now on (0, the default, is the window's); Render and
   // SaveScreenshot use it. The caller keeps fbo alive while it is set.
   void SetTargetFramebuffer(GLuint fbo) { target_ = fbo; }
