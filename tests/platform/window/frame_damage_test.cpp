@@ -198,7 +198,9 @@ TEST_P(KeptFrameTest, PartialRedrawsMatchWholeFramesPixelForPixel) {
   ParticleField particles;
   std::vector<uint8_t> keptPixels, wholePixels;
   int partial = 0;
-  for (int frame = 0; frame < 40; ++frame) {
+  // With a stencil, past the 255 frames after which its marks come round again.
+  const int frames = GetParam() ? 270 : 40;
+  for (int frame = 0; frame < frames; ++frame) {
     world().RunFrames(1, 1.0f / 60);
     // The ball bounces on the spot (the physics step is not installed here).
     Transform& model = ball().ballModel->transform;
@@ -216,7 +218,7 @@ TEST_P(KeptFrameTest, PartialRedrawsMatchWholeFramesPixelForPixel) {
     ASSERT_TRUE(whole.ReadRgb(kWidth, kHeight, wholePixels));
     ASSERT_EQ(Differences(keptPixels, wholePixels, kWidth), "") << "frame " << frame;
   }
-  EXPECT_GT(partial, 30) << "most frames change only a part of the screen";
+  EXPECT_GT(partial, frames * 3 / 4) << "most frames change only a part of the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, KeptFrameTest, testing::Bool(),

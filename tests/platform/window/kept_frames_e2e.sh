@@ -12,7 +12,7 @@ for mode in kept whole; do
   extra=()
   [ "$mode" = whole ] && extra=(--whole-frames)
   ALSOFT_DRIVERS=null bash "$display" -s "-screen 0 1280x1400x24" "$RINGFALL" play --data-dir "$WORK/data-$mode" \
-    --level 90 --skip-map --fixed-step 0.0166667 --frames 150 --screenshot "$WORK/$mode.png" "${extra[@]}" \
+    --level 90 --skip-map --fixed-step 0.0166667 --frames 300 --screenshot "$WORK/$mode.png" "${extra[@]}" \
     >"$WORK/$mode.out" 2>&1 || { echo "the $mode run failed:"; cat "$WORK/$mode.out"; exit 1; }
 done
 if ! cmp -s "$WORK/kept.png" "$WORK/whole.png"; then
