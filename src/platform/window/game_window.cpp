@@ -179,6 +179,19 @@ struct GameWindow::Impl {
   static Impl& Of(GLFWwindow* w) {
     return *static_cast<Impl*>(glfwGetWindowUserPointer(w));
   }
+#ifndef __EMSCRIPTEN__
+  // Copies rect of the back buffer to the window. Refused (the window changed size under it), the
+  // next frame is drawn and shown whole.
+  void Show(const PixelRect& rect) {
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    if (!present.Present(std::span<const PixelRect>(&rect, 1), std::min(width, fbWidth),
+                         std::min(height, fbHeight))) {
+      renderer->ForgetFrame();
+      exposed = true;
+    }
+  }
+#endif
 
   void SetPointer(double x, double y) {
     // Window coordinates (top-left origin) to framebuffer pixels with the origin bottom-left.
@@ -481,8 +494,7 @@ bool GameWindow::Frame() {
   const auto showPending = [&m] {
     if (!m.pending) return;
     m.pending = false;
-    if (m.pendingWidth == m.fbWidth && m.pendingHeight == m.fbHeight)
-      m.present.Present(std::span<const PixelRect>(&m.pendingRect, 1));
+    if (m.pendingWidth == m.fbWidth && m.pendingHeight == m.fbHeight) m.Show(m.pendingRect);
   };
   m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, haveAds ? &m.adLayout : nullptr, debugLines,
                      showPending);
@@ -528,7 +540,7 @@ bool GameWindow::Frame() {
     if (frame == 1 || lastFrame || sleeps) {
       // Shown now: the first picture as soon as it can be, the last with nothing to overlap, and
       // none kept waiting through a sleep.
-      m.present.Present(std::span<const PixelRect>(&shown, 1));
+      m.Show(shown);
     } else {
       m.pending = true;
       m.pendingRect = shown;

@@ -2,6 +2,7 @@
 
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -42,12 +43,26 @@ bool SubBufferPresent::Open() {
   return copy_ != nullptr;
 }
 
-void SubBufferPresent::Present(std::span<const PixelRect> rects) {
+bool SubBufferPresent::Present(std::span<const PixelRect> rects, int width, int height) {
   PixelRect all;
   for (const PixelRect& r : rects) all = all.Union(r);
-  if (all.empty()) return;
-  reinterpret_cast<CopySubBuffer>(copy_)(static_cast<Display*>(display_), drawable_, all.x0, all.y0,
-                                         all.x1 - all.x0, all.y1 - all.y0);
+  // A copy from outside the back buffer is an X error, which would end the program.
+  all = {std::max(all.x0, 0), std::max(all.y0, 0), std::min(all.x1, width), std::min(all.y1, height)};
+  if (all.empty()) return true;
+  // The window may have shrunk since its size was last heard of; the server then refuses the copy.
+  // That error is caught here (its reply waited for) instead of ending the program.
+  Display* display = static_cast<Display*>(display_);
+  XSync(display, False);
+  refused_ = false;
+  int (*before)(Display*, XErrorEvent*) = XSetErrorHandler([](Display*, XErrorEvent*) {
+    refused_ = true;
+    return 0;
+  });
+  reinterpret_cast<CopySubBuffer>(copy_)(display, drawable_, all.x0, all.y0, all.x1 - all.x0,
+                                         all.y1 - all.y0);
+  XSync(display, False);
+  XSetErrorHandler(before);
+  return !refused_;
 }
 
 }  // namespace rf::window

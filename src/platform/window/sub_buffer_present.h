@@ -17,16 +17,18 @@ class SubBufferPresent {
   // way, false to keep swapping. The context and its window must outlive the use.
   bool Open();
   bool active() const { return copy_ != nullptr; }
-  // Copies the smallest rectangle holding rects (pixels, origin bottom-left) from the back buffer
-  // to the window, after the draws so far; nothing when rects is empty. One copy: each costs a
-  // flush of the driver and a round trip to the X server, more than the pixels between the rects
-  // (measured: 560 against 490 frames/s at level 90).
-  void Present(std::span<const PixelRect> rects);
+  // Copies the smallest rectangle holding rects (pixels, origin bottom-left), within a width x
+  // height back buffer, to the window, after the draws so far; nothing when rects is empty. One
+  // copy: each costs a flush of the driver and a round trip to the X server, more than the pixels
+  // between the rects (measured: 560 against 490 frames/s at level 90). False when the server
+  // refused it (the window changed size under it): the next frame should be drawn and shown whole.
+  bool Present(std::span<const PixelRect> rects, int width, int height);
 
  private:
   void (*copy_)() = nullptr;  // glXCopySubBufferMESA, its type in the .cpp
   void* display_ = nullptr;
   unsigned long drawable_ = 0;
+  static inline bool refused_ = false;  // set by the error handler during a copy
 };
 
 }  // namespace rf::window

@@ -36,7 +36,8 @@ void Clear(float r, float g, float b, const PixelRect& where) {
 // A real window (the test skips without a display or without the driver's copy): a frame shown
 // whole, then one with a corner redrawn and only that corner shown. The window shows the copied
 // corner, keeps the rest of the first frame, shows nothing of a change that was not copied, and
-// the back buffer still holds both frames' pixels for the next frame to build on.
+// the back buffer still holds both frames' pixels for the next frame to build on. A copy the
+// server refuses is reported, not fatal.
 TEST(SubBufferPresentTest, ShowsOnlyWhatIsCopiedAndTheBackBufferKeepsEveryFrame) {
   if (!glfwInit()) GTEST_SKIP() << "no display";
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
@@ -56,10 +57,10 @@ TEST(SubBufferPresentTest, ShowsOnlyWhatIsCopiedAndTheBackBufferKeepsEveryFrame)
   }
   const PixelRect whole{0, 0, 200, 100}, corner{0, 0, 50, 25}, middle{90, 40, 110, 60};
   Clear(0, 0, 1, whole);
-  present.Present(std::span<const PixelRect>(&whole, 1));
+  EXPECT_TRUE(present.Present(std::span<const PixelRect>(&whole, 1), 200, 100));
   Clear(1, 0, 0, corner);
   Clear(0, 1, 0, middle);  // drawn, not shown
-  present.Present(std::span<const PixelRect>(&corner, 1));
+  EXPECT_TRUE(present.Present(std::span<const PixelRect>(&corner, 1), 200, 100));
   glFinish();
   XSync(glXGetCurrentDisplay(), False);
   EXPECT_EQ(Shown(window, 10, 10), 0xFF0000u) << "the copied corner";
@@ -70,6 +71,10 @@ TEST(SubBufferPresentTest, ShowsOnlyWhatIsCopiedAndTheBackBufferKeepsEveryFrame)
   EXPECT_EQ(back[1], 255) << "the back buffer keeps what was drawn";
   glReadPixels(190, 90, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, back);
   EXPECT_EQ(back[2], 255) << "and what the frame before drew";
+  // A size the window no longer has (it shrank under the caller): refused, and the program lives.
+  const PixelRect beyond{0, 0, 400, 400};
+  EXPECT_FALSE(present.Present(std::span<const PixelRect>(&beyond, 1), 400, 400));
+  EXPECT_TRUE(present.Present(std::span<const PixelRect>(&corner, 1), 200, 100));
   glfwDestroyWindow(window);
   glfwTerminate();
 }
