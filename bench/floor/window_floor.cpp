@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
   }
   glfwMakeContextCurrent(window);
   glfwSwapInterval(0);
+  // As `ringfall play` does once its context is made and again before its first frame: the code
+  // pages only the set-up ran stop counting, for a floor like for like.
+  if (releaseCode) ReleaseProgramCode();
   GLuint program = 0, buffer = 0, vao = 0;
   if (triangle) {
     const GLuint vs = Compile(GL_VERTEX_SHADER,
@@ -101,8 +104,6 @@ int main(int argc, char** argv) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnableVertexAttribArray(0);
   }
-  // As `ringfall play` does before its first frame: the start-up's code pages (the program's, and
-  // the driver's shader compiler and context set-up) stop counting, for a floor like for like.
   if (releaseCode) ReleaseProgramCode();
   const double beforeFrames = PeakMegabytes();
   const auto t0 = std::chrono::steady_clock::now();

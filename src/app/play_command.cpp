@@ -292,6 +292,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   w.debugOverlay = s.o.overlay;
   w.devPanel = s.o.devPanel;
   w.wholeFrames = s.o.wholeFrames;
+  w.beforeRendererSetUp = [] { ReleaseProgramCode(); };  // what making the GL context ran
   w.honourTargetFrameRate = !bench;
   w.artDir = ArtDirFor(common.contentDir);
   std::string error;

@@ -318,6 +318,7 @@ bool GameWindow::Open(const PlayOptions& options, std::string& error) {
   glfwGetFramebufferSize(m.window, &m.fbWidth, &m.fbHeight);
 #endif
   Screen::SetSize(m.fbWidth, m.fbHeight);
+  if (options.beforeRendererSetUp) options.beforeRendererSetUp();
   const Clock::time_point rendererStart = Clock::now();
   m.renderer = std::make_unique<Renderer>();
   if (!m.renderer->Init(error, options.artDir)) return false;

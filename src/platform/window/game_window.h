@@ -30,7 +30,9 @@ struct PlayOptions {
   std::string title = "Ringfall";
   bool honourTargetFrameRate = true;  // sleep to Time::targetFrameRate when vsync is off
   bool wholeFrames = false;           // draw every frame whole, even where only a part changed
-  std::string artDir;                 // the rasterised interface pictures; empty: the build's own
+  // Runs once the GL context is made, before the renderer's set-up (links its programs), if set.
+  std::function<void()> beforeRendererSetUp;
+  std::string artDir;  // the rasterised interface pictures; empty: the build's own
 };
 
 // Figures of a run, for `play --bench`.
