@@ -76,6 +76,9 @@ CLI::App* AddPlayCommand(CLI::App& cli, PlayCommandOptions& o) {
   play->add_flag("--dev-panel", o.devPanel, "Show the ad test panel from the start (F2 toggles it)");
   play->add_flag("--whole-frames", o.wholeFrames,
                  "Draw every frame whole, not only what changed (the same pictures, slower; for comparing)");
+  play->add_flag(
+      "--check-kept-frames", o.checkKeptFrames,
+      "Draw the last frame whole again and compare it with the frame as drawn (exit 1 if they differ)");
   play->add_option("--sound", o.sound,
                    "Turn the game's sound switch on or off (stored like the player's choice)")
       ->check(CLI::IsMember({"on", "off"}));
@@ -292,6 +295,7 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
   w.debugOverlay = s.o.overlay;
   w.devPanel = s.o.devPanel;
   w.wholeFrames = s.o.wholeFrames;
+  w.checkKeptFrames = s.o.checkKeptFrames;
   w.beforeRendererSetUp = [] { ReleaseProgramCode(); };  // what making the GL context ran
   w.honourTargetFrameRate = !bench;
   w.artDir = ArtDirFor(common.contentDir);

@@ -21,12 +21,13 @@ struct PlayCommandOptions {
   bool startRun = false;
   bool skipMap = false;  // open the game scene even when the challenge map is due
   double fixedStep = 0;
-  std::string showAd;        // "interstitial" or "rewarded": shown once loaded
-  bool devPanel = false;     // the ad test panel shown from the start (F2 toggles it)
-  bool wholeFrames = false;  // every frame drawn whole (the pictures are the same: for comparing)
-  std::string sound;         // "on" / "off": stored as the game's sound switch; empty: as saved
-  std::vector<int> skins;    // ball, splash and column skin stored before the game starts; empty: as saved
-  std::string openShop;      // "balls", "splashes" or "columns": the shop opened on that tab at start
+  std::string showAd;            // "interstitial" or "rewarded": shown once loaded
+  bool devPanel = false;         // the ad test panel shown from the start (F2 toggles it)
+  bool wholeFrames = false;      // every frame drawn whole (the pictures are the same: for comparing)
+  bool checkKeptFrames = false;  // the last frame compared with the same drawn whole
+  std::string sound;             // "on" / "off": stored as the game's sound switch; empty: as saved
+  std::vector<int> skins;  // ball, splash and column skin stored before the game starts; empty: as saved
+  std::string openShop;    // "balls", "splashes" or "columns": the shop opened on that tab at start
 };
 
 // Adds the `play` command and its options to cli; the options land in options.

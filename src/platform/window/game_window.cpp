@@ -529,6 +529,7 @@ bool GameWindow::Frame() {
     else
       m.status = 1;
   }
+  if (lastFrame && o.checkKeptFrames) CheckKeptFrame(panelDrawn, haveAds ? &m.adLayout : nullptr);
   const bool sleeps = Time::targetFrameRate > 0 && !o.vsync && o.honourTargetFrameRate;
 #ifndef __EMSCRIPTEN__
   if (m.present.active()) {
@@ -563,6 +564,36 @@ bool GameWindow::Frame() {
     std::this_thread::sleep_until(std::chrono::time_point_cast<Clock::duration>(due));
   }
   return true;
+}
+
+void GameWindow::CheckKeptFrame(bool panelDrawn, const AdOverlayLayout* ads) {
+  Impl& m = *impl_;
+  if (panelDrawn) {
+    std::printf("ringfall: kept frames: not checked, the developer panel is over the frame\n");
+    return;
+  }
+  std::vector<uint8_t> kept, whole;
+  if (!m.renderer->ReadRgb(m.fbWidth, m.fbHeight, kept)) {
+    m.status = 1;
+    return;
+  }
+  // The same scene drawn whole over it: what frames drawn whole would have shown.
+  m.renderer->ForgetFrame();
+  m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, ads, m.debugLines);
+  if (!m.renderer->ReadRgb(m.fbWidth, m.fbHeight, whole) || whole.size() != kept.size()) {
+    m.status = 1;
+    return;
+  }
+  long differ = 0;
+  for (size_t i = 0; i + 2 < kept.size(); i += 3)
+    differ += kept[i] != whole[i] || kept[i + 1] != whole[i + 1] || kept[i + 2] != whole[i + 2];
+  if (differ == 0) {
+    std::printf("ringfall: kept frames: the last frame is the same drawn whole, pixel for pixel\n");
+    return;
+  }
+  std::fprintf(stderr, "ringfall: kept frames: %ld pixels of the last frame differ from it drawn whole\n",
+               differ);
+  m.status = 1;
 }
 
 int GameWindow::EndLoop() {

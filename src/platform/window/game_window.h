@@ -30,6 +30,7 @@ struct PlayOptions {
   std::string title = "Ringfall";
   bool honourTargetFrameRate = true;  // sleep to Time::targetFrameRate when vsync is off
   bool wholeFrames = false;           // draw every frame whole, even where only a part changed
+  bool checkKeptFrames = false;  // the last frame drawn whole again and compared (status 1 if not the same)
   // Runs once the GL context is made, before the renderer's set-up (links its programs), if set.
   std::function<void()> beforeRendererSetUp;
   std::string artDir;  // the rasterised interface pictures; empty: the build's own
@@ -104,6 +105,9 @@ class GameWindow {
   // Draws the developer panel (when shown) over the frame and runs what was pressed; true when it
   // drew.
   bool DrawDevPanel(float dt);
+  // Reads the last frame as the kept frames left it, draws the same scene whole over it and
+  // compares: a difference is reported on standard error and makes the status 1.
+  void CheckKeptFrame(bool panelDrawn, const AdOverlayLayout* ads);
   // One frame of the loop; false once the loop should end.
   bool Frame();
   // Ends the loop: the figures, the world's quit. Returns Run's status.
