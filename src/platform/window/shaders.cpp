@@ -150,7 +150,8 @@ flat out vec2 vField;
 void main() {
   vUv = aUv * uTexel;
   vColor = aColor;
-  vField = aKind.yz;
+  // The edge's lower end and one over its width: the fragments then multiply instead of divide.
+  vField = vec2(aKind.y - aKind.z, 0.5 / aKind.z);
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -170,7 +171,9 @@ void main() {
 
 // The edge (0.5 on the glyph's outline; lower grows it into an outline or shadow) is smoothed over
 // the field's change across a pixel, which the vertices carry: a derivative here would cost a
-// software rasteriser a third of the interface's time.
+// software rasteriser a third of the interface's time. smoothstep written out over the vertex
+// shader's reciprocal: the same curve without a division a fragment (4 % more frames/s at level 90
+// on llvmpipe; pixels within two levels of smoothstep's).
 const char* const kUiGlyphFs = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -179,8 +182,8 @@ flat in vec2 vField;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-  float d = texture(uAtlas, vUv).r;
-  fragColor = vec4(vColor.rgb, smoothstep(vField.x - vField.y, vField.x + vField.y, d) * vColor.a);
+  float t = clamp((texture(uAtlas, vUv).r - vField.x) * vField.y, 0.0, 1.0);
+  fragColor = vec4(vColor.rgb, t * t * (3.0 - 2.0 * t) * vColor.a);
 }
 )";
 
