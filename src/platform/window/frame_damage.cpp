@@ -43,12 +43,7 @@ PixelRect FromNdc(glm::vec2 lo, glm::vec2 hi, int width, int height) {
 }  // namespace
 
 PixelRect PixelsOfBall(const glm::mat4& viewProj, glm::vec3 centre, float radius, int width, int height) {
-  glm::vec2 lo(INFINITY), hi(-INFINITY);
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner = centre + radius * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-    if (!AddCorner(viewProj * glm::vec4(corner, 1.0f), lo, hi)) return {0, 0, width, height};
-  }
-  return FromNdc(lo, hi, width, height);
+  return PixelsOfBox(viewProj, glm::mat4(1.0f), centre - radius, centre + radius, width, height);
 }
 
 PixelRect PixelsOfBox(const glm::mat4& viewProj, const glm::mat4& model, glm::vec3 lo, glm::vec3 hi,
@@ -63,12 +58,8 @@ PixelRect PixelsOfBox(const glm::mat4& viewProj, const glm::mat4& model, glm::ve
 }
 
 PixelRect PixelsOfQuad(const glm::mat4& viewProj, const glm::mat4& model, int width, int height) {
-  const glm::mat4 m = viewProj * model;
-  glm::vec2 lo(INFINITY), hi(-INFINITY);
-  for (int i = 0; i < 4; ++i)
-    if (!AddCorner(m * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, 0.0f, 1.0f), lo, hi))
-      return {0, 0, width, height};
-  return FromNdc(lo, hi, width, height);
+  return PixelsOfBox(viewProj, model, glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 0.0f), width,
+                     height);
 }
 
 PixelRect PixelsOfVertices(std::span<const float> vertices, size_t stride, size_t first, size_t end,

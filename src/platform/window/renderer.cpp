@@ -347,7 +347,6 @@ void Renderer::DrawSprites(const CameraView& camera, const DrawList& list) {
   const GLsizei atlasCount = list.spriteAtlasCount;
   if (count == 0 || !program.Use("the scene's sprites and particles")) return;
   glActiveTexture(GL_TEXTURE0);
-  SyncSprites();
   glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteData.size() * sizeof(float)), spriteData.data(),
                GL_STREAM_DRAW);
@@ -600,7 +599,7 @@ void Renderer::EnsureGlowTargets(int width, int height) {
   make(blur_, std::max(1, width / 4), std::max(1, height / 4), false);
 }
 
-void Renderer::Glow(GLuint frame, int width, int height) {
+void Renderer::Glow(int width, int height) {
   Programs& p = *programs_;
   for (shaders::LazyProgram* program : {&p.bright, &p.blur, &p.composite})
     if (!program->Ready("the glow")) return;
@@ -611,7 +610,7 @@ void Renderer::Glow(GLuint frame, int width, int height) {
   // The picture drawn on screen, copied down to a quarter of the size (no full-size target: that
   // would cost two screen-sized buffers), its bright parts kept, blurred across and down, and
   // added back over the picture.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blur_.fbo);
   glBlitFramebuffer(0, 0, width, height, 0, 0, blur_.width, blur_.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, bright_.fbo);
@@ -634,7 +633,7 @@ void Renderer::Glow(GLuint frame, int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 2;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, frame);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, width, height);
   p.composite.Use("the glow");
   glUniform1i(p.composite.Uniform("uGlow"), 0);
@@ -684,6 +683,8 @@ void Renderer::DrawPackedWorld(const FrameScene& scene, int width, int height, c
 
 void Renderer::DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height) {
   PackWorld(scene, particles);
+  glActiveTexture(GL_TEXTURE0);
+  SyncSprites();  // the pictures its sprites placed in the atlas
   DrawPackedWorld(scene, width, height, Packed(scene), true);
 }
 
@@ -938,7 +939,7 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   if (damageRects_.size() == 1 && damageRects_[0] == screen) {
     stencilMark_ = 0;  // the whole stencil is cleared with the frame
     DrawPackedWorld(scene, width, height, Packed(scene), true);
-    if (glow) Glow(target_, width, height);
+    if (glow) Glow(width, height);
     DrawInterface(Packed(scene), W, H);
   } else if (stencilBits >= 8 && !damageRects_.empty()) {
     DrawMasked(scene, width, height, damageRects_, CullTo(scene, damageRects_));

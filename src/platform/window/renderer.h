@@ -160,8 +160,7 @@ class Renderer {
   // A Text: its shadow and outline first when it has one, then its glyphs.
   void AddText(const UiItem& item, size_t index);
   void EnsureGlowTargets(int width, int height);
-  // Adds the glow of what framebuffer frame (width x height) holds over it.
-  void Glow(GLuint frame, int width, int height);
+  void Glow(int width, int height);
   // Clears the bound framebuffer (width x height pixels) to the camera's background, then draws
   // the world part of a frame (meshes, sprites, particles) into it.
   void DrawWorld(const FrameScene& scene, const ParticleField& particles, int width, int height);
