@@ -13,4 +13,4 @@ run "$build/ringfall_window_floor" --empty
 run "$build/ringfall_window_floor" --triangle
 # The same with the start-up's code pages released before the frames, as `play` releases its own.
 run "$build/ringfall_window_floor" --triangle --release-code
-run "$build/ringfall" --data-dir "$data" play --bench --skip-map | grep -E "^renderer|^first frame|frames:|peak|resident|draw calls|redrawn"
+run "$build/ringfall" --data-dir "$data" play --bench --skip-map | grep -E "^renderer|^first frame|frames:|level.s start|peak|resident|draw calls|redrawn"

@@ -107,7 +107,12 @@ int main(int argc, char** argv) {
   if (releaseCode) ReleaseProgramCode();
   const double beforeFrames = PeakMegabytes();
   const auto t0 = std::chrono::steady_clock::now();
+  // `play --bench` also gives the rate after its level's start (its first 30 frames); the same
+  // frames here, for a like-for-like share.
+  constexpr int kStartFrames = 30;
+  auto settled = t0;
   for (int i = 0; i < frames && !glfwWindowShouldClose(window); ++i) {
+    if (i == kStartFrames) settled = std::chrono::steady_clock::now();
     glClearColor(0.2f, 0.3f, 0.45f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (triangle) {
@@ -118,9 +123,15 @@ int main(int argc, char** argv) {
     glfwPollEvents();
   }
   glFinish();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const auto end = std::chrono::steady_clock::now();
+  const double seconds = std::chrono::duration<double>(end - t0).count();
   std::printf("%s window%s: %d frames in %.2f s: %.1f frames/s\n", triangle ? "one-shader" : "empty",
               releaseCode ? " (start-up code released)" : "", frames, seconds, frames / seconds);
+  if (frames > kStartFrames) {
+    const double after = std::chrono::duration<double>(end - settled).count();
+    std::printf("  after the first %d frames (frames %d to %d): %d in %.2f s: %.1f frames/s\n", kStartFrames,
+                kStartFrames + 1, frames, frames - kStartFrames, after, (frames - kStartFrames) / after);
+  }
   std::printf("peak resident memory: %.1f MB (%.1f MB before the frames)\n", PeakMegabytes(), beforeFrames);
   const struct mallinfo2 heap = mallinfo2();
   std::printf("resident at the end: %.1f MB anonymous, %.1f MB from files; C heap in use %.1f MB\n",

@@ -415,6 +415,10 @@ int RunPlayCommand(const CommonOptions& common, const PlayCommandOptions& o) {
           f.windowMs, f.rendererMs, f.soundMs, f.firstRenderMs);
       std::printf("frames: %d in %.2f s: %.1f frames/s\n", f.frames, f.seconds,
                   f.frames / std::max(f.seconds, 1e-9));
+      if (f.settledFrames > 0)
+        std::printf("  after the level's start (frames %d to %d): %d in %.2f s: %.1f frames/s\n",
+                    rf::window::PlayFigures::kStartFrames + 1, f.frames, f.settledFrames, f.settledSeconds,
+                    f.settledFrames / std::max(f.settledSeconds, 1e-9));
       std::printf(
           "renderer cpu per frame: own work %.3f ms (scene walk %.3f + packing and text %.3f); GL calls %.3f "
           "ms "

@@ -161,6 +161,7 @@ struct GameWindow::Impl {
   // The frame loop's state between frames (the browser calls Frame from its animation frames).
   World* world = nullptr;
   Clock::time_point last, loopStart;
+  Clock::time_point settled;  // the end of frame PlayFigures::kStartFrames
   double walkTotal = 0, submitTotal = 0, prepareTotal = 0, redrawnTotal = 0, frameMs = 0;
   bool cardHadPointer = false;
   bool wasDown = false, panelHasPointer = false;
@@ -558,6 +559,7 @@ bool GameWindow::Frame() {
 #endif
   if (frame == 1) figures_.firstFrameMs = MsSince(m.openStart);
   m.frameMs = MsSince(now);
+  if (frame == PlayFigures::kStartFrames) m.settled = Clock::now();
   if (lastFrame) return false;
   if (sleeps) {
     const auto due = now + std::chrono::duration<double>(1.0 / Time::targetFrameRate);
@@ -600,7 +602,12 @@ int GameWindow::EndLoop() {
   Impl& m = *impl_;
   const RenderStats& s = m.renderer->stats();
   figures_.frames = m.frame;
-  figures_.seconds = std::chrono::duration<double>(Clock::now() - m.loopStart).count();
+  const Clock::time_point end = Clock::now();
+  figures_.seconds = std::chrono::duration<double>(end - m.loopStart).count();
+  if (m.frame > PlayFigures::kStartFrames) {
+    figures_.settledFrames = m.frame - PlayFigures::kStartFrames;
+    figures_.settledSeconds = std::chrono::duration<double>(end - m.settled).count();
+  }
   const int steady = std::max(1, m.frame - 1);
   figures_.walkMs = m.walkTotal / steady;
   figures_.submitMs = m.submitTotal / steady;

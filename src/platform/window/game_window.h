@@ -44,17 +44,22 @@ struct PlayFigures {
   double rendererMs = 0;    // of that: shaders, buffers and fonts
   double soundMs = 0;       // of that: the sound device and the synthesised sounds
   long openRssKb = 0;       // resident set once Open returned
+  // A level's start: its first frame has the driver compile its programs, and the camera settles
+  // over the next 0.4 s, drawn whole.
+  static constexpr int kStartFrames = 30;
   int frames = 0;
-  double seconds = 0;        // real time of the frame loop
-  double walkMs = 0;         // mean per frame: reading the scene into a FrameScene (CPU)
-  double submitMs = 0;       // mean per frame: Render, our work and the GL calls (no wait)
-  double prepareMs = 0;      // mean per frame: our own part of Render (packing, text layout)
-  double maxRenderMs = 0;    // worst frame of walk + submit (after the first)
-  double firstRenderMs = 0;  // walk + submit of the first frame (shader and mesh set-up)
-  int drawCalls = 0;         // last frame
-  int instances = 0;         // last frame
-  long triangles = 0;        // last frame
-  double redrawnShare = 1;   // mean per frame after the first: share of the screen drawn again
+  double seconds = 0;         // real time of the frame loop
+  int settledFrames = 0;      // the frames after the first kStartFrames (0 when there were no more)
+  double settledSeconds = 0;  // and their real time
+  double walkMs = 0;          // mean per frame: reading the scene into a FrameScene (CPU)
+  double submitMs = 0;        // mean per frame: Render, our work and the GL calls (no wait)
+  double prepareMs = 0;       // mean per frame: our own part of Render (packing, text layout)
+  double maxRenderMs = 0;     // worst frame of walk + submit (after the first)
+  double firstRenderMs = 0;   // walk + submit of the first frame (shader and mesh set-up)
+  int drawCalls = 0;          // last frame
+  int instances = 0;          // last frame
+  long triangles = 0;         // last frame
+  double redrawnShare = 1;    // mean per frame after the first: share of the screen drawn again
   // Last frame: what was drawn with a picture of the texture library (skinned meshes, sprites,
   // interface images).
   int pictureMeshes = 0, pictureSprites = 0, pictureImages = 0;
