@@ -389,13 +389,18 @@ void Renderer::UploadAtlas() {
   RF_ASSERT(field.size() >= static_cast<size_t>(w) * static_cast<size_t>(h),
             "the glyph atlas is smaller than its size");
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  // A taller atlas needs new storage; otherwise the pixels are replaced in place.
-  if (h != atlasUploadedHeight_)
+  // A taller atlas needs new storage, sent whole; otherwise only the rows that changed are
+  // replaced (a new glyph's few rows, not the whole atlas, when a label first shows it).
+  int top = std::clamp(fonts_.dirtyTop(), 0, h), bottom = std::clamp(fonts_.dirtyBottom(), 0, h);
+  if (h != atlasUploadedHeight_) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    top = 0;
+    bottom = h;
+  }
   constexpr int kBandRows = 32;
-  std::vector<uint8_t> band(static_cast<size_t>(w) * std::min(h, kBandRows) * 4);
-  for (int y = 0; y < h; y += kBandRows) {
-    const int rows = std::min(kBandRows, h - y);
+  std::vector<uint8_t> band(static_cast<size_t>(w) * std::min(std::max(bottom - top, 0), kBandRows) * 4);
+  for (int y = top; y < bottom; y += kBandRows) {
+    const int rows = std::min(kBandRows, bottom - y);
     const uint8_t* src = field.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(rows);
     for (size_t i = 0; i < n; ++i) std::memset(&band[i * 4], src[i], 4);

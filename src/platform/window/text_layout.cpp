@@ -94,6 +94,7 @@ FontSet::FontSet() {
   atlas_.assign(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(atlasHeight_), 0);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) atlas_[static_cast<size_t>(y * kAtlasWidth + x)] = 255;
+  dirtyBottom_ = atlasHeight_;
 }
 FontSet::~FontSet() = default;
 
@@ -133,11 +134,14 @@ bool FontSet::Load(std::string& error, const std::string& fontDir) {
     Debug::LogWarning("window: no icon font (fonts-material-design-icons-iconfont); icons show as '?'");
   if (!cjk_) Debug::LogWarning("window: no CJK font (fonts-wqy-microhei); Chinese and Japanese show as '?'");
   dirty_ = true;
+  dirtyTop_ = 0;
+  dirtyBottom_ = atlasHeight_;
   return true;
 }
 
 void FontSet::ClearDirty() {
   dirty_ = false;
+  dirtyTop_ = dirtyBottom_ = 0;
   // The new glyphs are in the atlas now; until text shows a glyph not baked yet, the font files'
   // pages are not looked at, so they need not stay resident (the faces together are about 1 MB of
   // touched pages by the first frames).
@@ -205,6 +209,9 @@ const FontSet::Glyph& FontSet::GetGlyph(uint32_t cp, bool bold) {
       g.v0 = static_cast<float>(ay);
       g.u1 = static_cast<float>(ax + w);
       g.v1 = static_cast<float>(ay + h);
+      // Only these rows need sending again.
+      dirtyTop_ = dirty_ ? std::min(dirtyTop_, ay) : ay;
+      dirtyBottom_ = dirty_ ? std::max(dirtyBottom_, ay + h) : ay + h;
       dirty_ = true;
     } else if (!full_) {
       full_ = true;

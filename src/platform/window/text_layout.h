@@ -66,6 +66,9 @@ class FontSet {
   int atlasWidth() const { return kAtlasWidth; }
   int atlasHeight() const { return atlasHeight_; }
   bool dirty() const { return dirty_; }
+  // The rows [dirtyTop(), dirtyBottom()) hold every pixel changed since the last ClearDirty.
+  int dirtyTop() const { return dirtyTop_; }
+  int dirtyBottom() const { return dirtyBottom_; }
   // Called once the atlas is uploaded; also lets the font files' pages go until a glyph is baked.
   void ClearDirty();
   // Texture coordinate of the solid corner (for plain rectangles drawn with the same texture).
@@ -95,6 +98,7 @@ class FontSet {
   std::vector<uint8_t> atlas_;
   int atlasHeight_ = 0;
   bool dirty_ = true;
+  int dirtyTop_ = 0, dirtyBottom_ = 0;
   int shelfX_ = 4, shelfY_ = 0, shelfH_ = 4;
   bool full_ = false;
 };

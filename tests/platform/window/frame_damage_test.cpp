@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,59 @@ INSTANTIATE_TEST_SUITE_P(Targets, KeptFrameTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& target) {
                            return target.param ? "WithStencil" : "WithoutStencil";
                          });
+
+// Glyphs baked after the first frame reach the texture by the rows they were placed in only: a
+// renderer that has drawn for a while must show new letters as one that sends its whole atlas.
+// The two place the glyphs in different spots of their atlases, so the filtering may round a few
+// edge pixels apart; a letter sent short of its rows differs by hundreds.
+using GlyphUploadTest = GameSceneTest;
+
+long DifferentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  long count = 0;
+  for (size_t i = 0; i + 2 < std::min(a.size(), b.size()); i += 3)
+    count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+  return count;
+}
+
+TEST_F(GlyphUploadTest, LettersFirstShownLaterLookAsFromAWholeAtlas) {
+  constexpr int kWidth = 360, kHeight = 640;
+  static OffscreenContext& context = *new OffscreenContext;  // open for the process, as above
+  std::string error;
+  if (!context.framebuffer() && !context.Open(kWidth, kHeight, error)) GTEST_SKIP() << error;
+  Load(90);
+  FrameScene scene;
+  BuildFrameScene(world(), kWidth, kHeight, {0, 0}, false, scene);
+  // A label of its own over the level, outlined: each new text brings letters not baked before.
+  Text label;
+  label.fontSize = 48;
+  label.alignment = TextAnchor::MiddleCenter;
+  label.outlineWidth = 3;
+  UiItem item;
+  item.kind = UiItem::Kind::Text;
+  item.text = &label;
+  item.rect = {{20, 260}, {340, 380}};
+  item.color = Colors::white;
+  scene.ui.push_back(item);
+  const OwnFramebuffer target(kWidth, kHeight, false);
+  ASSERT_TRUE(target.complete());
+  Renderer renderer;
+  ASSERT_TRUE(renderer.Init(error)) << error;
+  renderer.SetTargetFramebuffer(target.fbo);
+  ParticleField particles;
+  std::vector<uint8_t> drawn, fresh;
+  for (const char* text : {"0", "Wq#", "Zj@%", "\xE4\xBD\xA0\xE5\xA5\xBD"}) {
+    label.text = text;
+    renderer.Render(scene, particles, kWidth, kHeight, nullptr, {});
+    ASSERT_TRUE(renderer.ReadRgb(kWidth, kHeight, drawn));
+    Renderer whole;  // bakes the same letters and sends its atlas whole
+    ASSERT_TRUE(whole.Init(error)) << error;
+    whole.SetTargetFramebuffer(target.fbo);
+    whole.Render(scene, particles, kWidth, kHeight, nullptr, {});
+    ASSERT_TRUE(whole.ReadRgb(kWidth, kHeight, fresh));
+    ASSERT_EQ(drawn.size(), fresh.size());
+    EXPECT_LE(DifferentPixels(drawn, fresh), 20) << Differences(drawn, fresh, kWidth) << ", text " << text;
+  }
+}
 
 }  // namespace
 }  // namespace rf::window

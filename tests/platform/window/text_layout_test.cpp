@@ -104,6 +104,25 @@ TEST_F(FontSetTest, EveryLanguageOfTheStringTableHasGlyphs) {
   }
 }
 
+TEST_F(FontSetTest, NewGlyphsMarkOnlyTheirRowsToBeSentAgain) {
+  // Loaded: the whole atlas is to be sent. Once sent, a new glyph marks its own rows only.
+  EXPECT_TRUE(fonts.dirty());
+  EXPECT_EQ(fonts.dirtyTop(), 0);
+  EXPECT_EQ(fonts.dirtyBottom(), fonts.atlasHeight());
+  std::vector<GlyphQuad> quads;
+  fonts.LayoutPlain("Score 0123456789", 0, 100, 24, TextAnchor::UpperLeft, Colors::white, quads);
+  fonts.ClearDirty();
+  EXPECT_EQ(fonts.dirtyTop(), fonts.dirtyBottom());
+  quads.clear();
+  fonts.LayoutPlain("Wq", 0, 100, 24, TextAnchor::UpperLeft, Colors::white, quads);
+  ASSERT_EQ(quads.size(), 2u);
+  for (const GlyphQuad& q : quads) {
+    EXPECT_LE(fonts.dirtyTop(), std::min(q.v0, q.v1));
+    EXPECT_GE(fonts.dirtyBottom(), std::max(q.v0, q.v1));
+  }
+  EXPECT_LT(fonts.dirtyBottom() - fonts.dirtyTop(), fonts.atlasHeight());
+}
+
 TEST_F(FontSetTest, GlyphsBakedAfterTheFontPagesAreLetGoMatchAFreshBake) {
   // Each upload lets the font files' pages go; the next new glyphs read them again and must come
   // out exactly as from fonts that were never let go, in every face.
