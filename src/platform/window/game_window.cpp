@@ -23,6 +23,7 @@
 #include "platform/time.h"
 #include "platform/window/dev_panel.h"
 #include "platform/window/frame_scene.h"
+#include "platform/window/image_check.h"
 #include "platform/window/main_loop.h"
 #include "platform/window/particles.h"
 #include "platform/window/pointer_latch.h"
@@ -582,13 +583,12 @@ void GameWindow::CheckKeptFrame(bool panelDrawn, const AdOverlayLayout* ads) {
   // The same scene drawn whole over it: what frames drawn whole would have shown.
   m.renderer->ForgetFrame();
   m.renderer->Render(m.scene, m.particles, m.fbWidth, m.fbHeight, ads, m.debugLines);
-  if (!m.renderer->ReadRgb(m.fbWidth, m.fbHeight, whole) || whole.size() != kept.size()) {
+  const long differ =
+      m.renderer->ReadRgb(m.fbWidth, m.fbHeight, whole) ? DifferentPixels(kept, whole, 0) : -1;
+  if (differ < 0) {
     m.status = 1;
     return;
   }
-  long differ = 0;
-  for (size_t i = 0; i + 2 < kept.size(); i += 3)
-    differ += kept[i] != whole[i] || kept[i + 1] != whole[i + 1] || kept[i + 2] != whole[i + 2];
   if (differ == 0) {
     std::printf("ringfall: kept frames: the last frame is the same drawn whole, pixel for pixel\n");
     return;

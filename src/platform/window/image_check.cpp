@@ -49,18 +49,23 @@ bool LoadPngRgb(const std::string& path, RgbImage& out) {
   return true;
 }
 
-float DifferentShare(const RgbImage& a, const RgbImage& b, int channelTolerance) {
-  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size() || a.pixels.empty())
-    return 1.0f;
-  size_t different = 0;
-  for (size_t i = 0; i + 2 < a.pixels.size(); i += 3)
+long DifferentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int channelTolerance) {
+  if (a.size() != b.size()) return -1;
+  long different = 0;
+  for (size_t i = 0; i + 2 < a.size(); i += 3)
     for (size_t k = 0; k < 3; ++k)
-      if (std::abs(static_cast<int>(a.pixels[i + k]) - static_cast<int>(b.pixels[i + k])) >
-          channelTolerance) {
+      if (std::abs(static_cast<int>(a[i + k]) - static_cast<int>(b[i + k])) > channelTolerance) {
         ++different;
         break;
       }
-  return static_cast<float>(different) / static_cast<float>(a.pixels.size() / 3);
+  return different;
+}
+
+float DifferentShare(const RgbImage& a, const RgbImage& b, int channelTolerance) {
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size() || a.pixels.empty())
+    return 1.0f;
+  return static_cast<float>(DifferentPixels(a.pixels, b.pixels, channelTolerance)) /
+         static_cast<float>(a.pixels.size() / 3);
 }
 
 namespace {

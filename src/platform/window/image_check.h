@@ -29,6 +29,10 @@ struct RgbImage {
 // Reads a PNG as RGB; false when path is not a readable PNG.
 bool LoadPngRgb(const std::string& path, RgbImage& out);
 
+// Pixels of which some channel differs by more than channelTolerance (0-255) between a and b, RGB
+// pixels of 3 bytes each; -1 when their sizes differ.
+long DifferentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int channelTolerance);
+
 // Share of pixels, [0, 1], of which some channel differs by more than channelTolerance (0-255)
 // between a and b; 1 when their sizes differ. Software renderers differ by a few levels here and
 // there, so pictures are compared with a tolerance rather than byte for byte.

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/game_fixture.h"
 #include "platform/camera.h"
 #include "platform/window/frame_scene.h"
+#include "platform/window/image_check.h"
 #include "platform/window/offscreen.h"
 #include "platform/window/particles.h"
 #include "platform/window/renderer.h"
@@ -233,13 +233,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, KeptFrameTest, testing::Bool(),
 // edge pixels apart; a letter sent short of its rows differs by hundreds.
 using GlyphUploadTest = GameSceneTest;
 
-long DifferentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  long count = 0;
-  for (size_t i = 0; i + 2 < std::min(a.size(), b.size()); i += 3)
-    count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-  return count;
-}
-
 TEST_F(GlyphUploadTest, LettersFirstShownLaterLookAsFromAWholeAtlas) {
   constexpr int kWidth = 360, kHeight = 640;
   static OffscreenContext& context = *new OffscreenContext;  // open for the process, as above
@@ -276,7 +269,7 @@ TEST_F(GlyphUploadTest, LettersFirstShownLaterLookAsFromAWholeAtlas) {
     whole.Render(scene, particles, kWidth, kHeight, nullptr, {});
     ASSERT_TRUE(whole.ReadRgb(kWidth, kHeight, fresh));
     ASSERT_EQ(drawn.size(), fresh.size());
-    EXPECT_LE(DifferentPixels(drawn, fresh), 20) << Differences(drawn, fresh, kWidth) << ", text " << text;
+    EXPECT_LE(DifferentPixels(drawn, fresh, 0), 20) << Differences(drawn, fresh, kWidth) << ", text " << text;
   }
 }
 
