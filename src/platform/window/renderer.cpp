@@ -651,6 +651,18 @@ void Renderer::Glow(int width, int height) {
   glBindVertexArray(0);
 }
 
+namespace {
+
+// What a frame's clears write: the camera's background (black without a camera), and depth (its
+// writes let through).
+void SetFrameClear(const FrameScene& scene) {
+  const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace
+
 void Renderer::PackWorld(const FrameScene& scene, const ParticleField& particles) {
   PackBatches(scene.opaque, scene.camera, true, opaquePack_);
   PackBatches(scene.transparent, scene.camera, false, transparentPack_);
@@ -661,9 +673,7 @@ void Renderer::DrawPackedWorld(const FrameScene& scene, int width, int height, c
                                bool clear) {
   glViewport(0, 0, width, height);
   if (clear) {
-    const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glDepthMask(GL_TRUE);
+    SetFrameClear(scene);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   if (!scene.camera.found) return;
@@ -888,10 +898,8 @@ void Renderer::DrawMasked(const FrameScene& scene, int width, int height, std::s
     glClear(GL_STENCIL_BUFFER_BIT);
     stencilMark_ = 1;
   }
-  const Color bg = scene.camera.found ? scene.camera.background : Colors::black;
-  glClearColor(bg.r, bg.g, bg.b, 1);
+  SetFrameClear(scene);
   glClearStencil(stencilMark_);
-  glDepthMask(GL_TRUE);
   PixelRect all;
   for (const PixelRect& damage : rects) {
     glScissor(damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
@@ -929,7 +937,8 @@ void Renderer::Render(const FrameScene& scene, const ParticleField& particles, i
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   GLint stencilBits = 0;
   if (keepFrames_) {
-    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if (targetStencilBits_ < 0) glGetIntegerv(GL_STENCIL_BITS, &targetStencilBits_);
+    stencilBits = targetStencilBits_;
     damage_.SetMostRects(stencilBits >= 8 ? kMaskedRects : FrameDamage::kMostRects);
     // The glow spreads light across the screen; a new texture may change what a same draw shows.
     RecordDraws(scene, width, height, glow || uploaded);

@@ -56,7 +56,10 @@ class Renderer {
               const std::function<void()>& beforeDraw = {});
   // Draws into framebuffer fbo from now on (0, the default, is the window's); Render and
   // SaveScreenshot use it. The caller keeps fbo alive while it is set.
-  void SetTargetFramebuffer(GLuint fbo) { target_ = fbo; }
+  void SetTargetFramebuffer(GLuint fbo) {
+    target_ = fbo;
+    targetStencilBits_ = -1;
+  }
   // On: the target framebuffer keeps what the last frame drew until the next (nothing else draws
   // into it, it is not swapped), so each frame redraws only where it differs from the frame before
   // (FrameDamage). Off: every frame is drawn whole.
@@ -211,7 +214,8 @@ class Renderer {
   };
   std::vector<UiPiece> uiPieces_;
   bool keepFrames_ = false;
-  int stencilMark_ = 0;  // this frame's number in the stencil, 1 to 255 (0: cleared whole)
+  int stencilMark_ = 0;           // this frame's number in the stencil, 1 to 255 (0: cleared whole)
+  GLint targetStencilBits_ = -1;  // the target's stencil bits, asked once per target (-1: not yet)
   // Rectangles a frame may redraw where one pass draws them all through the stencil: each costs
   // only its clear, so tighter ones beat fewer (at level 90: four 625 to 650 frames/s, eight 645
   // to 670, sixteen 620, thirty-two 640).
