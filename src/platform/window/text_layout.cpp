@@ -94,7 +94,7 @@ FontSet::FontSet() {
   atlas_.assign(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(atlasHeight_), 0);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) atlas_[static_cast<size_t>(y * kAtlasWidth + x)] = 255;
-  dirtyBottom_ = atlasHeight_;
+  MarkDirty(0, atlasHeight_);
 }
 FontSet::~FontSet() = default;
 
@@ -133,10 +133,14 @@ bool FontSet::Load(std::string& error, const std::string& fontDir) {
   if (!icons_)
     Debug::LogWarning("window: no icon font (fonts-material-design-icons-iconfont); icons show as '?'");
   if (!cjk_) Debug::LogWarning("window: no CJK font (fonts-wqy-microhei); Chinese and Japanese show as '?'");
-  dirty_ = true;
-  dirtyTop_ = 0;
-  dirtyBottom_ = atlasHeight_;
+  MarkDirty(0, atlasHeight_);
   return true;
+}
+
+void FontSet::MarkDirty(int top, int bottom) {
+  dirtyTop_ = dirty_ ? std::min(dirtyTop_, top) : top;
+  dirtyBottom_ = dirty_ ? std::max(dirtyBottom_, bottom) : bottom;
+  dirty_ = true;
 }
 
 void FontSet::ClearDirty() {
@@ -209,10 +213,7 @@ const FontSet::Glyph& FontSet::GetGlyph(uint32_t cp, bool bold) {
       g.v0 = static_cast<float>(ay);
       g.u1 = static_cast<float>(ax + w);
       g.v1 = static_cast<float>(ay + h);
-      // Only these rows need sending again.
-      dirtyTop_ = dirty_ ? std::min(dirtyTop_, ay) : ay;
-      dirtyBottom_ = dirty_ ? std::max(dirtyBottom_, ay + h) : ay + h;
-      dirty_ = true;
+      MarkDirty(ay, ay + h);  // only these rows need sending again
     } else if (!full_) {
       full_ = true;
       Debug::LogWarning("window: the glyph atlas is full; further new glyphs are not drawn");

@@ -85,6 +85,8 @@ class FontSet {
   };
   const Glyph& GetGlyph(uint32_t cp, bool bold);
   bool Place(int w, int h, int& x, int& y);
+  // The rows [top, bottom) changed: joined with those changed since the last ClearDirty.
+  void MarkDirty(int top, int bottom);
   struct Line;
   void Emit(const std::vector<std::pair<uint32_t, Color>>& glyphs, float x, float baseline, float factor,
             bool bold, std::vector<GlyphQuad>& out);
@@ -97,7 +99,7 @@ class FontSet {
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::vector<uint8_t> atlas_;
   int atlasHeight_ = 0;
-  bool dirty_ = true;
+  bool dirty_ = false;
   int dirtyTop_ = 0, dirtyBottom_ = 0;
   int shelfX_ = 4, shelfY_ = 0, shelfH_ = 4;
   bool full_ = false;
