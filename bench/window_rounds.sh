@@ -11,8 +11,8 @@ here=$(dirname "$0")
 rate() { sed -n "$1" | head -1 | sed 's/.*: \([0-9.]*\) frames\/s$/\1/'; }
 for _ in $(seq "$rounds"); do
   out=$(bash "$here/window_floor.sh" "$build" 2>/dev/null)
-  empty=$(echo "$out" | rate '/^empty window/,+1p')
-  emptyAfter=$(echo "$out" | sed -n '/^empty window/,+1p' | rate '2p')
+  empty=$(echo "$out" | rate '/^empty window/p')
+  emptyAfter=$(echo "$out" | rate '/^empty window/{n;p;}')
   game=$(echo "$out" | rate '/^frames:/p')
   gameAfter=$(echo "$out" | rate "/level's start/p")
   floor=$(echo "$out" | sed -n '/start-up code released/,$p' | sed -n 's/^peak resident memory: \([0-9.]*\) MB.*/\1/p' | head -1)
